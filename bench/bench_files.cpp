@@ -1,0 +1,173 @@
+// Reading and writing a full board (12 + 340 cells with hotkeys, CJK titles
+// and long paths) and 1,000 timed runs, in memory and through a file. The
+// floors are the plain copy of the same bytes and the plain file write.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "board/CXML.h"
+
+using namespace varnholm;
+
+namespace {
+
+class NullTarget : public BoardLoadTarget {
+public:
+    void SetTabText(int, const std::string&) override {}
+    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
+    void RefreshIcons() override {}
+};
+
+Board FullBoard() {
+    Board board;
+    ResetToDefaults(board);
+    const std::string longDir = "/home/用户/文档/projects/a-rather-long-folder-name/and/some/more/levels/";
+    for (int row = 0; row < kFunctionKeyCount; ++row)
+        board.functionRow[row] = {longDir + "program-" + std::to_string(row), kKindFile,
+                                  "功能键程序" + std::to_string(row), 6, static_cast<std::uint16_t>(0x70 + row),
+                                  CellHotkeyId(kFunctionRowGroup, 1, row)};
+    for (int page = 1; page <= kPageCount; ++page)
+        for (int slot = 0; slot < kSlotsPerPage; ++slot)
+            board.GridCell(page, slot) = {longDir + "页面" + std::to_string(page) + "/文件-" + std::to_string(slot) + ".odt",
+                                          kKindFile, "中文标题 " + std::to_string(slot), 3,
+                                          static_cast<std::uint16_t>(0x41 + slot % 26),
+                                          CellHotkeyId(kGridGroup, page, slot)};
+    for (int i = 0; i < kPageCount; ++i) board.pageTitles[i] = "页面标题" + std::to_string(i);
+    return board;
+}
+
+TimeExecuteList ThousandRuns() {
+    TimeExecuteList list(1000);
+    for (int i = 0; i < 1000; ++i) {
+        TimeExecute& run = list[i];
+        run.commandOrApplication = "/usr/local/bin/任务-" + std::to_string(i) + " --quiet";
+        run.title = "定时任务 " + std::to_string(i);
+        run.description = "每天早上运行的备份任务";
+        run.workMode = i % 3;
+        run.workMonth.fill(1);
+        run.workDay.fill(1);
+        run.workHour[8] = run.workHour[20] = 1;
+        run.workMinute[i % 60] = 1;
+    }
+    return list;
+}
+
+std::string TempPath(const char* name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/varnholm-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+const Board& TheBoard() {
+    static const Board board = FullBoard();
+    return board;
+}
+const std::string& BoardDoc() {
+    static const std::string doc = CXML::BoardDocument(TheBoard());
+    return doc;
+}
+
+void BM_Floor_CopyBoardBytes(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string copy = BoardDoc();
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BoardDoc().size()));
+}
+
+void BM_WriteBoard_Memory(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(CXML::BoardDocument(TheBoard()));
+}
+
+void BM_ReadBoard_Memory(benchmark::State& state) {
+    NullTarget target;
+    for (auto _ : state) {
+        Board board;
+        ResetToDefaults(board);
+        benchmark::DoNotOptimize(CXML::ApplyBoardDocument(BoardDoc(), board, target).ok);
+    }
+}
+
+void BM_Floor_WriteRawFileUnflushed(benchmark::State& state) {
+    const std::string path = TempPath("raw.xml");
+    for (auto _ : state) WriteFileAtomically(path, BoardDoc(), Durability::Unflushed);
+    unlink(path.c_str());
+}
+
+void BM_WriteBoard_FileUnflushed(benchmark::State& state) {
+    const std::string path = TempPath("shortcuts.xml");
+    for (auto _ : state) CXML::WriteBoard(TheBoard(), path, Durability::Unflushed);
+    unlink(path.c_str());
+}
+
+void BM_WriteBoard_FileFlushed(benchmark::State& state) {
+    const std::string path = TempPath("shortcuts-flushed.xml");
+    for (auto _ : state) CXML::WriteBoard(TheBoard(), path, Durability::Flushed);
+    unlink(path.c_str());
+}
+
+void BM_ReadBoard_File(benchmark::State& state) {
+    const std::string path = TempPath("shortcuts-read.xml");
+    CXML::WriteBoard(TheBoard(), path, Durability::Unflushed);
+    NullTarget target;
+    for (auto _ : state) {
+        Board board;
+        ResetToDefaults(board);
+        benchmark::DoNotOptimize(CXML::ReadBoard(path, board, target).ok);
+    }
+    unlink(path.c_str());
+}
+
+void BM_WriteTimed_Memory(benchmark::State& state) {
+    const TimeExecuteList list = ThousandRuns();
+    for (auto _ : state) benchmark::DoNotOptimize(CXML::TimeExecutesDocument(list));
+}
+
+void BM_ReadTimed_Memory(benchmark::State& state) {
+    const std::string doc = CXML::TimeExecutesDocument(ThousandRuns());
+    for (auto _ : state) {
+        TimeExecuteList list;
+        benchmark::DoNotOptimize(CXML::ParseTimeExecutes(doc, list).ok);
+    }
+}
+
+void BM_WriteTimed_FileUnflushed(benchmark::State& state) {
+    const TimeExecuteList list = ThousandRuns();
+    const std::string path = TempPath("timeExecutes.xml");
+    for (auto _ : state) CXML::WriteTimeExecutes(list, path, Durability::Unflushed);
+    unlink(path.c_str());
+}
+
+void BM_WriteTimed_FileFlushed(benchmark::State& state) {
+    const TimeExecuteList list = ThousandRuns();
+    const std::string path = TempPath("timeExecutes-flushed.xml");
+    for (auto _ : state) CXML::WriteTimeExecutes(list, path, Durability::Flushed);
+    unlink(path.c_str());
+}
+
+void BM_ReadTimed_File(benchmark::State& state) {
+    const std::string path = TempPath("timeExecutes-read.xml");
+    CXML::WriteTimeExecutes(ThousandRuns(), path, Durability::Unflushed);
+    for (auto _ : state) {
+        TimeExecuteList list;
+        benchmark::DoNotOptimize(CXML::ReadTimeExecutes(path, list).ok);
+    }
+    unlink(path.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor_CopyBoardBytes);
+BENCHMARK(BM_WriteBoard_Memory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadBoard_Memory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_WriteRawFileUnflushed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteBoard_FileUnflushed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteBoard_FileFlushed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadBoard_File)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteTimed_Memory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTimed_Memory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteTimed_FileUnflushed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteTimed_FileFlushed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTimed_File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+// Reads arbitrary bytes as shortcuts.xml. Besides not crashing, what the
+// launcher writes after reading must read back to the very same document.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "board/CXML.h"
+
+namespace {
+
+class NullTarget : public varnholm::BoardLoadTarget {
+public:
+    void SetTabText(int tabIndex, const std::string&) override {
+        if (tabIndex < 0 || tabIndex >= varnholm::kPageCount) std::abort();
+    }
+    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
+    void RefreshIcons() override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace varnholm;
+    Board board;
+    ResetToDefaults(board);
+    NullTarget target;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (!CXML::ApplyBoardDocument(input, board, target).ok) return 0;
+
+    const std::string written = CXML::BoardDocument(board);
+    Board again;
+    ResetToDefaults(again);
+    if (!CXML::ApplyBoardDocument(written, again, target).ok) std::abort();
+    if (CXML::BoardDocument(again) != written) std::abort();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "board/Board.h"
+
+#include <array>
+
+namespace varnholm {
+namespace {
+
+constexpr std::array<std::string_view, kSlotsPerPage> kSlotLabels = {
+    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]",
+    "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "\\",
+    "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/",
+};
+
+}  // namespace
+
+ShortcutEntry& Board::CellOf(ButtonRef button) {
+    if (button.cellGroup == kFunctionRowGroup) return functionRow.at(button.cellIndex);
+    return grid.at(FlatIndex(run.currentPage, button.cellIndex));
+}
+
+const ShortcutEntry& Board::CellOf(ButtonRef button) const {
+    return const_cast<Board*>(this)->CellOf(button);
+}
+
+void ResetToDefaults(Board& board) {
+    RunState kept = std::move(board.run);
+    board = Board{};
+    board.run.programTitle = kProgramTitle;
+    board.run.moduleDir = std::move(kept.moduleDir);
+    board.run.iconsDir = std::move(kept.iconsDir);
+}
+
+bool IsValidPage(int page) { return page >= 1 && page <= kPageCount; }
+bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotsPerPage; }
+bool IsValidRow(int row) { return row >= 0 && row < kFunctionKeyCount; }
+
+std::string_view SlotLabel(int slot) { return IsValidSlot(slot) ? kSlotLabels[slot] : std::string_view{}; }
+
+std::string FunctionKeyLabel(int row) { return IsValidRow(row) ? "F" + std::to_string(row + 1) : std::string{}; }
+
+std::optional<int> SlotForCharacter(std::int32_t code) {
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+        if (static_cast<unsigned char>(kSlotLabels[slot][0]) == code) return slot;
+    }
+    return std::nullopt;
+}
+
+std::int32_t CellHotkeyId(int cellGroup, int currentPage, int cellIndex) {
+    return 1000 * cellGroup + 100 * (currentPage - 1) + cellIndex;
+}
+
+std::string TabLabel(int pageIndex, std::string_view title) {
+    std::string digit = std::to_string((pageIndex + 1) % 10);
+    if (title.empty()) return digit;
+    return digit + "-" + std::string(title);
+}
+
+}  // namespace varnholm

@@ -1,0 +1,121 @@
+#pragma once
+// The board: twelve function-key cells, ten pages of 34 grid cells, page
+// titles, the call-up hotkey, the options and the state of the current run.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hotkeys/HotkeyCode.h"
+
+namespace varnholm {
+
+inline constexpr int kFunctionKeyCount = 12;
+inline constexpr int kPageCount = 10;
+inline constexpr int kSlotsPerPage = 34;
+inline constexpr int kGridCellCount = kPageCount * kSlotsPerPage;
+
+inline constexpr int kFunctionRowGroup = 1;
+inline constexpr int kGridGroup = 2;
+inline constexpr std::int32_t kCallUpHotkeyId = 5000;
+
+inline constexpr const char* kKindFile = "FILE";
+inline constexpr const char* kKindFolder = "FOLDER";
+inline constexpr const char* kKindSite = "SITE";
+
+inline constexpr const char* kProgramTitle = "Ombrel Varnholm V1.6";
+
+struct ShortcutEntry {
+    std::string path;
+    std::string kind;
+    std::string title;
+    std::uint16_t modifiers = 0;
+    std::uint16_t virtualKeyCode = 0;
+    std::int32_t hotkeyId = 0;
+
+    // Every "is this cell empty" decision looks at the path alone.
+    bool InUse() const { return !path.empty(); }
+    friend bool operator==(const ShortcutEntry&, const ShortcutEntry&) = default;
+};
+
+struct Options {
+    std::int32_t autoSave = 1;
+    std::int32_t autoStart = 1;
+    bool closeMinimizing = true;
+    bool addToContextMenu = true;
+    bool dragDropMode = false;
+    bool topmost = true;
+    bool keepCentred = false;
+    bool minimizeInTaskbar = true;
+    friend bool operator==(const Options&, const Options&) = default;
+};
+
+// A button is known by its group and its index in the group; a grid button
+// shows the cell of the current page at its slot.
+struct ButtonRef {
+    int cellGroup = 0;
+    int cellIndex = 0;
+    friend bool operator==(const ButtonRef&, const ButtonRef&) = default;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// State of the running program; never saved.
+struct RunState {
+    int currentPage = 1;
+    std::optional<ButtonRef> currentButton;
+    std::optional<ButtonRef> clipboardSource;
+    int clipboardPage = 0;
+    std::optional<ButtonRef> dragSource;
+    int dragSourcePage = 0;
+    bool dragging = false;
+    Point dragPosition;
+    bool exiting = false;
+    bool suppressAutoHide = false;
+    std::string programTitle;
+    std::string moduleDir;  // the data folder, no trailing separator
+    std::string iconsDir;   // moduleDir + "/icons/"
+};
+
+struct Board {
+    std::array<ShortcutEntry, kFunctionKeyCount> functionRow;
+    std::array<ShortcutEntry, kGridCellCount> grid;  // flat index 34 * (page - 1) + slot
+    std::array<std::string, kPageCount> pageTitles;  // by page - 1
+    HotkeyCode callUpHotkey = kDefaultCallUpHotkey;
+    Options options;
+    RunState run;
+
+    // The cell behind a button, taking the current page for grid buttons.
+    ShortcutEntry& CellOf(ButtonRef button);
+    const ShortcutEntry& CellOf(ButtonRef button) const;
+    ShortcutEntry& GridCell(int page, int slot) { return grid[FlatIndex(page, slot)]; }
+    const ShortcutEntry& GridCell(int page, int slot) const { return grid[FlatIndex(page, slot)]; }
+
+    static constexpr int FlatIndex(int page, int slot) { return kSlotsPerPage * (page - 1) + slot; }
+};
+
+// Puts every saved field and the run state back to their start-up values.
+// The data folder is kept: it belongs to the process, not to the board.
+void ResetToDefaults(Board& board);
+
+bool IsValidPage(int page);
+bool IsValidSlot(int slot);
+bool IsValidRow(int row);
+
+// The key label of a grid slot ("Q".."/") and of a function-key row index ("F1".."F12").
+std::string_view SlotLabel(int slot);
+std::string FunctionKeyLabel(int row);
+// The slot whose label is the given character, if any.
+std::optional<int> SlotForCharacter(std::int32_t code);
+
+// The id a cell's hotkey is registered under when it is set while `currentPage` is shown.
+std::int32_t CellHotkeyId(int cellGroup, int currentPage, int cellIndex);
+
+// The text of tab `pageIndex` (0..9): its digit, or "digit-title" when titled.
+std::string TabLabel(int pageIndex, std::string_view title);
+
+}  // namespace varnholm

@@ -1,0 +1,219 @@
+#include <filesystem>
+#include <system_error>
+
+#include "board/CXML.h"
+#include "common/Text.h"
+#include "common/Xml.h"
+
+namespace varnholm {
+namespace {
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+bool ReadBool(std::string_view text) {
+    if (text.size() != 4) return false;
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower == "true";
+}
+
+void AddNameValue(pugi::xml_node root, const char* element, const char* name, std::string_view value) {
+    pugi::xml_node node = root.append_child(element);
+    xml::AddLeaf(node, "name", name);
+    xml::AddLeaf(node, "value", value);
+}
+
+void AddCellFields(pugi::xml_node record, const ShortcutEntry& cell) {
+    xml::AddLeaf(record, "path", cell.path);
+    xml::AddLeaf(record, "path", cell.kind);  // the kind really sits in a second "path"
+    xml::AddLeaf(record, "text", cell.title);
+    xml::AddLeaf(record, "modifier", std::to_string(cell.modifiers));
+    xml::AddLeaf(record, "virtualKeyCode", std::to_string(cell.virtualKeyCode));
+    xml::AddLeaf(record, "hotkeyId", std::to_string(cell.hotkeyId));
+}
+
+// Reads path, kind, title, modifiers, key and id from six consecutive children.
+void ReadCellFields(const std::vector<pugi::xml_node>& children, std::size_t first, ShortcutEntry& cell) {
+    cell.path = xml::Text(children[first]);
+    cell.kind = xml::Text(children[first + 1]);
+    cell.title = xml::Text(children[first + 2]);
+    cell.modifiers = ParseLow16(xml::Text(children[first + 3]));
+    cell.virtualKeyCode = ParseLow16(xml::Text(children[first + 4]));
+    cell.hotkeyId = ParseDecimal(xml::Text(children[first + 5]));
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+// The layout of old versions: a button name such as "bt281" (page 2, "Q") or
+// "btF12", then the path and the title. Names that point outside the board are ignored.
+void ReadOlderRecord(const std::vector<pugi::xml_node>& children, Board& board) {
+    const std::string name = xml::Text(children[0]);
+    const std::size_t at2 = Utf8Offset(name, 2);
+    if (at2 == std::string::npos || at2 >= name.size()) return;
+    const char selector = name[at2];
+    const std::string_view number = std::string_view(name).substr(at2 + 1);
+
+    ShortcutEntry* cell = nullptr;
+    if (selector == 'F') {
+        const std::int64_t row = std::int64_t{ParseDecimal(number)} - 1;
+        if (row < 0 || row >= kFunctionKeyCount) return;
+        cell = &board.functionRow[static_cast<std::size_t>(row)];
+    } else if (selector >= '0' && selector <= '9') {
+        const int page = selector == '0' ? 10 : selector - '0';
+        const std::optional<int> slot = SlotForCharacter(ParseDecimal(number));
+        if (!slot) return;
+        cell = &board.GridCell(page, *slot);
+    } else {
+        return;
+    }
+
+    cell->path = children.size() > 1 ? xml::Text(children[1]) : std::string();
+    cell->title = children.size() > 2 ? xml::Text(children[2]) : std::string();
+    cell->kind = IsDirectory(cell->path) ? kKindFolder : kKindFile;
+    if (cell->title.empty()) cell->title = TitleFromPath(cell->path);
+}
+
+// Returns the cell a current-layout record addresses, or null when the record
+// is short or points outside the board.
+ShortcutEntry* ReadCurrentRecord(const std::vector<pugi::xml_node>& children, Board& board) {
+    const std::string type = xml::Text(children[0]);
+    if (type == "1") {
+        if (children.size() < 8) return nullptr;
+        const int row = ParseDecimal(xml::Text(children[1]));
+        if (!IsValidRow(row)) return nullptr;
+        ShortcutEntry& cell = board.functionRow[row];
+        ReadCellFields(children, 2, cell);
+        return &cell;
+    }
+    if (type == "2") {
+        if (children.size() < 9) return nullptr;
+        const std::int64_t page = std::int64_t{ParseDecimal(xml::Text(children[1]))} + 1;
+        const int slot = ParseDecimal(xml::Text(children[2]));
+        if (page < 1 || page > kPageCount || !IsValidSlot(slot)) return nullptr;
+        ShortcutEntry& cell = board.GridCell(static_cast<int>(page), slot);
+        ReadCellFields(children, 3, cell);
+        return &cell;
+    }
+    return nullptr;
+}
+
+void ReadNameValue(const std::vector<pugi::xml_node>& children, std::string& name, std::string& value) {
+    name = xml::Text(children[0]);
+    value = xml::Text(children[1]);
+}
+
+}  // namespace
+
+std::string CXML::BoardDocument(const Board& board) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("NewDataSet");
+
+    for (int row = 0; row < kFunctionKeyCount; ++row) {
+        const ShortcutEntry& cell = board.functionRow[row];
+        if (!cell.InUse()) continue;
+        pugi::xml_node record = root.append_child("shortcuts");
+        xml::AddLeaf(record, "type", std::to_string(kFunctionRowGroup));
+        xml::AddLeaf(record, "index", std::to_string(row));
+        AddCellFields(record, cell);
+    }
+    for (int page = 1; page <= kPageCount; ++page) {
+        for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+            const ShortcutEntry& cell = board.GridCell(static_cast<int>(page), slot);
+            if (!cell.InUse()) continue;
+            pugi::xml_node record = root.append_child("shortcuts");
+            xml::AddLeaf(record, "type", std::to_string(kGridGroup));
+            xml::AddLeaf(record, "activatedTabPageIndex", std::to_string(page - 1));
+            xml::AddLeaf(record, "index", std::to_string(slot));
+            AddCellFields(record, cell);
+        }
+    }
+
+    AddNameValue(root, "hotkey", "hotkey_virtualKeyCode", std::to_string(board.callUpHotkey.virtualKeyCode));
+    AddNameValue(root, "hotkey", "hotkey_modifiers", std::to_string(board.callUpHotkey.modifiers));
+    const Options& o = board.options;
+    AddNameValue(root, "option", "option_autoSave", Bool(o.autoSave != 0));
+    AddNameValue(root, "option", "option_autoStart", Bool(o.autoStart != 0));
+    AddNameValue(root, "option", "option_closeMinimizing", Bool(o.closeMinimizing));
+    AddNameValue(root, "option", "option_addToContextMenu", Bool(o.addToContextMenu));
+    AddNameValue(root, "optionsAtMainForm", "CheckBoxDragDropMode", Bool(o.dragDropMode));
+    AddNameValue(root, "optionsAtMainForm", "CheckBoxTopmost", Bool(o.topmost));
+    AddNameValue(root, "optionsAtMainForm", "CheckBoxKeepMainFormInScreenCenter", Bool(o.keepCentred));
+    AddNameValue(root, "optionsAtMainForm", "CheckBoxMinimizeInTaskbar", Bool(o.minimizeInTaskbar));
+
+    for (int index = 0; index < kPageCount; ++index) {
+        pugi::xml_node title = root.append_child("tabPageTitle");
+        xml::AddLeaf(title, "index", std::to_string(index));
+        xml::AddLeaf(title, "title", board.pageTitles[index]);
+    }
+    return xml::Serialize(doc);
+}
+
+IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durability durability) {
+    return WriteFileAtomically(fullPath, BoardDocument(board), durability);
+}
+
+IoResult CXML::SaveBoard(const Board& board, std::string_view fileName) {
+    return WriteBoard(board, JoinPath(board.run.moduleDir, fileName));
+}
+
+IoResult CXML::ApplyBoardDocument(std::string_view document, Board& board, BoardLoadTarget& target,
+                                  const std::string& name) {
+    pugi::xml_document doc;
+    if (IoResult parsed = xml::Parse(document, name, doc); !parsed.ok) return parsed;
+
+    std::string key, value;
+    for (pugi::xml_node child : xml::Elements(doc.document_element())) {
+        const std::string_view element = child.name();
+        const std::vector<pugi::xml_node> children = xml::Elements(child);
+        if (element == "shortcuts") {
+            if (children.empty()) continue;
+            if (std::string_view(children[0].name()) == "buttonName") {
+                ReadOlderRecord(children, board);
+            } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board)) {
+                target.RegisterCellHotkey(cell->modifiers, cell->virtualKeyCode, cell->hotkeyId);
+            }
+        } else if (element == "hotkey") {
+            if (children.size() < 2) continue;
+            ReadNameValue(children, key, value);
+            if (key == "hotkey_virtualKeyCode") board.callUpHotkey.virtualKeyCode = ParseLow16(value);
+            else if (key == "hotkey_modifiers") board.callUpHotkey.modifiers = ParseLow16(value);
+        } else if (element == "option") {
+            if (children.size() < 2) continue;
+            ReadNameValue(children, key, value);
+            const bool on = ReadBool(value);
+            Options& o = board.options;
+            if (key == "option_autoSave") o.autoSave = on ? 1 : 0;
+            else if (key == "option_autoStart") o.autoStart = on ? 1 : 0;
+            else if (key == "option_closeMinimizing") o.closeMinimizing = on;
+            else if (key == "option_addToContextMenu") o.addToContextMenu = on;
+        } else if (element == "optionsAtMainForm") {
+            if (children.size() < 2) continue;
+            ReadNameValue(children, key, value);
+            const bool on = ReadBool(value);
+            Options& o = board.options;
+            if (key == "CheckBoxDragDropMode") o.dragDropMode = on;
+            else if (key == "CheckBoxTopmost") o.topmost = on;
+            else if (key == "CheckBoxKeepMainFormInScreenCenter") o.keepCentred = on;
+            else if (key == "CheckBoxMinimizeInTaskbar") o.minimizeInTaskbar = on;
+        } else if (element == "tabPageTitle") {
+            if (children.size() < 2) continue;
+            const int index = ParseDecimal(xml::Text(children[0]));
+            if (index < 0 || index >= kPageCount) continue;
+            board.pageTitles[index] = xml::Text(children[1]);
+            if (!board.pageTitles[index].empty()) target.SetTabText(index, TabLabel(index, board.pageTitles[index]));
+        }
+    }
+    target.RefreshIcons();
+    return IoResult::Ok();
+}
+
+IoResult CXML::ReadBoard(const std::string& fullPath, Board& board, BoardLoadTarget& target) {
+    ReadResult file = ReadWholeFile(fullPath);
+    if (file.status != ReadStatus::Ok) return IoResult::Fail(file.error);
+    return ApplyBoardDocument(file.content, board, target, fullPath);
+}
+
+}  // namespace varnholm

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varnholm {
+
+// Decimal conversion as the settings files have always been read: optional
+// leading white space and sign, then digits up to the first other character;
+// no digits give 0. Values beyond 32 bits saturate.
+std::int32_t ParseDecimal(std::string_view text);
+
+// True when the text holds at least one digit where ParseDecimal looks for it.
+bool HasLeadingNumber(std::string_view text);
+
+// The low 16 bits of ParseDecimal, as the 16-bit fields of the files are kept.
+inline std::uint16_t ParseLow16(std::string_view text) {
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(ParseDecimal(text)) & 0xFFFFu);
+}
+
+// A title made from a path: the part after the last "\" (after the last "/"
+// when there is no "\"), cut before its last ".".
+std::string TitleFromPath(std::string_view path);
+
+// Byte offset of the code point `count` code points into UTF-8 text, or npos
+// when the text is shorter.
+std::size_t Utf8Offset(std::string_view text, std::size_t count);
+
+}  // namespace varnholm

@@ -1,0 +1,210 @@
+#include "files/FilesCommand.h"
+
+#include <ostream>
+
+#include "board/CXML.h"
+
+namespace varnholm {
+namespace {
+
+constexpr int kExitUsage = 64;
+constexpr int kExitUnreadable = 2;
+constexpr int kExitWriteFailed = 1;
+
+const char* kUsage =
+    "usage: varnholm-files dump-board FILE\n"
+    "       varnholm-files write-board IN OUT\n"
+    "       varnholm-files dump-timed FILE\n"
+    "       varnholm-files write-timed IN OUT\n";
+
+// What reading shows on the tabs; hotkeys and icons have no place here.
+class RecordingTarget : public BoardLoadTarget {
+public:
+    std::array<std::string, kPageCount> tabLabels;
+    RecordingTarget() {
+        for (int i = 0; i < kPageCount; ++i) tabLabels[i] = TabLabel(i, "");
+    }
+    void SetTabText(int tabIndex, const std::string& text) override { tabLabels.at(tabIndex) = text; }
+    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
+    void RefreshIcons() override {}
+};
+
+void AppendHex4(std::string& out, unsigned value) {
+    static const char* digits = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xF];
+}
+
+// Length of a valid UTF-8 sequence at `i`, or 0.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t len;
+    unsigned minimum;
+    unsigned cp;
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) { len = 2; minimum = 0x80; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { len = 3; minimum = 0x800; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { len = 4; minimum = 0x10000; cp = c & 0x07; }
+    else return 0;
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+void AppendCell(std::string& out, const ShortcutEntry& cell) {
+    out += ",\"path\":" + JsonString(cell.path);
+    out += ",\"kind\":" + JsonString(cell.kind);
+    out += ",\"title\":" + JsonString(cell.title);
+    out += ",\"modifiers\":" + std::to_string(cell.modifiers);
+    out += ",\"virtualKeyCode\":" + std::to_string(cell.virtualKeyCode);
+    out += ",\"hotkeyId\":" + std::to_string(cell.hotkeyId) + "}";
+}
+
+std::string BoolText(bool b) { return b ? "true" : "false"; }
+
+std::string IndexList(std::span<const std::uint8_t> mask) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (!mask[i]) continue;
+        if (out.size() > 1) out += ',';
+        out += std::to_string(i);
+    }
+    return out + "]";
+}
+
+int WriteOrReport(const IoResult& written, std::ostream& err) {
+    if (written.ok) return 0;
+    err << "varnholm-files: " << written.error << "\n";
+    return kExitWriteFailed;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t len = Utf8SequenceLength(text, i);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (len > 1) {
+            out.append(text.substr(i, len));
+        } else if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            AppendHex4(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        i += len;
+    }
+    return out + "\"";
+}
+
+std::string BoardJson(const Board& board, const std::array<std::string, kPageCount>& tabLabels) {
+    const ShortcutEntry blank;
+    std::string out = "{\"functionRow\":[";
+    bool first = true;
+    for (int row = 0; row < kFunctionKeyCount; ++row) {
+        if (board.functionRow[row] == blank) continue;
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"index\":" + std::to_string(row);
+        AppendCell(out, board.functionRow[row]);
+    }
+    out += "],\"grid\":[";
+    first = true;
+    for (int flat = 0; flat < kGridCellCount; ++flat) {
+        if (board.grid[flat] == blank) continue;
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"page\":" + std::to_string(flat / kSlotsPerPage + 1) + ",\"slot\":" +
+               std::to_string(flat % kSlotsPerPage);
+        AppendCell(out, board.grid[flat]);
+    }
+    const Options& o = board.options;
+    out += "],\"callUpHotkey\":{\"virtualKeyCode\":" + std::to_string(board.callUpHotkey.virtualKeyCode) +
+           ",\"modifiers\":" + std::to_string(board.callUpHotkey.modifiers) + "}";
+    out += ",\"options\":{\"autoSave\":" + std::to_string(o.autoSave) + ",\"autoStart\":" +
+           std::to_string(o.autoStart) + ",\"closeMinimizing\":" + BoolText(o.closeMinimizing) +
+           ",\"addToContextMenu\":" + BoolText(o.addToContextMenu) + ",\"dragDropMode\":" +
+           BoolText(o.dragDropMode) + ",\"topmost\":" + BoolText(o.topmost) + ",\"keepCentred\":" +
+           BoolText(o.keepCentred) + ",\"minimizeInTaskbar\":" + BoolText(o.minimizeInTaskbar) + "}";
+    out += ",\"pageTitles\":[";
+    for (int i = 0; i < kPageCount; ++i) out += (i ? "," : "") + JsonString(board.pageTitles[i]);
+    out += "],\"tabLabels\":[";
+    for (int i = 0; i < kPageCount; ++i) out += (i ? "," : "") + JsonString(tabLabels[i]);
+    return out + "]}";
+}
+
+std::string TimeExecutesJson(const TimeExecuteList& list) {
+    std::string out = "{\"timeExecutes\":[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TimeExecute& run = list[i];
+        out += i ? "," : "";
+        out += "{\"commandOrApplication\":" + JsonString(run.commandOrApplication);
+        out += ",\"title\":" + JsonString(run.title);
+        out += ",\"workMode\":" + std::to_string(run.workMode);
+        out += ",\"workMonth\":" + IndexList(run.workMonth);
+        out += ",\"workDay\":" + IndexList(run.workDay);
+        out += ",\"workHour\":" + IndexList(run.workHour);
+        out += ",\"workMinute\":" + IndexList(run.workMinute);
+        out += ",\"description\":" + JsonString(run.description) + "}";
+    }
+    return out + "]}";
+}
+
+int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string command = args.empty() ? std::string() : args[0];
+    const bool isDump = command == "dump-board" || command == "dump-timed";
+    const bool isWrite = command == "write-board" || command == "write-timed";
+    if ((!isDump && !isWrite) || args.size() != (isDump ? 2u : 3u)) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    const std::string& in = args[1];
+
+    if (command == "dump-board" || command == "write-board") {
+        Board board;
+        ResetToDefaults(board);
+        RecordingTarget target;
+        if (IoResult read = CXML::ReadBoard(in, board, target); !read.ok) {
+            err << "varnholm-files: " << read.error << "\n";
+            return kExitUnreadable;
+        }
+        if (isDump) {
+            out << BoardJson(board, target.tabLabels) << "\n";
+            return 0;
+        }
+        return WriteOrReport(CXML::WriteBoard(board, args[2]), err);
+    }
+
+    TimeExecuteList list;
+    if (IoResult read = CXML::ReadTimeExecutes(in, list); !read.ok) {
+        err << "varnholm-files: " << read.error << "\n";
+        return kExitUnreadable;
+    }
+    if (isDump) {
+        out << TimeExecutesJson(list) << "\n";
+        return 0;
+    }
+    return WriteOrReport(CXML::WriteTimeExecutes(list, args[2]), err);
+}
+
+}  // namespace varnholm

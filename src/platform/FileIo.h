@@ -1,0 +1,39 @@
+#pragma once
+// Whole-file reading and crash-safe replacement of the settings files.
+#include <string>
+#include <string_view>
+
+namespace varnholm {
+
+struct IoResult {
+    bool ok = true;
+    std::string error;  // a sentence naming the file and the reason when !ok
+
+    static IoResult Ok() { return {}; }
+    static IoResult Fail(std::string why) { return {false, std::move(why)}; }
+};
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    std::string content;
+    std::string error;
+};
+
+ReadResult ReadWholeFile(const std::string& path);
+
+enum class Durability { Flushed, Unflushed };
+
+// Replaces `path` by a file holding exactly `data`: the bytes go to a new file
+// in the same folder, which is flushed to disk and then renamed over the old
+// one, so a failed or interrupted write leaves the previous file whole. A
+// symbolic link at `path` is followed and its target replaced. An existing
+// file's permission bits are kept.
+IoResult WriteFileAtomically(const std::string& path, std::string_view data,
+                             Durability durability = Durability::Flushed);
+
+// "dir/name" with exactly one separator between them.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+}  // namespace varnholm

@@ -1,0 +1,40 @@
+#pragma once
+// A timed run: something opened by itself whenever the current month, day,
+// hour and minute all fall in the sets the user chose.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnholm {
+
+enum WorkMode : std::int32_t {
+    Loop = 0,      // every matching minute
+    RunOnce = 1,   // the first matching minute, then Invalid
+    Invalid = 2,   // never
+};
+
+struct TimeExecute {
+    std::int32_t workMode = Loop;  // kept as read, even outside 0..2
+    std::array<std::uint8_t, 12> workMonth{};   // month - 1
+    std::array<std::uint8_t, 31> workDay{};     // day of month - 1
+    std::array<std::uint8_t, 24> workHour{};
+    std::array<std::uint8_t, 60> workMinute{};
+    std::string commandOrApplication;
+    std::string title;
+    std::string description;
+
+    friend bool operator==(const TimeExecute&, const TimeExecute&) = default;
+};
+
+using TimeExecuteList = std::vector<TimeExecute>;
+
+// "0_5_11": the indexes of the set flags, ascending, joined by "_".
+std::string MaskToText(std::span<const std::uint8_t> mask);
+// Sets the flags a mask text names. Pieces without a number or outside the
+// mask are ignored; flags already set stay set.
+void MaskFromText(std::string_view text, std::span<std::uint8_t> mask);
+
+}  // namespace varnholm

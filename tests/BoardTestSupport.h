@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "board/CXML.h"
+
+namespace varnholm::testing {
+
+// Stands in for the main window while a board is read.
+class FakeLoadTarget : public BoardLoadTarget {
+public:
+    std::array<std::string, kPageCount> tabs;
+    std::vector<std::tuple<std::uint16_t, std::uint16_t, std::int32_t>> hotkeys;
+    int refreshes = 0;
+
+    FakeLoadTarget() {
+        for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, "");
+    }
+    void SetTabText(int tabIndex, const std::string& text) override { tabs.at(tabIndex) = text; }
+    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t key, std::int32_t id) override {
+        hotkeys.emplace_back(modifiers, key, id);
+    }
+    void RefreshIcons() override { ++refreshes; }
+};
+
+inline Board DefaultBoard() {
+    Board board;
+    ResetToDefaults(board);
+    return board;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string DataFile(const char* name) { return std::string(VARNHOLM_TEST_DATA) + "/" + name; }
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varnholm-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace varnholm::testing

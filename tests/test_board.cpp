@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "board/Board.h"
+
+using namespace varnholm;
+
+TEST(Board, DefaultsMatchAFirstStart) {
+    Board board;
+    board.grid[5].path = "x";
+    board.options.topmost = false;
+    board.run.currentPage = 7;
+    board.run.exiting = true;
+    board.run.moduleDir = "/data";
+    ResetToDefaults(board);
+
+    EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0xC0, 0x02}));
+    const Options o = board.options;
+    EXPECT_EQ(o.autoSave, 1);
+    EXPECT_EQ(o.autoStart, 1);
+    EXPECT_TRUE(o.closeMinimizing);
+    EXPECT_TRUE(o.addToContextMenu);
+    EXPECT_FALSE(o.dragDropMode);
+    EXPECT_TRUE(o.topmost);
+    EXPECT_FALSE(o.keepCentred);
+    EXPECT_TRUE(o.minimizeInTaskbar);
+    EXPECT_FALSE(board.grid[5].InUse());
+    EXPECT_EQ(board.run.currentPage, 1);
+    EXPECT_FALSE(board.run.exiting);
+    EXPECT_EQ(board.run.programTitle, "Ombrel Varnholm V1.6");
+    EXPECT_EQ(board.run.moduleDir, "/data");  // the data folder outlives a reset
+}
+
+TEST(Board, CellOfAButtonFollowsTheCurrentPageForTheGridOnly) {
+    Board board;
+    board.GridCell(10, 33).path = "page10";
+    board.GridCell(3, 0).path = "page3";
+    board.functionRow[4].path = "f5";
+    board.run.currentPage = 10;
+    EXPECT_EQ(board.CellOf({kGridGroup, 33}).path, "page10");
+    EXPECT_EQ(board.CellOf({kFunctionRowGroup, 4}).path, "f5");
+    board.run.currentPage = 3;
+    EXPECT_EQ(board.CellOf({kGridGroup, 0}).path, "page3");
+    EXPECT_EQ(board.CellOf({kFunctionRowGroup, 4}).path, "f5");
+    EXPECT_EQ(Board::FlatIndex(10, 0), 306);
+    EXPECT_EQ(Board::FlatIndex(10, 33), 339);
+}
+
+TEST(Board, InUseLooksAtThePathAlone) {
+    ShortcutEntry cell;
+    cell.title = "t";
+    cell.modifiers = 2;
+    cell.virtualKeyCode = 65;
+    cell.hotkeyId = 2000;
+    EXPECT_FALSE(cell.InUse());
+    cell.path = " ";
+    EXPECT_TRUE(cell.InUse());
+}
+
+TEST(Board, HotkeyIds) {
+    EXPECT_EQ(CellHotkeyId(kFunctionRowGroup, 3, 4), 1204);
+    EXPECT_EQ(CellHotkeyId(kFunctionRowGroup, 1, 4), 1004);
+    EXPECT_EQ(CellHotkeyId(kFunctionRowGroup, 10, 11), 1911);
+    EXPECT_EQ(CellHotkeyId(kGridGroup, 10, 33), 2933);
+    EXPECT_EQ(CellHotkeyId(kGridGroup, 1, 0), 2000);
+}
+
+TEST(Board, SlotLabelsFollowTheKeyboardRows) {
+    const std::string all = "QWERTYUIOP[]ASDFGHJKL;'\\ZXCVBNM,./";
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kSlotsPerPage));
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+        EXPECT_EQ(SlotLabel(slot), all.substr(slot, 1));
+        EXPECT_EQ(SlotForCharacter(static_cast<unsigned char>(all[slot])), slot);
+    }
+    EXPECT_EQ(SlotForCharacter('q'), std::nullopt);
+    EXPECT_EQ(SlotForCharacter(0), std::nullopt);
+    EXPECT_EQ(FunctionKeyLabel(0), "F1");
+    EXPECT_EQ(FunctionKeyLabel(11), "F12");
+}
+
+TEST(Board, TabLabels) {
+    EXPECT_EQ(TabLabel(0, ""), "1");
+    EXPECT_EQ(TabLabel(2, "Games"), "3-Games");
+    EXPECT_EQ(TabLabel(9, ""), "0");
+    EXPECT_EQ(TabLabel(9, "Misc"), "0-Misc");
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "BoardTestSupport.h"
+#include "platform/FileIo.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+
+namespace {
+
+std::size_t FileCount(const std::filesystem::path& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+}  // namespace
+
+TEST(WriteFileAtomically, ReplacesTheWholeFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string path = dir / "shortcuts.xml";
+    WriteText(path, std::string(10000, 'x'));
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(path, "short").ok);
+    EXPECT_EQ(ReadText(path), "short");
+    struct stat st {};
+    stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(FileCount(dir.path()), 1u);  // no temporary left behind
+}
+
+TEST(WriteFileAtomically, AFailedWriteLeavesThePreviousFileWhole) {
+    TempDir dir;
+    const std::string path = dir / "shortcuts.xml";
+    WriteText(path, "previous");
+    // A child limited to tiny files fails part-way through the write.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4, 4};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        IoResult r = WriteFileAtomically(path, std::string(100000, 'n'));
+        _exit(!r.ok && r.error.find(path) != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should fail and name the file";
+    EXPECT_EQ(ReadText(path), "previous");
+    EXPECT_EQ(FileCount(dir.path()), 1u);
+}
+
+TEST(WriteFileAtomically, ReportsAFolderThatDoesNotExist) {
+    TempDir dir;
+    const IoResult r = WriteFileAtomically(dir / "no/such/shortcuts.xml", "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("shortcuts.xml"), std::string::npos);
+}
+
+TEST(WriteFileAtomically, FollowsASymbolicLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "dotfiles");
+    WriteText(dir / "dotfiles/shortcuts.xml", "old");
+    std::filesystem::create_symlink("dotfiles/shortcuts.xml", dir.path() / "shortcuts.xml");
+    ASSERT_TRUE(WriteFileAtomically(dir / "shortcuts.xml", "new", Durability::Unflushed).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "shortcuts.xml"));
+    EXPECT_EQ(ReadText(dir / "dotfiles/shortcuts.xml"), "new");
+}
+
+TEST(ReadWholeFile, TellsMissingFromUnreadable) {
+    TempDir dir;
+    EXPECT_EQ(ReadWholeFile(dir / "missing").status, ReadStatus::Missing);
+    const ReadResult folder = ReadWholeFile(dir.path().string());
+    EXPECT_EQ(folder.status, ReadStatus::Failed);
+    EXPECT_FALSE(folder.error.empty());
+    WriteText(dir / "f", std::string(200000, 'a') + "end");
+    EXPECT_EQ(ReadWholeFile(dir / "f").content.size(), 200003u);
+}
+
+TEST(JoinPath, PutsOneSeparatorBetween) {
+    EXPECT_EQ(JoinPath("/data", "shortcuts.xml"), "/data/shortcuts.xml");
+    EXPECT_EQ(JoinPath("/data/", "shortcuts.xml"), "/data/shortcuts.xml");
+    EXPECT_EQ(JoinPath("/", "x"), "/x");
+}
