@@ -11,7 +11,7 @@ PACKAGES=(
   libglib2.0-dev xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick python3
   fonts-wqy-microhei
 )
 

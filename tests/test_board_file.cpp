@@ -102,13 +102,15 @@ TEST(WriteBoard, RoundTripKeepsEveryFieldOfAFullBoard) {
     EXPECT_EQ(target.refreshes, 1);
 }
 
-TEST(WriteBoard, WhiteSpaceOnlyValuesSurvive) {
+TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
     Board board = DefaultBoard();
     board.functionRow[0] = {"   ", "FILE", "\t", 0, 0, 0};
+    board.functionRow[1] = {"/a\r\nb\r", "FILE", "line\rbreak\n", 0, 0, 0};
     board.pageTitles[4] = "  ";
     const Board again = Read(CXML::BoardDocument(board));
     EXPECT_EQ(again.functionRow[0].path, "   ");
     EXPECT_EQ(again.functionRow[0].title, "\t");
+    EXPECT_EQ(again.functionRow[1], board.functionRow[1]);
     EXPECT_EQ(again.pageTitles[4], "  ");
 }
 

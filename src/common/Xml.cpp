@@ -56,7 +56,17 @@ pugi::xml_node AddLeaf(pugi::xml_node parent, const char* name, std::string_view
 std::string Serialize(const pugi::xml_document& doc) {
     StringWriter writer;
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return std::move(writer.out);
+    // A reader turns a raw carriage return into a line feed, so a value that
+    // holds one must carry it as a character reference. Nothing but element
+    // text can hold one here: the writer adds no white space of its own.
+    if (writer.out.find('\r') == std::string::npos) return std::move(writer.out);
+    std::string escaped;
+    escaped.reserve(writer.out.size() + 16);
+    for (char c : writer.out) {
+        if (c == '\r') escaped += "&#13;";
+        else escaped += c;
+    }
+    return escaped;
 }
 
 }  // namespace varnholm::xml

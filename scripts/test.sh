@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, the
+# AddressSanitizer + UndefinedBehaviorSanitizer build of the unit tests, and a
+# replay of the fuzz corpus. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNHOLM_SANITIZE=ON -DVARNHOLM_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+status=0
+echo "== tests (release build, on a private X display) =="
+scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE display || status=1
+exit $status

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb display with the openbox window manager,
+# then stops both. Used by the tests that need a real X server.
+set -euo pipefail
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display_number <"$fifo"
+rm -f "$fifo"
+export DISPLAY=":$display_number"
+
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+cleanup() {
+  kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+  wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+# wait for the window manager to take the root window
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+"$@"
