@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libpugixml-dev
   libxcb1-dev libxcb-keysyms1-dev
-  libglib2.0-dev xdg-utils
+  libglib2.0-bin xdg-utils desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick python3
