@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick python3
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-liberation adwaita-icon-theme
 )
 
 missing=()

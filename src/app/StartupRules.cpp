@@ -1,0 +1,57 @@
+#include "app/StartupRules.h"
+
+#include "platform/FileIo.h"
+
+namespace varnholm {
+
+std::string FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,
+                             std::string_view xdgConfigHome, std::string_view home) {
+    if (executableFolderWritable) return FolderOf(executablePath);
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules say.
+    const std::string config = !xdgConfigHome.empty() && xdgConfigHome[0] == '/'
+                                   ? std::string(xdgConfigHome)
+                                   : JoinPath(home, ".config");
+    return JoinPath(config, "Varnholm");
+}
+
+std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey) {
+    if (ModifierDisplayText(callUpHotkey.modifiers, callUpHotkey.virtualKeyCode).empty() &&
+        callUpHotkey.virtualKeyCode == 0)
+        return NoCallUpHotkeyCaption(programTitle);
+    return std::string(programTitle) + "——界面呼出热键: " + HotkeyDisplayText(callUpHotkey);
+}
+
+std::string NoCallUpHotkeyCaption(std::string_view programTitle) {
+    return std::string(programTitle) + "——未设置界面呼出热键";
+}
+
+std::array<Rect, kFunctionKeyCount> FunctionRowRects(int clientWidth, int clientHeight) {
+    const int w = clientWidth / 12;
+    const int x0 = (clientWidth - 12 * w) / 2;
+    std::array<Rect, kFunctionKeyCount> rects;
+    for (int j = 0; j < kFunctionKeyCount; ++j) rects[j] = {x0 + j * w, 40, x0 + (j + 1) * w, clientHeight / 5 + 40};
+    return rects;
+}
+
+std::array<Rect, kSlotsPerPage> GridRects(int tabWidth, int tabHeight) {
+    const int w = tabWidth / 12;
+    const int h = (tabHeight - 25) / 3;
+    const int x0 = (tabWidth - 12 * w) / 2;
+    std::array<Rect, kSlotsPerPage> rects;
+    for (int s = 0; s < kSlotsPerPage; ++s) {
+        int column, row;
+        if (s < 12) { column = s; row = 0; }
+        else if (s < 24) { column = s - 12; row = 1; }
+        else { column = s - 24 + 1; row = 2; }  // the bottom row starts one key to the right
+        rects[s] = {x0 + column * w, row * h + 25, x0 + (column + 1) * w, (row + 1) * h + 25};
+    }
+    return rects;
+}
+
+}  // namespace varnholm

@@ -1,0 +1,37 @@
+#pragma once
+// Decisions of start-up that need no window: the data folder, the caption,
+// where the buttons go.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "board/Board.h"
+#include "cells/ButtonGeometry.h"
+
+namespace varnholm {
+
+// The folder of the executable when it is writable, else
+// $XDG_CONFIG_HOME/Varnholm (default ~/.config/Varnholm).
+std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,
+                             std::string_view xdgConfigHome, std::string_view home);
+
+std::string FolderOf(std::string_view path);
+
+// "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~", or the "not set" form.
+std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey);
+std::string NoCallUpHotkeyCaption(std::string_view programTitle);
+
+// The rectangles of the twelve function-key buttons in a client area of the
+// given size, and of the 34 grid buttons inside the tab control.
+std::array<Rect, kFunctionKeyCount> FunctionRowRects(int clientWidth, int clientHeight);
+std::array<Rect, kSlotsPerPage> GridRects(int tabWidth, int tabHeight);
+
+// Dialog units to pixels through the dialog font's base units.
+struct DialogUnits {
+    int baseX = 7;
+    int baseY = 15;
+    int X(int units) const { return units * baseX / 4; }
+    int Y(int units) const { return units * baseY / 8; }
+};
+
+}  // namespace varnholm

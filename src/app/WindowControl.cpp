@@ -1,0 +1,29 @@
+#include "app/WindowControl.h"
+
+namespace varnholm {
+
+void ToggleMainWindow(MainWindowPort& window) {
+    if (window.MinimiseInTaskbarChecked()) {
+        if (window.IsMinimised()) window.ShowNormal();
+        else window.Minimise();
+    } else {
+        if (window.IsVisible()) window.Hide();
+        else window.ShowNormal();
+    }
+}
+
+void HideForLaunch(MainWindowPort& window) {
+    if (window.MinimiseInTaskbarChecked()) {
+        if (!window.IsMinimised()) window.Minimise();
+    } else {
+        if (window.IsVisible()) window.Hide();
+    }
+}
+
+void LaunchTarget(std::string_view target, MainWindowPort& window, TargetOpener& opener) {
+    if (target.empty()) return;
+    HideForLaunch(window);
+    opener.Open(std::string(target));
+}
+
+}  // namespace varnholm

@@ -1,0 +1,6 @@
+#include "app/CQueltApp.h"
+
+int main(int argc, char** argv) {
+    static varnholm::CQueltApp app;
+    return app.InitInstance(argc, argv);
+}

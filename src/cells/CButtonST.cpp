@@ -1,0 +1,135 @@
+#include "cells/CButtonST.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "cells/ButtonGeometry.h"
+#include "cells/TitleRules.h"
+
+namespace varnholm {
+namespace {
+
+Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+QFont CaptionFont() {
+    QFont font("Arial");
+    font.setPointSize(9);
+    return font;
+}
+
+}  // namespace
+
+CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
+    : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex) {
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_Hover, false);
+    keyLabel_ = new QLabel(keyLabel, this);
+    keyLabel_->setFont(keyLabelFont);
+    // At least the classic 17 x 17; wider when a label such as "F10" needs it.
+    keyLabel_->setGeometry(3, 3, std::max(17, keyLabel_->sizeHint().width()), 17);
+    keyLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    keyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CButtonST::AssignIcon(const QImage& icon) {
+    icon_ = icon;
+    update();
+}
+
+void CButtonST::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
+    setFont(CaptionFont());
+    if (icon) icon_ = *icon;
+    setText(QString::fromStdString(ShortenTitle(title)));
+    setToolTip(QString::fromStdString(CellTooltip(title, path)).toHtmlEscaped().replace('\n', "<br>"));
+    update();
+}
+
+void CButtonST::BlankButton() {
+    icon_ = QImage();
+    setText(QString());
+    // The tip goes with the cell, so an empty button never names an old target.
+    setToolTip(QString());
+    update();
+}
+
+void CButtonST::SetHovering(bool on) {
+    if (hovering_ == on) return;
+    hovering_ = on;
+    update();
+}
+
+void CButtonST::enterEvent(QEnterEvent* e) {
+    QAbstractButton::enterEvent(e);
+    // Dragging something over a button does not light it up.
+    if (QApplication::mouseButtons() & Qt::LeftButton) return;
+    SetHovering(true);
+}
+
+void CButtonST::leaveEvent(QEvent* e) {
+    QAbstractButton::leaveEvent(e);
+    SetHovering(false);
+}
+
+void CButtonST::focusOutEvent(QFocusEvent* e) {
+    QAbstractButton::focusOutEvent(e);
+    if (!underMouse()) SetHovering(false);
+}
+
+void CButtonST::changeEvent(QEvent* e) {
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) SetHovering(false);
+    if (e->type() == QEvent::PaletteChange) update();
+}
+
+void CButtonST::mouseReleaseEvent(QMouseEvent* e) {
+    const bool open = e->button() == Qt::LeftButton && !isDragging() && rect().contains(e->position().toPoint());
+    QAbstractButton::mouseReleaseEvent(e);
+    if (open) emit openRequested(this);
+}
+
+void CButtonST::mouseDoubleClickEvent(QMouseEvent* e) {
+    // A double click is two single clicks: the second press is a press.
+    mousePressEvent(e);
+}
+
+void CButtonST::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const bool pressed = isDown();
+    const QPalette& pal = palette();
+    const Rect item = ToRect(rect());
+
+    // Face: one colour for all three states, as the system face colour is.
+    const QColor face = pal.color(QPalette::Button);
+    p.fillRect(rect(), face);
+
+    if (pressed || hovering_) {
+        const QColor topLeft = pressed ? pal.color(QPalette::Dark) : pal.color(QPalette::Light);
+        const QColor bottomRight = pressed ? pal.color(QPalette::Light) : pal.color(QPalette::Dark);
+        const int r = width() - 1, b = height() - 1;
+        p.setPen(topLeft);
+        p.drawLine(0, 0, r - 1, 0);
+        p.drawLine(0, 0, 0, b - 1);
+        p.setPen(bottomRight);
+        p.drawLine(r, 0, r, b);
+        p.drawLine(0, b, r, b);
+    }
+
+    const QString caption = text();
+    Rect captionArea = item;
+    if (!icon_.isNull()) {
+        const ImagePlacement placed = PlaceImage(item, icon_.width(), icon_.height(), caption.isEmpty(), pressed);
+        captionArea = placed.captionArea;
+        p.drawImage(QPoint(placed.image.left, placed.image.top), icon_);
+    }
+    if (!caption.isEmpty()) {
+        const int flags = Qt::TextWordWrap | Qt::AlignHCenter;
+        const QRect measured = p.fontMetrics().boundingRect(ToQRect(captionArea), flags, caption);
+        const Rect block = PlaceCaption(captionArea, measured.width(), measured.height(), pressed);
+        p.setPen(pal.color(QPalette::ButtonText));
+        p.drawText(ToQRect(block), flags, caption);
+    }
+}
+
+}  // namespace varnholm

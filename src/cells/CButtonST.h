@@ -1,0 +1,57 @@
+#pragma once
+// The flat, owner-drawn button that shows one cell: icon at the top, the
+// shortened title below, a raised edge on hover and a sunken one while pressed.
+#include <QAbstractButton>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <functional>
+#include <string>
+
+#include "board/Board.h"
+
+namespace varnholm {
+
+class CButtonST : public QAbstractButton {
+    Q_OBJECT
+public:
+    CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent);
+
+    int cellGroup() const { return cellGroup_; }
+    int cellIndex() const { return cellIndex_; }
+    ButtonRef ref() const { return {cellGroup_, cellIndex_}; }
+
+    // Puts a cell on the button: icon (kept when `icon` is null), shortened title, tooltip.
+    void ShowCell(const std::string& title, const std::string& path, const QImage* icon);
+    void BlankButton();
+    void AssignIcon(const QImage& icon);
+
+    bool hovering() const { return hovering_; }
+    const QImage& icon() const { return icon_; }
+
+    // Asked at the release of the left button over the button.
+    std::function<bool()> isDragging = [] { return false; };
+
+signals:
+    void openRequested(varnholm::CButtonST* button);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+    void changeEvent(QEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    void SetHovering(bool on);
+
+    int cellGroup_;
+    int cellIndex_;
+    QImage icon_;
+    bool hovering_ = false;
+    QLabel* keyLabel_;
+};
+
+}  // namespace varnholm

@@ -1,0 +1,57 @@
+#include "cells/TitleRules.h"
+
+#include <vector>
+
+namespace varnholm {
+namespace {
+
+// One decoded character: its bytes in the title, its code point, its UTF-16 length.
+struct Unit {
+    std::string_view bytes;
+    char32_t code;
+    int utf16;
+};
+
+std::vector<Unit> Decode(std::string_view text) {
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (i + len > text.size()) len = 1;
+        char32_t code = len == 1 ? c : c & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        units.push_back({text.substr(i, len), code, code > 0xFFFF ? 2 : 1});
+        i += len;
+    }
+    return units;
+}
+
+}  // namespace
+
+std::string ShortenTitle(std::string_view title) {
+    constexpr int kLimit = 10;
+    const std::vector<Unit> units = Decode(title);
+    int length = 0;
+    for (const Unit& u : units) length += u.utf16;
+    if (length <= kLimit) return std::string(title);
+
+    // Counted in UTF-16 units, as the width rule was made for them; a
+    // character outside the BMP is never split.
+    std::string out;
+    int limit = kLimit;
+    int position = 0;
+    for (const Unit& u : units) {
+        if (position >= limit) break;
+        if (u.utf16 == 2 && position + 1 >= limit) break;
+        out += u.bytes;
+        position += u.utf16;
+        if (u.code > 0x7F) limit -= u.utf16;
+    }
+    return out + "..";
+}
+
+std::string CellTooltip(std::string_view title, std::string_view path) {
+    return std::string(title) + "\n" + std::string(path);
+}
+
+}  // namespace varnholm

@@ -1,0 +1,29 @@
+#pragma once
+// Opens targets the way a Linux desktop does: an executable is started
+// directly, a .desktop file through its application, anything else through
+// the user's default handler. The whole text is one argument; no shell.
+#include <string>
+#include <vector>
+
+#include "app/WindowControl.h"
+
+namespace varnholm {
+
+enum class TargetKind { Nothing, Executable, DesktopEntry, DefaultHandler };
+
+TargetKind ClassifyTarget(const std::string& target);
+
+// The command line that opens a target of that kind.
+std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target);
+
+// Starts a program detached from us (its own session, reaped at once, so no
+// zombie), without the launcher's own session variables. Returns false when
+// the process could not be created.
+bool SpawnDetached(const std::vector<std::string>& argv);
+
+class DesktopOpener : public TargetOpener {
+public:
+    void Open(const std::string& target) override;
+};
+
+}  // namespace varnholm
