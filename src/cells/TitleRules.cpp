@@ -42,7 +42,7 @@ std::string ShortenTitle(std::string_view title) {
     int position = 0;
     for (const Unit& u : units) {
         if (position >= limit) break;
-        if (u.utf16 == 2 && position + 1 >= limit) break;
+        if (u.utf16 == 2 && position + 2 >= limit) break;  // its second half would not fit
         out += u.bytes;
         position += u.utf16;
         if (u.code > 0x7F) limit -= u.utf16;

@@ -9,14 +9,16 @@ namespace varnholm {
 namespace {
 
 // Quoting of an Exec argument by the desktop-entry rules: inside double
-// quotes, backslash-escape " ` $ and \, and double every % for the field codes.
+// quotes, " ` $ and \ take a backslash, and the value as a whole is a string
+// whose backslashes are doubled again; % is doubled for the field codes.
 std::string QuoteExecArgument(std::string_view arg) {
     std::string out = "\"";
     for (char c : arg) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') out += "\\\\";
-        if (c == '%') out += '%';
-        out += c;
-        if (c == '\n') out.back() = ' ';
+        if (c == '\\') out += "\\\\\\\\";
+        else if (c == '"' || c == '`' || c == '$') (out += "\\\\") += c;
+        else if (c == '%') out += "%%";
+        else if (c == '\n') out += ' ';
+        else out += c;
     }
     return out + "\"";
 }
