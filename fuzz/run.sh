@@ -13,7 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz
 
 status=0
-for target in board timed; do
+for target in board timed icon; do
   findings=fuzz/findings/$target
   mkdir -p "$findings"
   echo "== fuzzing the ${target} reader for ${seconds}s =="
