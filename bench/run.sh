@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds in Release and prints every benchmark's figures. The start-up
+# benchmark runs on a private Xvfb display with openbox.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLM_TESTS=OFF >/dev/null
+cmake --build build-bench
+build-bench/bench/bench_files --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+scripts/with-display.sh build-bench/bench/bench_startup build-bench/varnholm build-bench/bench/bench_minimal_window "${1:-15}"
