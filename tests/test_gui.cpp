@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <map>
+#include <set>
 
 #include "BoardTestSupport.h"
 #include "app/CQueltApp.h"
@@ -44,6 +46,20 @@ void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt:
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
+
+class FakeHotkeys : public HotkeyPort {
+public:
+    std::map<std::int32_t, std::pair<std::uint32_t, std::uint16_t>> held;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> takenElsewhere;
+    bool Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t key) override {
+        if (takenElsewhere.count({modifiers, key})) return false;
+        for (const auto& [other, combo] : held)
+            if (other != id && combo == std::pair{modifiers, key}) return false;
+        held[id] = {modifiers, key};
+        return true;
+    }
+    void Unregister(std::int32_t id) override { held.erase(id); }
+};
 
 class RecordingOpener : public TargetOpener {
 public:
@@ -136,6 +152,7 @@ protected:
     TempDir dir;
     CQueltApp app;
     RecordingOpener opener;
+    FakeHotkeys hotkeys;
     std::unique_ptr<CQueltDlg> dlg;
 
     void SetUp() override {
@@ -145,7 +162,7 @@ protected:
         app.executablePath = dir / "varnholm";
     }
     void Start() {
-        dlg = std::make_unique<CQueltDlg>(app, opener);
+        dlg = std::make_unique<CQueltDlg>(app, opener, hotkeys);
         ASSERT_TRUE(dlg->OnInitDialog());
         dlg->show();
     }

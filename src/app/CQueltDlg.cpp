@@ -8,6 +8,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <QGuiApplication>
 #include <ctime>
 
 #include "app/CQueltApp.h"
@@ -17,7 +21,10 @@
 #include "cells/CellIcons.h"
 #include "desktop/Autostart.h"
 #include "desktop/OldContextMenu.h"
+#include "hotkeys/CHotkeysDlg.h"
+#include "hotkeys/QtKeys.h"
 #include "platform/FileIo.h"
+#include "platform/X11Hotkeys.h"
 
 namespace varnholm {
 namespace {
@@ -53,12 +60,14 @@ QSize PageTabBar::tabSizeHint(int index) const {
     return size;
 }
 
-CQueltDlg::CQueltDlg(CQueltApp& app, TargetOpener& opener)
+CQueltDlg::CQueltDlg(CQueltApp& app, TargetOpener& opener, HotkeyPort& hotkeys)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       app_(app),
       board_(app.board),
-      opener_(opener) {
+      opener_(opener),
+      hotkeys_(hotkeys),
+      suppression_(app.board.run.suppressAutoHide) {
     setWindowTitle(kProgramTitle);
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32))));
 
@@ -89,7 +98,7 @@ void CQueltDlg::BuildMenu() {
     file->addSeparator();
     add(file, "退出", 32798, &CQueltDlg::OnExit);
     QMenu* settings = menuBar()->addMenu("设置");
-    add(settings, "快捷键设置", 32799, nullptr);
+    add(settings, "快捷键设置", 32799, &CQueltDlg::OnHotkeySettings);
     add(settings, "选项", 32800, nullptr);
     QMenu* tools = menuBar()->addMenu("小工具");
     add(tools, "定时运行", 32839, nullptr);
@@ -139,6 +148,24 @@ void CQueltDlg::BuildControls() {
     connect(tabBar_, &QTabBar::currentChanged, this, &CQueltDlg::OnPageSelected);
 
     setFixedSize(sizeHint());
+
+    connect(dragDropBox_, &QCheckBox::clicked, this, [this](bool on) {
+        suppression_.SetDragMode(on);
+        if (on) {
+            centredBox_->setChecked(false);
+            centredBox_->setEnabled(false);
+        } else {
+            centredBox_->setEnabled(true);
+            if (board_.options.keepCentred) centredBox_->setChecked(true);
+        }
+    });
+    connect(centredBox_, &QCheckBox::clicked, this, [this](bool on) {
+        board_.options.keepCentred = !board_.options.keepCentred;
+        if (on) KeepCentred();
+    });
+    connect(taskbarBox_, &QCheckBox::clicked, this, [this](bool on) { board_.options.minimizeInTaskbar = on; });
+    // Every key and mouse message of the window passes here first.
+    qApp->installEventFilter(this);
 }
 
 CButtonST* CQueltDlg::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
@@ -194,25 +221,20 @@ bool CQueltDlg::OnInitDialog() {
     topmostBox_->setChecked(board_.options.topmost);
     centredBox_->setChecked(board_.options.keepCentred);
     taskbarBox_->setChecked(board_.options.minimizeInTaskbar);
-    SetCaption();
+    suppression_.SetDragMode(dragDropBox_->isChecked());
+    setWindowTitle(Q(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, *this)));
     AskAutostart();
 
     LoadTimedRuns();
     return true;
 }
 
-void CQueltDlg::SetCaption() { setWindowTitle(Q(MainCaption(board_.run.programTitle, board_.callUpHotkey))); }
-
 void CQueltDlg::AskAutostart() {
     const std::string entry = AutostartEntryPath(Env("XDG_CONFIG_HOME"), Env("HOME"));
     if (QueryAutostartEntry(entry) || board_.options.autoStart == 0) return;
-    board_.run.suppressAutoHide = true;
-    const auto answer = QMessageBox::question(nullptr, "询问——Ombrel", "是否开机启动？之后亦可在设置中更改。",
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    board_.run.suppressAutoHide = false;
-    if (answer == QMessageBox::Yes) {
+    if (Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) {
         const IoResult created = CreateAutostartEntry(entry, app_.executablePath);
-        if (!created.ok) QMessageBox::critical(nullptr, "错误", Q("无法创建开机启动项。\n" + created.error));
+        if (!created.ok) Modal([&] { return QMessageBox::critical(nullptr, "错误", Q("无法创建开机启动项。\n" + created.error)); });
     } else {
         board_.options.autoStart = 0;
     }
@@ -225,9 +247,7 @@ void CQueltDlg::TellUnreadable(const std::string& path, const std::string& reaso
     text += kept.empty() ? "该文件无法另存，请手动备份后再修改设置。\n"
                          : "原文件已另存为 " + QFileInfo(Q(kept)).fileName().toStdString() + "。\n";
     text += "本次使用默认设置。\n\n原因：" + reason;
-    board_.run.suppressAutoHide = true;
-    QMessageBox::warning(nullptr, "错误", Q(text));
-    board_.run.suppressAutoHide = false;
+    Modal([&] { return QMessageBox::warning(nullptr, "错误", Q(text)); });
 }
 
 void CQueltDlg::LoadBoard(const std::string& fullPath) {
@@ -242,8 +262,19 @@ void CQueltDlg::LoadTimedRuns() {
 
 void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { tabBar_->setTabText(tabIndex, Q(text)); }
 
-void CQueltDlg::RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) {
-    // Global hotkeys are grabbed by the hotkey adapter, which is not part of this window yet.
+void CQueltDlg::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) {
+    varnholm::RegisterCellHotkey(modifiers, virtualKeyCode, hotkeyId, hotkeys_, *this);
+}
+
+void CQueltDlg::Tell(const std::string& text) {
+    Modal([&] { return QMessageBox::information(this, QCoreApplication::applicationName(), Q(text)); });
+}
+
+bool CQueltDlg::Ask(const std::string& text, const std::string& caption) {
+    return Modal([&] {
+        return QMessageBox::question(isVisible() ? this : nullptr, Q(caption), Q(text),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    }) == QMessageBox::Yes;
 }
 
 void CQueltDlg::ShowCellOn(CButtonST* button) {
@@ -286,17 +317,23 @@ void CQueltDlg::OpenCell(CButtonST* button) {
 bool CQueltDlg::SaveBoard() {
     const IoResult saved = CXML::SaveBoard(board_, kBoardFileName);
     if (saved.ok) return true;
-    const bool suppressed = board_.run.suppressAutoHide;
-    board_.run.suppressAutoHide = true;
-    QMessageBox::critical(this, "错误", Q("保存失败！\n" + saved.error));
-    board_.run.suppressAutoHide = suppressed;
+    Modal([&] { return QMessageBox::critical(this, "错误", Q("保存失败！\n" + saved.error)); });
     return false;
 }
 
 void CQueltDlg::OnSave() {
-    board_.run.suppressAutoHide = true;
-    if (SaveBoard()) QMessageBox::information(this, QCoreApplication::applicationName(), "保存成功！");
-    board_.run.suppressAutoHide = false;
+    if (SaveBoard()) Tell("保存成功！");
+}
+
+void CQueltDlg::OnHotkeySettings() {
+    Modal([&] {
+        CHotkeysDlg dialog(board_.callUpHotkey, this);
+        if (dialog.exec() != QDialog::Accepted) return 0;
+        const std::string caption = ApplyCallUpHotkey(board_, dialog.hotkey(), hotkeys_, *this);
+        if (!caption.empty()) setWindowTitle(Q(caption));
+        SaveBoard();
+        return 1;
+    });
 }
 
 void CQueltDlg::OnExit() {
@@ -307,6 +344,7 @@ void CQueltDlg::OnExit() {
 
 void CQueltDlg::closeEvent(QCloseEvent* e) {
     if (board_.run.exiting || !board_.options.closeMinimizing) {
+        app_.timeExecutes.clear();
         e->accept();
         QApplication::quit();
         return;
@@ -320,10 +358,195 @@ bool CQueltDlg::IsVisible() const { return isVisible(); }
 void CQueltDlg::ShowNormal() {
     showNormal();
     raise();
-    activateWindow();
+    // A window called up from another program must get the keyboard, not
+    // only be raised: ask the window manager, with the time of the key press.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && activationTime_ != 0) {
+        xcb_connection_t* c = x11->connection();
+        ActivateWindow(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, static_cast<std::uint32_t>(winId()),
+                       activationTime_);
+    } else {
+        activateWindow();
+    }
 }
 void CQueltDlg::Minimise() { showMinimized(); }
 void CQueltDlg::Hide() { hide(); }
 bool CQueltDlg::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }
+
+}  // namespace varnholm
+
+namespace varnholm {
+
+void CQueltDlg::OnHotkey(int id, quint32 timestamp) {
+    activationTime_ = timestamp;
+    varnholm::OnHotkey(id, board_, *this, opener_);
+    activationTime_ = 0;
+}
+
+void CQueltDlg::BringUp() {
+    if (isVisible() && !isMinimized()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    ShowNormal();
+}
+
+void CQueltDlg::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible() || isMinimized()) return;
+    switch (OnDeactivate(board_.run.suppressAutoHide, taskbarBox_->isChecked())) {
+        case DeactivateAction::Stay: break;
+        case DeactivateAction::Minimise: Minimise(); break;
+        case DeactivateAction::Hide: Hide(); break;
+    }
+}
+
+void CQueltDlg::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    if (centredBox_->isChecked()) KeepCentred();
+}
+
+void CQueltDlg::KeepCentred() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
+}
+
+void CQueltDlg::SelectPage(int page) {
+    if (tabBar_->currentIndex() == page - 1) {
+        ShowPage();  // a page chosen again is drawn again
+        return;
+    }
+    tabBar_->setCurrentIndex(page - 1);
+}
+
+bool CQueltDlg::InThisWindow(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->window() == this;
+}
+
+CButtonST* CQueltDlg::ButtonAt(QPoint global) const {
+    for (CButtonST* b : functionRowButtons_)
+        if (b && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
+    for (CButtonST* b : gridButtons_)
+        if (b && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
+    return nullptr;
+}
+
+CButtonST* CQueltDlg::ButtonOf(ButtonRef ref) const {
+    return ref.cellGroup == kFunctionRowGroup ? functionRowButtons_.at(ref.cellIndex) : gridButtons_.at(ref.cellIndex);
+}
+
+bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!InThisWindow(watched) || QApplication::activeModalWidget()) return false;
+            return HandleKey(static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (InThisWindow(watched) && !QApplication::activeModalWidget())
+                HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
+            return false;
+        default: return false;
+    }
+}
+
+bool CQueltDlg::HandleKey(QKeyEvent* e) {
+    const bool inSearch = focusWidget() == searchEdit_ && searchEdit_->hasFocus();
+    const KeyAction action = DecideKey(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch,
+                                       board_.run.dragging);
+    if (e->isAutoRepeat() && action.kind != KeyAction::PassOn) return true;  // one launch per press
+    switch (action.kind) {
+        case KeyAction::PassOn: return false;
+        case KeyAction::Consume: return true;
+        case KeyAction::ShowPage: SelectPage(action.value); return true;
+        case KeyAction::LaunchFunction: LaunchTarget(board_.functionRow[action.value].path, *this, opener_); return true;
+        case KeyAction::LaunchGrid:
+            LaunchTarget(board_.GridCell(board_.run.currentPage, action.value).path, *this, opener_);
+            return true;
+        case KeyAction::CancelDrag: CancelDrag(); return true;
+        case KeyAction::HideWindow: HideForLaunch(*this); return true;
+        case KeyAction::FocusSearch:
+            searchEdit_->setFocus(Qt::TabFocusReason);
+            searchEdit_->selectAll();
+            updatePicture_->show();
+            return true;
+        case KeyAction::SearchEnter:
+        case KeyAction::SearchTab:
+            setFocus();
+            updatePicture_->hide();
+            return true;
+        case KeyAction::EndProgram:
+            // Esc in the search box ends the program, as it always has; every change is already saved.
+            QApplication::quit();
+            return true;
+    }
+    return true;
+}
+
+void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
+    const QPoint global = e->globalPosition().toPoint();
+    CButtonST* under = ButtonAt(global);
+    if (!under) return;  // a release away from every button leaves a drag pending
+    RunState& run = board_.run;
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && e->button() == Qt::LeftButton) {
+        OnDragPress(board_, under->ref());
+    } else if (type == QEvent::MouseMove && run.dragging && run.dragSource) {
+        if (!dragCursor_) {
+            QApplication::setOverrideCursor(Qt::PointingHandCursor);
+            dragCursor_ = true;
+        }
+        CButtonST* source = ButtonOf(*run.dragSource);
+        if (under != source || !QRect(source->mapToGlobal(QPoint(0, 0)), source->size()).contains(global)) {
+            movingLabel_->setText("Moving......");
+            const QPoint at = client_->mapFromGlobal(global) - QPoint(5, 5);
+            movingLabel_->setGeometry(at.x(), at.y(), 70, 25);
+            movingLabel_->show();
+            movingLabel_->raise();
+        }
+    } else if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && run.dragging) {
+        DropOn(under);
+    }
+}
+
+void CQueltDlg::DropOn(CButtonST* target) {
+    movingLabel_->hide();
+    if (dragCursor_) {
+        QApplication::restoreOverrideCursor();
+        dragCursor_ = false;
+    }
+    RunState& run = board_.run;
+    const DropDecision decision = OnDragRelease(board_, target->ref());
+    bool move = decision.kind == DropDecision::Move;
+    if (decision.kind == DropDecision::AskOverwrite) move = Ask("是否覆盖？", "注意！");
+    if (move && run.dragSource) {
+        const ButtonRef source = *run.dragSource;
+        if (MoveCell(board_, run.iconsDir, source, target->ref(), run.dragSourcePage, run.currentPage)) {
+            if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage)
+                ButtonOf(source)->BlankButton();
+            ShowCellOn(target);
+            const ShortcutEntry& moved = board_.CellOf(target->ref());
+            RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId);
+        }
+    }
+    run.dragSource.reset();
+    SaveBoard();
+}
+
+void CQueltDlg::CancelDrag() {
+    movingLabel_->hide();
+    board_.run.dragging = false;
+    board_.run.dragSource.reset();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (dragCursor_) {
+        QApplication::restoreOverrideCursor();
+        dragCursor_ = false;
+    }
+}
 
 }  // namespace varnholm

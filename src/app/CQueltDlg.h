@@ -2,6 +2,9 @@
 // The main window: the option check boxes and search row, the function-key
 // row, ten page tabs and the 34 grid buttons.
 #include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -10,9 +13,11 @@
 #include <array>
 #include <memory>
 
+#include "app/WindowBehaviour.h"
 #include "app/WindowControl.h"
 #include "board/CXML.h"
 #include "cells/CButtonST.h"
+#include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
 
@@ -28,10 +33,10 @@ protected:
     QSize tabSizeHint(int index) const override;
 };
 
-class CQueltDlg : public QMainWindow, public BoardLoadTarget, public MainWindowPort {
+class CQueltDlg : public QMainWindow, public BoardLoadTarget, public MainWindowPort, public MessagePort {
     Q_OBJECT
 public:
-    CQueltDlg(CQueltApp& app, TargetOpener& opener);
+    CQueltDlg(CQueltApp& app, TargetOpener& opener, HotkeyPort& hotkeys);
 
     // The start-up sequence; false when the program should end at once.
     bool OnInitDialog();
@@ -49,6 +54,25 @@ public:
     void SetTabText(int tabIndex, const std::string& text) override;
     void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) override;
 
+    // MessagePort: message boxes of the program, with auto-hide suppressed while they are open
+    void Tell(const std::string& text) override;
+    bool Ask(const std::string& text, const std::string& caption) override;
+
+    // A global hotkey was pressed; `timestamp` is the server time of the key press.
+    void OnHotkey(int id, quint32 timestamp);
+    // Another start of the program on the same files asks for the window.
+    void BringUp();
+    // Runs a modal dialog or question with auto-hide suppressed.
+    template <typename F>
+    auto Modal(F run) {
+        suppression_.DialogOpened();
+        struct Closer {
+            AutoHideSuppression& s;
+            ~Closer() { s.DialogClosed(); }
+        } closer{suppression_};
+        return run();
+    }
+
     // MainWindowPort
     bool IsMinimised() const override;
     bool IsVisible() const override;
@@ -61,8 +85,14 @@ public:
     CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
     PageTabBar* tabBar() const { return tabBar_; }
 
+    QLabel* movingLabel() const { return movingLabel_; }
+    QLineEdit* searchEdit() const { return searchEdit_; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -76,12 +106,26 @@ private:
     void OnSave();
     void OnExit();
     void OnPageSelected(int index);
+    void OnHotkeySettings();
+    void SelectPage(int page);
+    void KeepCentred();
+    bool HandleKey(QKeyEvent* e);
+    void HandleMouse(QEvent::Type type, QMouseEvent* e);
+    void CancelDrag();
+    void DropOn(CButtonST* target);
+    CButtonST* ButtonAt(QPoint global) const;
+    CButtonST* ButtonOf(ButtonRef ref) const;
+    bool InThisWindow(QObject* object) const;
     CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
     void TellUnreadable(const std::string& path, const std::string& reason);
 
     CQueltApp& app_;
     Board& board_;
     TargetOpener& opener_;
+    HotkeyPort& hotkeys_;
+    AutoHideSuppression suppression_;
+    quint32 activationTime_ = 0;
+    bool dragCursor_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
     int baseX_ = 7, baseY_ = 15;

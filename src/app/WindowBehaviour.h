@@ -1,0 +1,91 @@
+#pragma once
+// What the main window does with keys, with losing activation and with a
+// cell dragged onto another button; decisions only, no widgets.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "board/Board.h"
+
+namespace varnholm {
+
+// Windows virtual-key codes of the keys the window reacts to.
+enum VirtualKey : std::uint16_t {
+    kVkTab = 0x09,
+    kVkReturn = 0x0D,
+    kVkEscape = 0x1B,
+    kVkF1 = 0x70,
+    kVkF10 = 0x79,
+    kVkF12 = 0x7B,
+};
+
+// The grid slot a key selects (Q is slot 0 ... / is slot 33), if any.
+std::optional<int> SlotForKey(std::uint16_t virtualKeyCode);
+// The key that selects a slot.
+std::uint16_t KeyForSlot(int slot);
+
+struct KeyAction {
+    enum Kind {
+        PassOn,          // to the focused control (search box only)
+        Consume,         // swallowed, nothing happens
+        ShowPage,        // value: page 1..10
+        LaunchFunction,  // value: row index
+        LaunchGrid,      // value: slot of the current page
+        CancelDrag,
+        HideWindow,
+        FocusSearch,
+        SearchEnter,     // leave the search box and search
+        SearchTab,       // leave the search box
+        EndProgram,      // Esc in the search box
+    } kind;
+    int value = 0;
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// A key press anywhere in the main window. Keys typed into the search box go
+// to it; everywhere else every key is consumed. The numeric pad does nothing.
+KeyAction DecideKey(std::uint16_t virtualKeyCode, bool numericPad, bool focusInSearchBox, bool dragging);
+
+// Losing activation: minimise (taskbar box checked) or hide, unless suppressed.
+enum class DeactivateAction { Stay, Minimise, Hide };
+DeactivateAction OnDeactivate(bool suppressAutoHide, bool minimiseInTaskbarChecked);
+
+// suppressAutoHide holds exactly while drag mode is on or a dialog or
+// question of the program is open; nested dialogs are counted.
+class AutoHideSuppression {
+public:
+    explicit AutoHideSuppression(bool& flag) : flag_(flag) {}
+    void SetDragMode(bool on) { dragMode_ = on; Update(); }
+    void DialogOpened() { ++dialogs_; Update(); }
+    void DialogClosed() { if (dialogs_ > 0) --dialogs_; Update(); }
+    bool dragMode() const { return dragMode_; }
+
+private:
+    void Update() { flag_ = dragMode_ || dialogs_ > 0; }
+    bool& flag_;
+    bool dragMode_ = false;
+    int dialogs_ = 0;
+};
+
+// Moving a cell by dragging it onto another button.
+struct DropDecision {
+    enum Kind { Nothing, Move, AskOverwrite } kind = Nothing;
+};
+// A press on a button starts a drag when its cell is in use.
+void OnDragPress(Board& board, std::optional<ButtonRef> underCursor);
+// The release over a button: what to do with the source cell. The drag ends.
+DropDecision OnDragRelease(Board& board, ButtonRef target);
+
+// The cell a button shows when `page` is the current page.
+ShortcutEntry& CellAt(Board& board, ButtonRef button, int page);
+
+// Copies the six fields of the source cell over the destination, which is
+// emptied first (its icon cache file goes too).
+void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
+              int destinationPage);
+// A copy that also empties the source and deletes its icon cache file.
+// Nothing happens when source and destination are the same cell.
+bool MoveCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
+              int destinationPage);
+
+}  // namespace varnholm

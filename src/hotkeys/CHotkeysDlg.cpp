@@ -1,0 +1,87 @@
+#include "hotkeys/CHotkeysDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "hotkeys/QtKeys.h"
+
+namespace varnholm {
+namespace {
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+}  // namespace
+
+HotkeyEdit::HotkeyEdit(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    ShowText(0, 0);
+}
+
+void HotkeyEdit::setValue(std::uint16_t word) {
+    value_ = word;
+    const HotkeyCode code = FromControlValue(word);
+    ShowText(code.modifiers, code.virtualKeyCode);
+}
+
+void HotkeyEdit::ShowText(std::uint16_t modifiers, std::uint16_t key) {
+    const std::string text = HotkeyDisplayText({key, modifiers});
+    setText(text.empty() ? QString("无") : QString::fromStdString(text));
+}
+
+bool HotkeyEdit::event(QEvent* e) {
+    // Tab and Backtab belong to the field while it has the focus, as any other key.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
+    const std::uint16_t modifiers = HotkeyModifiersOf(e->modifiers());
+    if (IsModifierKey(e->key())) {
+        ShowText(modifiers, 0);  // shows the modifiers held so far
+        return;
+    }
+    if (modifiers == 0 && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
+        setValue(0);
+        return;
+    }
+    const std::uint16_t key = VirtualKeyOf(*e);
+    if (key == 0) return;
+    setValue(ToControlValue({key, modifiers}));
+}
+
+void HotkeyEdit::keyReleaseEvent(QKeyEvent* e) {
+    if (IsModifierKey(e->key())) setValue(value_);  // back to the stored hotkey
+}
+
+CHotkeysDlg::CHotkeysDlg(HotkeyCode current, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("快捷键设置");
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel("界面呼出"), 0, 0, 1, 2);
+    layout->addWidget(new QLabel("热键："), 1, 0);
+    edit_ = new HotkeyEdit(this);
+    edit_->setObjectName("1049");
+    edit_->setValue(ToControlValue(current));
+    layout->addWidget(edit_, 1, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("确定", QDialogButtonBox::AcceptRole);
+    buttons->addButton("取消", QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+    edit_->setFocus();
+}
+
+}  // namespace varnholm

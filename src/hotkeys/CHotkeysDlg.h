@@ -1,0 +1,42 @@
+#pragma once
+// The call-up hotkey dialog and the hotkey field it uses.
+#include <QDialog>
+#include <QLineEdit>
+#include <cstdint>
+
+#include "hotkeys/HotkeyCode.h"
+
+namespace varnholm {
+
+// Captures one key with Shift / Ctrl / Alt, as the control word of a hotkey
+// field (modifiers in the high byte, key in the low byte). Backspace or
+// Delete alone empties it.
+class HotkeyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit HotkeyEdit(QWidget* parent = nullptr);
+    std::uint16_t value() const { return value_; }
+    void setValue(std::uint16_t word);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ShowText(std::uint16_t modifiers, std::uint16_t key);
+    std::uint16_t value_ = 0;
+};
+
+class CHotkeysDlg : public QDialog {
+    Q_OBJECT
+public:
+    CHotkeysDlg(HotkeyCode current, QWidget* parent);
+    HotkeyCode hotkey() const { return FromControlValue(edit_->value()); }
+    HotkeyEdit* edit() const { return edit_; }
+
+private:
+    HotkeyEdit* edit_;
+};
+
+}  // namespace varnholm

@@ -1,0 +1,70 @@
+#include "hotkeys/GlobalHotkeys.h"
+
+#include "app/StartupRules.h"
+
+namespace varnholm {
+
+std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkeys, MessagePort& messages) {
+    const HotkeyCode code = board.callUpHotkey;
+    if (!hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode))
+        messages.Tell(kCallUpFailedAtStartup);
+    return MainCaption(board.run.programTitle, code);
+}
+
+void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId,
+                        HotkeyPort& hotkeys, MessagePort& messages) {
+    if (modifiers == 0 || virtualKeyCode == 0 || hotkeyId == 0) return;
+    if (!hotkeys.Register(hotkeyId, ToRegisterModifiers(modifiers), virtualKeyCode))
+        messages.Tell("全局快捷键" + HotkeyDisplayText({virtualKeyCode, modifiers}) + "注册失败！可能已被其他程序占用！");
+}
+
+void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys) { hotkeys.Unregister(hotkeyId); }
+
+void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
+    if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
+    ShortcutEntry& cell = board.CellOf(button);
+    if (code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers) return;
+    const std::int32_t id = CellHotkeyId(button.cellGroup, board.run.currentPage, button.cellIndex);
+    hotkeys.Unregister(cell.hotkeyId);
+    if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode)) {
+        cell.virtualKeyCode = code.virtualKeyCode;
+        cell.modifiers = code.modifiers;
+        cell.hotkeyId = id;
+        messages.Tell(kHotkeyRegistered);
+    } else {
+        messages.Tell(kHotkeyTaken);
+    }
+}
+
+std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
+    if (code.virtualKeyCode == 0 || code.modifiers == 0 || code == board.callUpHotkey) return {};
+    hotkeys.Unregister(kCallUpHotkeyId);
+    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode)) {
+        board.callUpHotkey = code;
+        return MainCaption(board.run.programTitle, code);
+    }
+    messages.Tell(kHotkeyTaken);
+    return NoCallUpHotkeyCaption(board.run.programTitle);
+}
+
+ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId) {
+    if (hotkeyId == 0) return nullptr;
+    for (ShortcutEntry& cell : board.functionRow)
+        if (cell.hotkeyId == hotkeyId) return &cell;
+    for (ShortcutEntry& cell : board.grid)
+        if (cell.hotkeyId == hotkeyId) return &cell;
+    return nullptr;
+}
+
+bool OnHotkey(std::int32_t hotkeyId, Board& board, MainWindowPort& window, TargetOpener& opener) {
+    if (hotkeyId == kCallUpHotkeyId) {
+        ToggleMainWindow(window);
+        return true;
+    }
+    const ShortcutEntry* cell = FindHotkeyCell(board, hotkeyId);
+    if (!cell) return false;
+    LaunchTarget(cell->path, window, opener);
+    return true;
+}
+
+}  // namespace varnholm

@@ -1,0 +1,34 @@
+#pragma once
+// One launcher per data folder: a second start on the same files brings up
+// the running window and ends, instead of rewriting the same files and
+// fighting over the same hotkeys.
+#include <QLocalServer>
+#include <QObject>
+#include <functional>
+#include <string>
+
+namespace varnholm {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const std::string& dataFolder);
+    ~SingleInstance() override;
+
+    // True when this process is now the launcher for the folder; otherwise the
+    // running one has been asked to show itself.
+    bool Acquire();
+    // Called when a later start asks for the window.
+    std::function<void()> onBringUp;
+
+    static std::string ServerName(const std::string& dataFolder);
+
+private:
+    bool AskRunningToShow();
+
+    std::string folder_;
+    int lockFd_ = -1;
+    QLocalServer server_;
+};
+
+}  // namespace varnholm

@@ -1,0 +1,201 @@
+#include "platform/X11Hotkeys.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "hotkeys/VirtualKeys.h"
+
+namespace varnholm {
+namespace {
+
+constexpr std::uint32_t kNumLockKeysym = 0xFF7F;
+constexpr std::uint32_t kScrollLockKeysym = 0xFF14;
+constexpr std::uint16_t kMod4 = 0x40;
+constexpr std::uint16_t kRelevantModifiers = kXShift | kXControl | kXMod1 | kMod4;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return atom;
+}
+
+}  // namespace
+
+X11Hotkeys::X11Hotkeys(xcb_connection_t* connection, std::uint32_t root)
+    : connection_(connection), root_(root), symbols_(xcb_key_symbols_alloc(connection)) {
+    ReadLockMasks();
+    regrabTimer_.setSingleShot(true);
+    regrabTimer_.setInterval(20);  // let the new mapping settle before grabbing again
+    connect(&regrabTimer_, &QTimer::timeout, this, [this] { Regrab(); });
+}
+
+X11Hotkeys::~X11Hotkeys() {
+    for (const auto& [id, grab] : grabs_) UngrabAll(grab.keycodes, grab.xModifiers);
+    xcb_flush(connection_);
+    xcb_key_symbols_free(symbols_);
+}
+
+void X11Hotkeys::ReadLockMasks() {
+    numLockMask_ = scrollLockMask_ = 0;
+    xcb_get_modifier_mapping_reply_t* map =
+        xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
+    if (!map) return;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
+    const int perModifier = map->keycodes_per_modifier;
+    auto isKeysym = [this](xcb_keycode_t code, std::uint32_t keysym) {
+        for (int col = 0; col < 4; ++col)
+            if (xcb_key_symbols_get_keysym(symbols_, code, col) == keysym) return true;
+        return false;
+    };
+    for (int mod = 0; mod < 8; ++mod) {
+        for (int k = 0; k < perModifier; ++k) {
+            const xcb_keycode_t code = codes[mod * perModifier + k];
+            if (code == 0) continue;
+            if (isKeysym(code, kNumLockKeysym)) numLockMask_ |= static_cast<std::uint16_t>(1u << mod);
+            if (isKeysym(code, kScrollLockKeysym)) scrollLockMask_ |= static_cast<std::uint16_t>(1u << mod);
+        }
+    }
+    free(map);
+}
+
+std::vector<std::uint8_t> X11Hotkeys::KeycodesFor(std::uint16_t vk) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    std::vector<std::uint8_t> codes;
+    if (const auto positional = PositionalKeycode(vk);
+        positional && *positional >= setup->min_keycode && *positional <= setup->max_keycode &&
+        xcb_key_symbols_get_keysym(symbols_, *positional, 0) != XCB_NO_SYMBOL) {
+        codes.push_back(*positional);
+        return codes;
+    }
+    const auto keysym = KeysymForVirtualKey(vk);
+    if (!keysym) return codes;
+    for (int code = setup->min_keycode; code <= setup->max_keycode; ++code)
+        if (xcb_key_symbols_get_keysym(symbols_, static_cast<xcb_keycode_t>(code), 0) == *keysym)
+            codes.push_back(static_cast<std::uint8_t>(code));
+    return codes;
+}
+
+std::vector<std::uint16_t> X11Hotkeys::LockCombinations() const {
+    std::vector<std::uint16_t> masks;
+    for (std::uint16_t caps : {std::uint16_t{0}, std::uint16_t{kXLock}})
+        for (std::uint16_t num : {std::uint16_t{0}, numLockMask_})
+            for (std::uint16_t scroll : {std::uint16_t{0}, scrollLockMask_}) masks.push_back(caps | num | scroll);
+    std::sort(masks.begin(), masks.end());
+    masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
+    return masks;
+}
+
+bool X11Hotkeys::GrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers) {
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint8_t code : keycodes)
+        for (std::uint16_t lock : LockCombinations())
+            cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, xModifiers | lock, code,
+                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    bool ok = true;
+    for (xcb_void_cookie_t cookie : cookies) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+            ok = false;  // BadAccess: another client holds it
+            free(error);
+        }
+    }
+    // Ungrabbing releases only our own grabs, so a partial grab is rolled back whole.
+    if (!ok) UngrabAll(keycodes, xModifiers);
+    return ok;
+}
+
+void X11Hotkeys::UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers) {
+    for (std::uint8_t code : keycodes)
+        for (std::uint16_t lock : LockCombinations()) xcb_ungrab_key(connection_, code, root_, xModifiers | lock);
+}
+
+bool X11Hotkeys::Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) {
+    Unregister(id);
+    if (virtualKeyCode == 0) return false;  // keycode 0 would mean every key
+    const std::uint16_t xModifiers = XModifiersFor(modifiers);
+    const std::vector<std::uint8_t> keycodes = KeycodesFor(virtualKeyCode);
+    if (keycodes.empty()) return false;
+    for (const auto& [other, grab] : grabs_) {
+        if (grab.xModifiers != xModifiers) continue;
+        for (std::uint8_t code : keycodes)
+            if (std::find(grab.keycodes.begin(), grab.keycodes.end(), code) != grab.keycodes.end()) return false;
+    }
+    if (!GrabAll(keycodes, xModifiers)) return false;
+    grabs_[id] = Grab{modifiers, virtualKeyCode, xModifiers, keycodes};
+    return true;
+}
+
+void X11Hotkeys::Unregister(std::int32_t id) {
+    const auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    UngrabAll(it->second.keycodes, it->second.xModifiers);
+    xcb_flush(connection_);
+    grabs_.erase(it);
+}
+
+void X11Hotkeys::Regrab() {
+    ReadLockMasks();
+    std::map<std::int32_t, Grab> old;
+    old.swap(grabs_);
+    for (const auto& [id, grab] : old) UngrabAll(grab.keycodes, grab.xModifiers);
+    for (const auto& [id, grab] : old) Register(id, grab.modifiers, grab.virtualKeyCode);
+    xcb_flush(connection_);
+}
+
+bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_KEY_PRESS: {
+            auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+            if (press->event != root_) return false;
+            const auto released = lastRelease_.find(press->detail);
+            if (released != lastRelease_.end() && released->second == press->time) return true;  // auto-repeat
+            const std::uint16_t state = press->state & kRelevantModifiers;
+            for (const auto& [id, grab] : grabs_) {
+                if (grab.xModifiers != state) continue;
+                if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) == grab.keycodes.end())
+                    continue;
+                emit hotkeyPressed(id, press->time);
+                return true;
+            }
+            return false;
+        }
+        case XCB_KEY_RELEASE: {
+            auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+            if (release->event == root_) lastRelease_[release->detail] = release->time;
+            return false;
+        }
+        case XCB_MAPPING_NOTIFY: {
+            auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+            if (mapping->request == XCB_MAPPING_POINTER) return false;
+            xcb_refresh_keyboard_mapping(symbols_, mapping);
+            regrabTimer_.start();
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void ActivateWindow(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, std::uint32_t timestamp) {
+    const xcb_atom_t userTime = Atom(c, "_NET_WM_USER_TIME");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, userTime, XCB_ATOM_CARDINAL, 32, 1, &timestamp);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;  // from a pager: the user asked for it
+    message.data.data32[1] = timestamp;
+    message.data.data32[2] = 0;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+}  // namespace varnholm

@@ -1,0 +1,63 @@
+#pragma once
+// Global hotkeys on X11: key grabs on the root window, delivered as a hotkey id.
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "hotkeys/GlobalHotkeys.h"
+
+struct xcb_connection_t;
+struct _XCBKeySymbols;
+
+namespace varnholm {
+
+class X11Hotkeys : public QObject, public QAbstractNativeEventFilter, public HotkeyPort {
+    Q_OBJECT
+public:
+    X11Hotkeys(xcb_connection_t* connection, std::uint32_t root);
+    ~X11Hotkeys() override;
+
+    // A grab the server refuses (another client holds the combination), a
+    // combination we already hold under another id, or a key with no keycode fails.
+    bool Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) override;
+    void Unregister(std::int32_t id) override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+signals:
+    // The press of a registered combination, with the server time of the key event.
+    void hotkeyPressed(int id, quint32 timestamp);
+
+private:
+    struct Grab {
+        std::uint32_t modifiers;
+        std::uint16_t virtualKeyCode;
+        std::uint16_t xModifiers;
+        std::vector<std::uint8_t> keycodes;
+    };
+    std::vector<std::uint8_t> KeycodesFor(std::uint16_t virtualKeyCode) const;
+    std::vector<std::uint16_t> LockCombinations() const;
+    bool GrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers);
+    void UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers);
+    void ReadLockMasks();
+    void Regrab();
+
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
+    _XCBKeySymbols* symbols_;
+    std::uint16_t numLockMask_ = 0;
+    std::uint16_t scrollLockMask_ = 0;
+    std::map<std::int32_t, Grab> grabs_;
+    std::map<std::uint8_t, std::uint32_t> lastRelease_;  // keycode -> time, to spot auto-repeat
+    QTimer regrabTimer_;
+};
+
+// Gives the keyboard to a window that was called up by a key press elsewhere:
+// stamps the window with the press's time and asks the window manager to
+// activate it, as a pager would.
+void ActivateWindow(xcb_connection_t* connection, std::uint32_t root, std::uint32_t window, std::uint32_t timestamp);
+
+}  // namespace varnholm
