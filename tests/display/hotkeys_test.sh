@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Global hotkeys and the window's behaviour on a real X display, with keys
+# pressed through XTEST (xdotool): call-up shows, focuses and hides the
+# window; a cell hotkey works while another program has the focus; letter
+# and digit keys act on the window; losing activation hides it unless drag
+# mode is on; a drag moves a cell; a combination another client holds fails;
+# a second start brings up the running window.
+# Usage: hotkeys_test.sh BUILD_DIR
+build=$1
+source "$(dirname "$0")/lib.sh"
+
+prepare "$work"
+for name in f1 q page2q e; do make_script "$work/$name.sh" "$name"; done
+{
+  printf '<NewDataSet>'
+  rec 1 1 0 "$work/f1.sh" FILE F1脚本 6 78 1000     # Ctrl+Alt+N
+  rec 2 1 0 "$work/q.sh" FILE Q脚本
+  rec 2 1 2 "$work/e.sh" FILE E脚本
+  rec 2 2 0 "$work/page2q.sh" FILE 第二页
+  option optionsAtMainForm CheckBoxMinimizeInTaskbar false
+  printf '</NewDataSet>'
+} > "$work/shortcuts.xml"
+start "$work"
+main_pid=$pid
+main=$wid
+[ "$(active_window)" = "$main" ] || fail "the window does not have the focus after start-up"
+
+# A letter key opens the cell in its slot and the window goes away.
+xdotool key q
+wait_for has_run "q 0" || fail "the Q key did not open its cell"
+wait_for eval '! viewable $main' || fail "the window stayed after a launch"
+
+# The call-up hotkey brings the window back with the keyboard focus: the next keys act on it.
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "the call-up hotkey did not show the window"
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "the called-up window did not get the focus"
+xdotool key 2 q
+wait_for has_run "page2q 0" || fail "digit 2 then Q did not open page 2's Q cell"
+
+# ... and hides it again.
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "the call-up hotkey did not show the window"
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "no focus after the second call-up"
+xdotool key ctrl+grave
+wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
+
+# A cell hotkey works while another program has the focus.
+xmessage "another program" &
+xmessage_pid=$!
+pids+=("$xmessage_pid")
+other=
+wait_for eval 'other=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -1); [ -n "$other" ]' || fail "xmessage did not start"
+xdotool windowactivate --sync "$other" 2>/dev/null || true
+wait_for eval '[ "$(active_window)" = "$other" ]' || fail "could not focus the other program"
+xdotool key ctrl+alt+n
+wait_for has_run "f1 0" || fail "the cell hotkey Ctrl+Alt+N did not open its cell"
+
+# Activating another window hides the launcher ...
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "no window on call-up"
+sleep 0.3
+xdotool windowactivate "$other" 2>/dev/null || true
+wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
+
+# ... but not while drag mode is on.
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "no window on call-up"
+sleep 0.3
+measure
+base_x=$((ww * 4 / 483)); base_y=$((client_h * 8 / 197))
+box_y=$((wy + 20 + base_y * 8 / 8))
+xdotool mousemove $((wx + base_x * 7 / 4 + 6)) "$box_y" click 1
+sleep 0.3
+xdotool windowactivate "$other" 2>/dev/null || true
+sleep 1
+viewable "$main" || fail "the window hid although drag mode is on"
+
+# Dragging the Q cell of page 1 onto the empty W button moves it and saves the board.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+sleep 0.3
+xdotool key 1
+sleep 0.3
+xdotool mousemove "$(grid_x 0)" "$(grid_y 0)" mousedown 1
+sleep 0.2
+xdotool mousemove $(( $(grid_x 0) + 20 )) "$(grid_y 0)"
+sleep 0.1
+xdotool mousemove "$(grid_x 1)" "$(grid_y 1)"
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+dump=$("$build/varnholm-files" dump-board "$work/shortcuts.xml")
+echo "$dump" | grep -q "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\"" || fail "the drag did not move Q to W: $dump"
+echo "$dump" | grep -q "\"page\":1,\"slot\":0," && fail "the drag left the Q cell behind: $dump"
+xdotool key w
+wait_for has_run "q 0" || fail "the moved cell does not open from W"
+sleep 0.3
+
+# A second start on the same files brings up the running window and ends.
+xdotool key ctrl+grave 2>/dev/null; sleep 0.3
+viewable "$main" && { xdotool key ctrl+grave; sleep 0.3; }
+XDG_CONFIG_HOME="$work/config" timeout 10 "$work/varnholm" >>"$work/log.txt" 2>&1 || fail "the second start did not end by itself"
+wait_for viewable "$main" || fail "the second start did not bring up the running window"
+kill -0 "$main_pid" || fail "the running launcher ended"
+
+# A combination that another client already holds fails with a message.
+holder="$work/holder"; taker="$work/taker"
+mkdir -p "$holder" "$taker"
+prepare "$holder"; prepare "$taker"
+callup_key=122   # each copy its own call-up: Ctrl+F11, then Ctrl+F12
+for dir in "$holder" "$taker"; do
+  { printf '<NewDataSet>'; rec 1 1 0 /etc/hosts FILE hosts 6 84 1000   # Ctrl+Alt+T
+    option hotkey hotkey_virtualKeyCode $callup_key; option hotkey hotkey_modifiers 2; printf '</NewDataSet>'; } > "$dir/shortcuts.xml"
+  callup_key=123
+done
+start "$holder"
+sleep 0.5
+xdotool search --all --onlyvisible --pid "$pid" --name "^varnholm$" >/dev/null 2>&1 && fail "the first holder of Ctrl+Alt+T reported a failure"
+XDG_CONFIG_HOME="$taker/config" "$taker/varnholm" >>"$work/log.txt" 2>&1 &
+taker_pid=$!
+pids+=("$taker_pid")
+wait_for eval 'xdotool search --all --onlyvisible --pid $taker_pid --name "^varnholm$" >/dev/null 2>&1' ||
+  fail "no message when Ctrl+Alt+T was already held by another program"
+
+echo "PASS: global hotkeys and window behaviour on a real display"

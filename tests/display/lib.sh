@@ -1,0 +1,79 @@
+# Shared by the real-display tests: a scratch folder holding a copy of the
+# launcher, a board written from records, and helpers to start and look at it.
+set -euo pipefail
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: this test needs an X display (run it through scripts/with-display.sh)"; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/log.txt" ] && cat "$work/log.txt"; exit 1; }
+
+# A folder with a launcher copy and an autostart entry, so no question is asked.
+prepare() { # dir
+  mkdir -p "$1/config/autostart"
+  cp "$build/varnholm" "$1/"
+  printf '[Desktop Entry]\nType=Application\nExec=true\n' > "$1/config/autostart/Varnholm.desktop"
+}
+
+# A script that appends "NAME <argument count>" to $work/ran.txt.
+make_script() { # path name
+  printf '#!/bin/sh\necho "%s $#" >> "%s/ran.txt"\n' "$2" "$work" > "$1"
+  chmod +x "$1"
+}
+
+rec() { # group page index path kind title [modifiers key id]
+  if [ "$1" = 1 ]; then
+    printf '<shortcuts><type>1</type><index>%s</index>' "$3"
+  else
+    printf '<shortcuts><type>2</type><activatedTabPageIndex>%s</activatedTabPageIndex><index>%s</index>' "$(($2 - 1))" "$3"
+  fi
+  printf '<path>%s</path><path>%s</path><text>%s</text><modifier>%s</modifier><virtualKeyCode>%s</virtualKeyCode><hotkeyId>%s</hotkeyId></shortcuts>' \
+    "$4" "$5" "$6" "${7:-0}" "${8:-0}" "${9:-0}"
+}
+
+option() { # element name value
+  printf '<%s><name>%s</name><value>%s</value></%s>' "$1" "$2" "$3" "$1"
+}
+
+# Starts the launcher of a folder and sets $pid and $wid once its window is viewable.
+start() { # dir
+  XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data" "$1/varnholm" >>"$work/log.txt" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  wid=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --all --pid "$pid" --name 'Ombrel' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && xwininfo -id "$wid" 2>/dev/null | grep -q 'IsViewable' && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "the main window did not appear"
+  sleep 0.3
+}
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+active_window() { xdotool getactivewindow 2>/dev/null || echo none; }
+
+wait_for() { # command... ; up to 5 s
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+ran_lines() { cat "$work/ran.txt" 2>/dev/null || true; }
+has_run() { grep -qx "$1" "$work/ran.txt" 2>/dev/null; }
+
+# Geometry of the window's client area: buttons and tabs sit at fixed places from its bottom.
+measure() {
+  eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/{print "wx="$NF} /Absolute upper-left Y/{print "wy="$NF} /Width:/{print "ww="$NF} /Height:/{print "wh="$NF}')"
+  client_h=$((wh - 20))                 # below the menu bar
+  tab_h=$((client_h * 127 / 197))
+  bottom=$((wy + wh))
+  tab_y=$((bottom - tab_h + 11))
+  row0_y=$((bottom - tab_h + 25 + (tab_h - 25) / 6))
+  cell_w=$((ww / 12))
+}
+grid_x() { echo $((wx + ($1 % 12 + ($1 >= 24 ? 1 : 0)) * cell_w + cell_w / 2)); }
+grid_y() { echo $((row0_y + ($1 / 12) * (tab_h - 25) / 3)); }
