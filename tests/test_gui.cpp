@@ -15,6 +15,7 @@
 #include "app/CQueltDlg.h"
 #include "cells/CButtonST.h"
 #include "cells/CellIcons.h"
+#include "hotkeys/CHotkeysDlg.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -262,6 +263,69 @@ TEST_F(MainWindowTest, AutostartQuestionCreatesTheEntryOrTurnsTheOptionOff) {
         EXPECT_EQ(app.board.options.autoStart, yes ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(dir / "config/autostart/Varnholm.desktop"), yes);
     }
+}
+
+namespace {
+
+void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.options.minimizeInTaskbar = false;
+    board.GridCell(2, 0) = {"/page2/q", "FILE", "q", 0, 0, 0};
+    board.GridCell(10, 33) = {"/page10/slash", "FILE", "s", 0, 0, 0};
+    board.functionRow[9] = {"/f10", "FILE", "f10", 0, 0, 0};
+    WriteBoard(board);
+    Start();
+    QWidget* focus = dlg->gridButton(3);
+
+    Key(focus, Qt::Key_2);
+    EXPECT_EQ(app.board.run.currentPage, 2);
+    Key(focus, Qt::Key_Q, Qt::ControlModifier);  // modifiers do not matter
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"/page2/q"});
+    dlg->show();
+    Key(focus, Qt::Key_0);
+    EXPECT_EQ(app.board.run.currentPage, 10);
+    EXPECT_EQ(dlg->tabBar()->currentIndex(), 9);
+    Key(focus, Qt::Key_5, Qt::KeypadModifier);  // the numeric pad does nothing
+    EXPECT_EQ(app.board.run.currentPage, 10);
+    Key(focus, Qt::Key_Slash);
+    Key(focus, Qt::Key_F10);
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"/page2/q", "/page10/slash", "/f10"}));
+
+    dlg->show();
+    Key(focus, Qt::Key_Tab);
+    EXPECT_EQ(dlg->focusWidget(), dlg->searchEdit());
+    Key(dlg->searchEdit(), Qt::Key_Q, Qt::NoModifier, "q");  // typed into the box, not launched
+    EXPECT_EQ(opener.opened.size(), 3u);
+    EXPECT_EQ(dlg->searchEdit()->text(), "q");
+    Key(dlg->searchEdit(), Qt::Key_Tab);
+    EXPECT_NE(dlg->focusWidget(), dlg->searchEdit());
+
+    Key(focus, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST(HotkeyField, CapturesOneKeyWithModifiersAsTheControlWord) {
+    HotkeyEdit edit;
+    edit.setValue(ToControlValue(kDefaultCallUpHotkey));
+    EXPECT_EQ(edit.text(), "CTRL+~");
+    Key(&edit, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(edit.value(), 0x02C0);  // a modifier alone changes nothing yet
+    Key(&edit, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit.value(), 0x0341);
+    EXPECT_EQ(edit.text(), "SHIFT+CTRL+A");
+    Key(&edit, Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(FromControlValue(edit.value()), (HotkeyCode{0x74, 0x04}));
+    Key(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.value(), 0);
+    EXPECT_EQ(edit.text(), "无");
 }
 
 int main(int argc, char** argv) {

@@ -457,7 +457,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CQueltDlg::HandleKey(QKeyEvent* e) {
-    const bool inSearch = focusWidget() == searchEdit_ && searchEdit_->hasFocus();
+    const bool inSearch = focusWidget() == searchEdit_;
     const KeyAction action = DecideKey(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch,
                                        board_.run.dragging);
     if (e->isAutoRepeat() && action.kind != KeyAction::PassOn) return true;  // one launch per press
@@ -478,6 +478,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             return true;
         case KeyAction::SearchEnter:
         case KeyAction::SearchTab:
+            searchEdit_->clearFocus();
             setFocus();
             updatePicture_->hide();
             return true;
