@@ -1,7 +1,10 @@
 #include "platform/DesktopOpener.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +55,28 @@ std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target)
     return {};
 }
 
+namespace {
+
+struct SpawnRequest {
+    char* const* argv;
+    char* const* envp;
+    const posix_spawnattr_t* attr;
+    const posix_spawn_file_actions_t* files;
+    int error;
+};
+
+// Runs in a child that shares our memory while we wait (vfork semantics):
+// it starts the program and ends at once, so the program is never our child.
+int SpawnFromMiddle(void* arg) {
+    auto* request = static_cast<SpawnRequest*>(arg);
+    pid_t program = 0;
+    request->error = posix_spawnp(&program, request->argv[0], request->files, request->attr, request->argv,
+                                  request->envp);
+    _exit(0);
+}
+
+}  // namespace
+
 bool SpawnDetached(const std::vector<std::string>& args) {
     if (args.empty()) return false;
     std::vector<char*> argv;
@@ -62,32 +87,38 @@ bool SpawnDetached(const std::vector<std::string>& args) {
         if (Inherited(*e)) envp.push_back(*e);
     envp.push_back(nullptr);
 
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        // The middle process starts a new session and exits at once; the
-        // grandchild is adopted by init, so nothing of ours stays a zombie.
-        setsid();
-        const pid_t grandchild = fork();
-        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-            close(devnull);
+    // The program gets a session of its own, default signal handling, no
+    // blocked signals, no stdin of ours and the home folder to work in.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const char* home = getenv("HOME");
+    posix_spawn_file_actions_addchdir_np(&files, home && *home ? home : "/");
+
+    // Neither fork copies the launcher's memory: the middle process shares it
+    // and the program is started with posix_spawn, so a launch costs about
+    // what a plain spawn costs.
+    SpawnRequest request{argv.data(), envp.data(), &attr, &files, -1};
+    std::vector<char> stack(256 * 1024);
+    sigset_t old;
+    pthread_sigmask(SIG_SETMASK, &all, &old);  // no handler of ours may run in the shared-memory child
+    const pid_t middle = clone(SpawnFromMiddle, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, &request);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (middle > 0) {
+        while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
         }
-        if (chdir(getenv("HOME") ? getenv("HOME") : "/") != 0) { /* stay where we are */ }
-        if (args[0].find('/') != std::string::npos) execve(argv[0], argv.data(), envp.data());
-        else execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return middle > 0 && request.error == 0;
 }
 
 void DesktopOpener::Open(const std::string& target) {

@@ -1,0 +1,230 @@
+// Latencies of the running launcher on the current X display, keys pressed
+// through XTEST:
+//  - the call-up hotkey to the window mapped, against a bare Qt window
+//    toggled by the same grabbed key;
+//  - a cell's key in the window, and a cell's global hotkey, to the target's
+//    process started, against a bare spawn of the same target.
+//
+// usage: bench_hotkeys LAUNCHER MINIMAL_CALLUP STAMP [PRESSES]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/CXML.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr xcb_keycode_t kCtrl = 37, kAlt = 64, kGrave = 49, kN = 57, kQ = 24;
+
+xcb_connection_t* c;
+xcb_window_t root;
+
+long long NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+void Fake(uint8_t type, xcb_keycode_t key) { xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, root, 0, 0, 0); }
+
+void Press(std::initializer_list<xcb_keycode_t> keys) {
+    for (xcb_keycode_t k : keys) Fake(XCB_KEY_PRESS, k);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) Fake(XCB_KEY_RELEASE, *it);
+    xcb_flush(c);
+}
+
+void Drain() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);
+}
+
+// Waits for a top-level map (or unmap) and returns the time it was seen.
+long long WaitFor(uint8_t type, int timeoutMs = 3000) {
+    const long long deadline = NowNs() + timeoutMs * 1000000LL;
+    while (NowNs() < deadline) {
+        xcb_generic_event_t* e = xcb_poll_for_event(c);
+        if (!e) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+        const bool match = (e->response_type & 0x7F) == type &&
+                           !(type == XCB_MAP_NOTIFY && reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect);
+        free(e);
+        if (match) return NowNs();
+    }
+    return -1;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+pid_t Start(const std::string& exe, const std::string& dir) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// Call-up press to window mapped, for a program started hidden or shown.
+std::vector<double> CallUpLatencies(int presses) {
+    std::vector<double> ms;
+    for (int i = 0; i < presses; ++i) {
+        Drain();
+        const long long t0 = NowNs();
+        Press({kCtrl, kGrave});
+        const long long mapped = WaitFor(XCB_MAP_NOTIFY);
+        if (mapped < 0) break;
+        ms.push_back((mapped - t0) / 1e6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        Drain();
+        Press({kCtrl, kGrave});
+        WaitFor(XCB_UNMAP_NOTIFY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return ms;
+}
+
+long long ReadStamp(int fifo) {
+    char buf[64] = {};
+    std::string line;
+    const long long deadline = NowNs() + 3000000000LL;
+    while (NowNs() < deadline) {
+        const ssize_t n = read(fifo, buf, sizeof buf - 1);
+        if (n > 0) {
+            line.append(buf, static_cast<size_t>(n));
+            if (line.find('\n') != std::string::npos) return std::atoll(line.c_str());
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s LAUNCHER MINIMAL_CALLUP STAMP [PRESSES]\n", argv[0]);
+        return 2;
+    }
+    const int presses = argc > 4 ? std::atoi(argv[4]) : 30;
+    int screen = 0;
+    c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(c)) return 2;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen; ++i) xcb_screen_next(&it);
+    root = it.data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+
+    // A launcher folder: a full board whose F1 (Ctrl+Alt+N) and Q cells start the stamp program.
+    using namespace varnholm;
+    const fs::path dir = fs::temp_directory_path() / ("varnholm-hotkeys-" + std::to_string(getpid()));
+    fs::create_directories(dir / "config/autostart");
+    std::ofstream(dir / "config/autostart/Varnholm.desktop") << "[Desktop Entry]\n";
+    fs::copy_file(argv[1], dir / "varnholm", fs::copy_options::overwrite_existing);
+    const std::string stamp = fs::absolute(argv[3]).string();
+    Board board;
+    ResetToDefaults(board);
+    board.options.minimizeInTaskbar = false;  // hide and show, so every call-up maps the window
+    for (int flat = 0; flat < kGridCellCount; ++flat) board.grid[flat] = {"/etc/hosts", kKindFile, "格", 0, 0, 0};
+    board.functionRow[0] = {stamp, kKindFile, "stamp", kModCtrl | kModAlt, 'N', 1000};
+    board.GridCell(1, 0) = {stamp, kKindFile, "stamp", 0, 0, 0};
+    CXML::WriteBoard(board, (dir / "shortcuts.xml").string());
+    const std::string fifoPath = (dir / "stamp.fifo").string();
+    mkfifo(fifoPath.c_str(), 0600);
+    setenv("VARNHOLM_BENCH_FIFO", fifoPath.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const int fifo = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
+    const int keepOpen = open(fifoPath.c_str(), O_WRONLY);  // so reads see no end of file between writers
+
+    // 1. Call-up: the minimal window, then the launcher.
+    pid_t floor = Start(fs::absolute(argv[2]).string(), dir.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::vector<double> floorMs = CallUpLatencies(presses);
+    Stop(floor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    pid_t launcher = Start((dir / "varnholm").string(), dir.string());
+    WaitFor(XCB_MAP_NOTIFY, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Drain();
+    Press({kCtrl, kGrave});  // hide it first
+    WaitFor(XCB_UNMAP_NOTIFY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<double> launcherMs = CallUpLatencies(presses);
+
+    // 2. Launch latencies.
+    std::vector<double> keyMs, hotkeyMs, spawnMs;
+    for (int i = 0; i < presses; ++i) {
+        Drain();
+        Press({kCtrl, kGrave});  // show, then the Q key opens the cell
+        WaitFor(XCB_MAP_NOTIFY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        long long t0 = NowNs();
+        Press({kQ});
+        long long started = ReadStamp(fifo);
+        if (started > 0) keyMs.push_back((started - t0) / 1e6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+
+        t0 = NowNs();
+        Press({kCtrl, kAlt, kN});  // window hidden: the global hotkey
+        started = ReadStamp(fifo);
+        if (started > 0) hotkeyMs.push_back((started - t0) / 1e6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+        t0 = NowNs();
+        pid_t child;
+        char* args[] = {const_cast<char*>(stamp.c_str()), nullptr};
+        posix_spawn(&child, stamp.c_str(), nullptr, nullptr, args, environ);
+        started = ReadStamp(fifo);
+        if (started > 0) spawnMs.push_back((started - t0) / 1e6);
+        waitpid(child, nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Stop(launcher);
+    close(keepOpen);
+    close(fifo);
+    fs::remove_all(dir);
+
+    const double fl = Median(floorMs), la = Median(launcherMs);
+    std::printf("call-up hotkey to window mapped, median of %zu presses\n", launcherMs.size());
+    std::printf("  launcher:                      %6.2f ms\n", la);
+    std::printf("  minimal Qt window, same grab:  %6.2f ms   ratio %.2f\n", fl, fl > 0 ? la / fl : 0.0);
+    const double sp = Median(spawnMs);
+    std::printf("key or hotkey to the target's process started, median of %zu\n", keyMs.size());
+    std::printf("  cell key in the window:        %6.2f ms   (+%.2f ms over a bare spawn)\n", Median(keyMs), Median(keyMs) - sp);
+    std::printf("  cell global hotkey:            %6.2f ms   (+%.2f ms over a bare spawn)\n", Median(hotkeyMs), Median(hotkeyMs) - sp);
+    std::printf("  bare posix_spawn of the target: %5.2f ms\n", sp);
+    xcb_disconnect(c);
+    return 0;
+}
