@@ -2,6 +2,8 @@
 // main window does at start-up, on a page switch and on a click.
 #include <gtest/gtest.h>
 
+#include "Fakes.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -47,26 +49,6 @@ void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt:
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-
-class FakeHotkeys : public HotkeyPort {
-public:
-    std::map<std::int32_t, std::pair<std::uint32_t, std::uint16_t>> held;
-    std::set<std::pair<std::uint32_t, std::uint16_t>> takenElsewhere;
-    bool Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t key) override {
-        if (takenElsewhere.count({modifiers, key})) return false;
-        for (const auto& [other, combo] : held)
-            if (other != id && combo == std::pair{modifiers, key}) return false;
-        held[id] = {modifiers, key};
-        return true;
-    }
-    void Unregister(std::int32_t id) override { held.erase(id); }
-};
-
-class RecordingOpener : public TargetOpener {
-public:
-    std::vector<std::string> opened;
-    void Open(const std::string& target) override { opened.push_back(target); }
-};
 
 }  // namespace
 

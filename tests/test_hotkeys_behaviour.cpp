@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Fakes.h"
+
 #include <map>
 #include <set>
 
@@ -14,26 +16,6 @@ using namespace varnholm::testing;
 using ::testing::ElementsAre;
 
 namespace {
-
-// Holds combinations like a display server: one owner per combination.
-class FakeHotkeys : public HotkeyPort {
-public:
-    std::map<std::int32_t, std::pair<std::uint32_t, std::uint16_t>> held;
-    std::set<std::pair<std::uint32_t, std::uint16_t>> takenElsewhere;
-    std::vector<std::string> calls;
-    bool Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t key) override {
-        calls.push_back("register " + std::to_string(id));
-        if (key == 0 || takenElsewhere.count({modifiers, key})) return false;
-        for (const auto& [other, combo] : held)
-            if (other != id && combo == std::pair{modifiers, key}) return false;
-        held[id] = {modifiers, key};
-        return true;
-    }
-    void Unregister(std::int32_t id) override {
-        calls.push_back("unregister " + std::to_string(id));
-        held.erase(id);
-    }
-};
 
 class FakeMessages : public MessagePort {
 public:
@@ -52,12 +34,6 @@ public:
     void Minimise() override { minimised = true; }
     void Hide() override { visible = false; }
     bool MinimiseInTaskbarChecked() const override { return taskbar; }
-};
-
-class RecordingOpener : public TargetOpener {
-public:
-    std::vector<std::string> opened;
-    void Open(const std::string& target) override { opened.push_back(target); }
 };
 
 struct HotkeyFixture : ::testing::Test {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Fakes.h"
+
 #include "app/WindowControl.h"
 
 using namespace varnholm;
+using namespace varnholm::testing;
 
 namespace {
 
@@ -18,12 +21,6 @@ public:
     void Minimise() override { state = State::Minimised; }
     void Hide() override { state = State::Hidden; }
     bool MinimiseInTaskbarChecked() const override { return taskbar; }
-};
-
-class RecordingOpener : public TargetOpener {
-public:
-    std::vector<std::string> opened;
-    void Open(const std::string& target) override { opened.push_back(target); }
 };
 
 }  // namespace
