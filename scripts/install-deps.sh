@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libpugixml-dev
-  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libqt6network6
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libglib2.0-bin xdg-utils desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

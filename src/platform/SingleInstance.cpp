@@ -2,24 +2,40 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QLocalSocket>
-#include <QThread>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "platform/FileIo.h"
 
 namespace varnholm {
+namespace {
+
+// An abstract socket: nothing on disk to clean up after a crash.
+socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const std::size_t length = std::min(name.size(), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.data(), length);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+}  // namespace
 
 SingleInstance::SingleInstance(const std::string& dataFolder) : folder_(dataFolder) {}
 
 SingleInstance::~SingleInstance() {
-    server_.close();
+    notifier_.reset();
+    if (listenFd_ >= 0) close(listenFd_);
     if (lockFd_ >= 0) close(lockFd_);
 }
 
-std::string SingleInstance::ServerName(const std::string& dataFolder) {
+std::string SingleInstance::SocketName(const std::string& dataFolder) {
     const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(dataFolder), QCryptographicHash::Sha256);
     return "varnholm-" + std::to_string(getuid()) + "-" + hash.toHex().left(16).toStdString();
 }
@@ -35,34 +51,49 @@ bool SingleInstance::Acquire() {
         AskRunningToShow();
         return false;
     }
-    const QString name = QString::fromStdString(ServerName(folder_));
-    QLocalServer::removeServer(name);  // a socket left by a crashed run; the lock says none is running
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = server_.nextPendingConnection()) {
-            connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-                if (peer->readAll().startsWith("show") && onBringUp) onBringUp();
-                peer->disconnectFromServer();
-            });
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        }
-    });
-    server_.listen(name);
+    listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address;
+    const socklen_t length = AbstractAddress(SocketName(folder_), address);
+    if (listenFd_ >= 0 && bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        listen(listenFd_, 4) == 0) {
+        notifier_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
+    }
     return true;
+}
+
+void SingleInstance::Accept() {
+    for (;;) {
+        const int peer = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) return;
+        // Only the same user may call the window up.
+        ucred credentials{};
+        socklen_t size = sizeof credentials;
+        const bool sameUser = getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+                              credentials.uid == getuid();
+        char request[8] = {};
+        timeval wait{0, 200000};
+        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        const ssize_t n = recv(peer, request, sizeof request - 1, 0);
+        close(peer);
+        if (sameUser && n >= 4 && std::strncmp(request, "show", 4) == 0 && onBringUp) onBringUp();
+    }
 }
 
 bool SingleInstance::AskRunningToShow() {
     // The running launcher may still be starting: try for a short while.
+    sockaddr_un address;
+    const socklen_t length = AbstractAddress(SocketName(folder_), address);
     for (int attempt = 0; attempt < 20; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(QString::fromStdString(ServerName(folder_)));
-        if (socket.waitForConnected(200)) {
-            socket.write("show\n");
-            socket.waitForBytesWritten(500);
-            socket.waitForDisconnected(500);
-            return true;
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+            const bool sent = send(fd, "show\n", 5, MSG_NOSIGNAL) == 5;
+            close(fd);
+            return sent;
         }
-        QThread::msleep(100);
+        close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }

@@ -2,9 +2,10 @@
 // One launcher per data folder: a second start on the same files brings up
 // the running window and ends, instead of rewriting the same files and
 // fighting over the same hotkeys.
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace varnholm {
@@ -21,14 +22,17 @@ public:
     // Called when a later start asks for the window.
     std::function<void()> onBringUp;
 
-    static std::string ServerName(const std::string& dataFolder);
+    // The abstract socket name for a folder, per user.
+    static std::string SocketName(const std::string& dataFolder);
 
 private:
     bool AskRunningToShow();
+    void Accept();
 
     std::string folder_;
     int lockFd_ = -1;
-    QLocalServer server_;
+    int listenFd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace varnholm
