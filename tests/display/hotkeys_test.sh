@@ -23,7 +23,7 @@ for name in f1 q page2q e; do make_script "$work/$name.sh" "$name"; done
 start "$work"
 main_pid=$pid
 main=$wid
-[ "$(active_window)" = "$main" ] || fail "the window does not have the focus after start-up"
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "the window does not have the focus after start-up"
 
 # A letter key opens the cell in its slot and the window goes away.
 xdotool key q
@@ -62,6 +62,26 @@ sleep 0.3
 xdotool windowactivate "$other" 2>/dev/null || true
 wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
 
+# Keep-centred (box 1047): a window moved away comes back to the centre of the screen.
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "no window on call-up"
+sleep 0.3
+measure
+base_x=$((ww * 4 / 483)); base_y=$((client_h * 8 / 197))
+box_y=$((wy + 20 + base_y * 8 / 8))
+xdotool mousemove $((wx + ww * 46 / 483 + 6)) "$box_y" click 1
+sleep 0.5
+measure
+centre_x=$((wx + ww / 2))
+xdotool windowmove "$main" 5 5
+sleep 0.8
+measure
+[ $((wx + ww / 2)) -eq "$centre_x" ] && [ "$wx" -gt 5 ] || fail "the window did not return to the centre (x=$wx)"
+xdotool mousemove $((wx + ww * 46 / 483 + 6)) $((wy + 20 + base_y)) click 1   # off again
+sleep 0.3
+xdotool key ctrl+grave
+wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
+
 # ... but not while drag mode is on.
 xdotool key ctrl+grave
 wait_for viewable "$main" || fail "no window on call-up"
@@ -69,7 +89,7 @@ sleep 0.3
 measure
 base_x=$((ww * 4 / 483)); base_y=$((client_h * 8 / 197))
 box_y=$((wy + 20 + base_y * 8 / 8))
-xdotool mousemove $((wx + base_x * 7 / 4 + 6)) "$box_y" click 1
+xdotool mousemove $((wx + ww * 7 / 483 + 6)) "$box_y" click 1
 sleep 0.3
 xdotool windowactivate "$other" 2>/dev/null || true
 sleep 1
@@ -94,6 +114,15 @@ echo "$dump" | grep -q "\"page\":1,\"slot\":0," && fail "the drag left the Q cel
 xdotool key w
 wait_for has_run "q 0" || fail "the moved cell does not open from W"
 sleep 0.3
+
+# A new keyboard mapping: the grabs are renewed and the cell hotkey still works.
+xmodmap -e "keycode 57 = n N"
+sleep 0.3
+xdotool windowactivate "$other" 2>/dev/null || true
+sleep 0.2
+: > "$work/ran.txt"
+xdotool key ctrl+alt+n
+wait_for has_run "f1 0" || fail "the cell hotkey stopped working after a keyboard mapping change"
 
 # A second start on the same files brings up the running window and ends.
 xdotool key ctrl+grave 2>/dev/null; sleep 0.3
