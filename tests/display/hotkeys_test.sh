@@ -55,21 +55,23 @@ wait_for eval '[ "$(active_window)" = "$other" ]' || fail "could not focus the o
 xdotool key ctrl+alt+n
 wait_for has_run "f1 0" || fail "the cell hotkey Ctrl+Alt+N did not open its cell"
 
+call_up() {
+  xdotool key ctrl+grave
+  wait_for viewable "$main" || fail "no window on call-up"
+  sleep 0.3
+  measure
+}
+# The check box of the top row whose left edge is at X dialog units.
+click_box() { xdotool mousemove $((wx + ww * $1 / 483 + 6)) $((wy + 20 + client_h * 8 / 197)) click 1; }
+
 # Activating another window hides the launcher ...
-xdotool key ctrl+grave
-wait_for viewable "$main" || fail "no window on call-up"
-sleep 0.3
+call_up
 xdotool windowactivate "$other" 2>/dev/null || true
 wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
 
 # Keep-centred (box 1047): a window moved away comes back to the centre of the screen.
-xdotool key ctrl+grave
-wait_for viewable "$main" || fail "no window on call-up"
-sleep 0.3
-measure
-base_x=$((ww * 4 / 483)); base_y=$((client_h * 8 / 197))
-box_y=$((wy + 20 + base_y * 8 / 8))
-xdotool mousemove $((wx + ww * 46 / 483 + 6)) "$box_y" click 1
+call_up
+click_box 46
 sleep 0.5
 measure
 centre_x=$((wx + ww / 2))
@@ -77,19 +79,14 @@ xdotool windowmove "$main" 5 5
 sleep 0.8
 measure
 [ $((wx + ww / 2)) -eq "$centre_x" ] && [ "$wx" -gt 5 ] || fail "the window did not return to the centre (x=$wx)"
-xdotool mousemove $((wx + ww * 46 / 483 + 6)) $((wy + 20 + base_y)) click 1   # off again
+click_box 46   # off again
 sleep 0.3
 xdotool key ctrl+grave
 wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
 
 # ... but not while drag mode is on.
-xdotool key ctrl+grave
-wait_for viewable "$main" || fail "no window on call-up"
-sleep 0.3
-measure
-base_x=$((ww * 4 / 483)); base_y=$((client_h * 8 / 197))
-box_y=$((wy + 20 + base_y * 8 / 8))
-xdotool mousemove $((wx + ww * 7 / 483 + 6)) "$box_y" click 1
+call_up
+click_box 7
 sleep 0.3
 xdotool windowactivate "$other" 2>/dev/null || true
 sleep 1
