@@ -100,7 +100,6 @@ private:
     void CreateFunctionRow();
     void CreatePages();
     void CreateGrid();
-    void SetCaption();
     void AskAutostart();
     void LoadTimedRuns();
     void OnSave();

@@ -16,9 +16,9 @@ TargetKind ClassifyTarget(const std::string& target);
 // The command line that opens a target of that kind.
 std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target);
 
-// Starts a program detached from us (its own session, reaped at once, so no
-// zombie), without the launcher's own session variables. Returns false when
-// the process could not be created.
+// Starts a program detached from us: in a session of its own, never our
+// child (so never our zombie), without the launcher's own session variables.
+// Returns false when the program could not be started.
 bool SpawnDetached(const std::vector<std::string>& argv);
 
 class DesktopOpener : public TargetOpener {
