@@ -17,19 +17,21 @@ bool ReadBool(std::string_view text) {
     return lower == "true";
 }
 
-void AddNameValue(pugi::xml_node root, const char* element, const char* name, std::string_view value) {
-    pugi::xml_node node = root.append_child(element);
-    xml::AddLeaf(node, "name", name);
-    xml::AddLeaf(node, "value", value);
+void AddNameValue(xml::Writer& out, const char* element, const char* name, std::string_view value) {
+    out.Open(element);
+    out.Leaf("name", name);
+    out.Leaf("value", value);
+    out.Close(element);
 }
 
-void AddCellFields(pugi::xml_node record, const ShortcutEntry& cell) {
-    xml::AddLeaf(record, "path", cell.path);
-    xml::AddLeaf(record, "path", cell.kind);  // the kind really sits in a second "path"
-    xml::AddLeaf(record, "text", cell.title);
-    xml::AddLeaf(record, "modifier", std::to_string(cell.modifiers));
-    xml::AddLeaf(record, "virtualKeyCode", std::to_string(cell.virtualKeyCode));
-    xml::AddLeaf(record, "hotkeyId", std::to_string(cell.hotkeyId));
+void AddCellFields(xml::Writer& out, const ShortcutEntry& cell) {
+    out.Leaf("path", cell.path);
+    out.Leaf("path", cell.kind);  // the kind really sits in a second "path"
+    out.Leaf("text", cell.title);
+    out.Leaf("modifier", cell.modifiers);
+    out.Leaf("virtualKeyCode", cell.virtualKeyCode);
+    out.Leaf("hotkeyId", cell.hotkeyId);
+    out.Close("shortcuts");
 }
 
 // Reads path, kind, title, modifiers, key and id from six consecutive children.
@@ -108,47 +110,48 @@ void ReadNameValue(const std::vector<pugi::xml_node>& children, std::string& nam
 }  // namespace
 
 std::string CXML::BoardDocument(const Board& board) {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("NewDataSet");
-
+    xml::Writer out(64 * 1024);
+    out.Open("NewDataSet");
     for (int row = 0; row < kFunctionKeyCount; ++row) {
         const ShortcutEntry& cell = board.functionRow[row];
         if (!cell.InUse()) continue;
-        pugi::xml_node record = root.append_child("shortcuts");
-        xml::AddLeaf(record, "type", std::to_string(kFunctionRowGroup));
-        xml::AddLeaf(record, "index", std::to_string(row));
-        AddCellFields(record, cell);
+        out.Open("shortcuts");
+        out.Leaf("type", kFunctionRowGroup);
+        out.Leaf("index", row);
+        AddCellFields(out, cell);
     }
     for (int page = 1; page <= kPageCount; ++page) {
         for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-            const ShortcutEntry& cell = board.GridCell(static_cast<int>(page), slot);
+            const ShortcutEntry& cell = board.GridCell(page, slot);
             if (!cell.InUse()) continue;
-            pugi::xml_node record = root.append_child("shortcuts");
-            xml::AddLeaf(record, "type", std::to_string(kGridGroup));
-            xml::AddLeaf(record, "activatedTabPageIndex", std::to_string(page - 1));
-            xml::AddLeaf(record, "index", std::to_string(slot));
-            AddCellFields(record, cell);
+            out.Open("shortcuts");
+            out.Leaf("type", kGridGroup);
+            out.Leaf("activatedTabPageIndex", page - 1);
+            out.Leaf("index", slot);
+            AddCellFields(out, cell);
         }
     }
 
-    AddNameValue(root, "hotkey", "hotkey_virtualKeyCode", std::to_string(board.callUpHotkey.virtualKeyCode));
-    AddNameValue(root, "hotkey", "hotkey_modifiers", std::to_string(board.callUpHotkey.modifiers));
+    AddNameValue(out, "hotkey", "hotkey_virtualKeyCode", std::to_string(board.callUpHotkey.virtualKeyCode));
+    AddNameValue(out, "hotkey", "hotkey_modifiers", std::to_string(board.callUpHotkey.modifiers));
     const Options& o = board.options;
-    AddNameValue(root, "option", "option_autoSave", Bool(o.autoSave != 0));
-    AddNameValue(root, "option", "option_autoStart", Bool(o.autoStart != 0));
-    AddNameValue(root, "option", "option_closeMinimizing", Bool(o.closeMinimizing));
-    AddNameValue(root, "option", "option_addToContextMenu", Bool(o.addToContextMenu));
-    AddNameValue(root, "optionsAtMainForm", "CheckBoxDragDropMode", Bool(o.dragDropMode));
-    AddNameValue(root, "optionsAtMainForm", "CheckBoxTopmost", Bool(o.topmost));
-    AddNameValue(root, "optionsAtMainForm", "CheckBoxKeepMainFormInScreenCenter", Bool(o.keepCentred));
-    AddNameValue(root, "optionsAtMainForm", "CheckBoxMinimizeInTaskbar", Bool(o.minimizeInTaskbar));
+    AddNameValue(out, "option", "option_autoSave", Bool(o.autoSave != 0));
+    AddNameValue(out, "option", "option_autoStart", Bool(o.autoStart != 0));
+    AddNameValue(out, "option", "option_closeMinimizing", Bool(o.closeMinimizing));
+    AddNameValue(out, "option", "option_addToContextMenu", Bool(o.addToContextMenu));
+    AddNameValue(out, "optionsAtMainForm", "CheckBoxDragDropMode", Bool(o.dragDropMode));
+    AddNameValue(out, "optionsAtMainForm", "CheckBoxTopmost", Bool(o.topmost));
+    AddNameValue(out, "optionsAtMainForm", "CheckBoxKeepMainFormInScreenCenter", Bool(o.keepCentred));
+    AddNameValue(out, "optionsAtMainForm", "CheckBoxMinimizeInTaskbar", Bool(o.minimizeInTaskbar));
 
     for (int index = 0; index < kPageCount; ++index) {
-        pugi::xml_node title = root.append_child("tabPageTitle");
-        xml::AddLeaf(title, "index", std::to_string(index));
-        xml::AddLeaf(title, "title", board.pageTitles[index]);
+        out.Open("tabPageTitle");
+        out.Leaf("index", index);
+        out.Leaf("title", board.pageTitles[index]);
+        out.Close("tabPageTitle");
     }
-    return xml::Serialize(doc);
+    out.Close("NewDataSet");
+    return out.Take();
 }
 
 IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durability durability) {

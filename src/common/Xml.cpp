@@ -1,5 +1,7 @@
 #include "common/Xml.h"
 
+#include <charconv>
+
 namespace varnholm::xml {
 namespace {
 
@@ -13,11 +15,6 @@ void AppendText(pugi::xml_node node, std::string& out) {
         }
     }
 }
-
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
 
 }  // namespace
 
@@ -47,26 +44,53 @@ std::vector<pugi::xml_node> Elements(pugi::xml_node node) {
     return result;
 }
 
-pugi::xml_node AddLeaf(pugi::xml_node parent, const char* name, std::string_view text) {
-    pugi::xml_node leaf = parent.append_child(name);
-    if (!text.empty()) leaf.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
-    return leaf;
+void Writer::Open(std::string_view name) {
+    out_ += '<';
+    out_ += name;
+    out_ += '>';
 }
 
-std::string Serialize(const pugi::xml_document& doc) {
-    StringWriter writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    // A reader turns a raw carriage return into a line feed, so a value that
-    // holds one must carry it as a character reference. Nothing but element
-    // text can hold one here: the writer adds no white space of its own.
-    if (writer.out.find('\r') == std::string::npos) return std::move(writer.out);
-    std::string escaped;
-    escaped.reserve(writer.out.size() + 16);
-    for (char c : writer.out) {
-        if (c == '\r') escaped += "&#13;";
-        else escaped += c;
+void Writer::Close(std::string_view name) {
+    out_ += "</";
+    out_ += name;
+    out_ += '>';
+}
+
+void Writer::Leaf(std::string_view name, std::string_view text) {
+    if (text.empty()) {
+        out_ += '<';
+        out_ += name;
+        out_ += "/>";
+        return;
     }
-    return escaped;
+    Open(name);
+    for (const char c : text) {
+        switch (c) {
+            case '&': out_ += "&amp;"; break;
+            case '<': out_ += "&lt;"; break;
+            case '>': out_ += "&gt;"; break;
+            case '\t':
+            case '\n': out_ += c; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    const unsigned code = static_cast<unsigned char>(c);
+                    out_ += "&#";
+                    out_ += static_cast<char>('0' + code / 10);
+                    out_ += static_cast<char>('0' + code % 10);
+                    out_ += ';';
+                } else {
+                    out_ += c;
+                }
+        }
+    }
+    Close(name);
+}
+
+void Writer::Leaf(std::string_view name, long long number) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    (void)error;
+    Leaf(name, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 }  // namespace varnholm::xml

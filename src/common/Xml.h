@@ -20,10 +20,22 @@ std::string Text(pugi::xml_node node);
 // The element children of a node, in document order (comments and stray text skipped).
 std::vector<pugi::xml_node> Elements(pugi::xml_node node);
 
-// Appends <name>text</name>; an empty text gives an element without content.
-pugi::xml_node AddLeaf(pugi::xml_node parent, const char* name, std::string_view text);
+// Writes a settings document straight to text, element by element: one
+// line, no declaration, no attributes. Text is escaped as a DOM writer
+// escapes it (&amp; &lt; &gt;, other control characters as character
+// references, carriage returns too so that they survive reading), and an
+// empty text gives an element without content, <name/>.
+class Writer {
+public:
+    explicit Writer(std::size_t expectedSize = 0) { out_.reserve(expectedSize); }
+    void Open(std::string_view name);
+    void Close(std::string_view name);
+    void Leaf(std::string_view name, std::string_view text);
+    void Leaf(std::string_view name, long long number);
+    std::string Take() { return std::move(out_); }
 
-// The document as one line: no declaration, no indentation.
-std::string Serialize(const pugi::xml_document& doc);
+private:
+    std::string out_;
+};
 
 }  // namespace varnholm::xml

@@ -67,7 +67,8 @@ ReadResult ReadWholeFile(const std::string& path) {
         return result;
     }
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) result.content.reserve(static_cast<std::size_t>(st.st_size));
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         result.status = ReadStatus::Failed;
         result.error = Describe("cannot read", path, EISDIR);

@@ -5,20 +5,23 @@
 namespace varnholm {
 
 std::string CXML::TimeExecutesDocument(const TimeExecuteList& list) {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("TIMEEXECUTES");
+    if (list.empty()) return "<TIMEEXECUTES/>";
+    xml::Writer out(256 + list.size() * 400);
+    out.Open("TIMEEXECUTES");
     for (const TimeExecute& run : list) {
-        pugi::xml_node record = root.append_child("timeExecute");
-        xml::AddLeaf(record, "commandOrApplication", run.commandOrApplication);
-        xml::AddLeaf(record, "title", run.title);
-        xml::AddLeaf(record, "workMode", std::to_string(run.workMode));
-        xml::AddLeaf(record, "workMonth", MaskToText(run.workMonth));
-        xml::AddLeaf(record, "workDay", MaskToText(run.workDay));
-        xml::AddLeaf(record, "workHour", MaskToText(run.workHour));
-        xml::AddLeaf(record, "workMinute", MaskToText(run.workMinute));
-        xml::AddLeaf(record, "description", run.description);
+        out.Open("timeExecute");
+        out.Leaf("commandOrApplication", run.commandOrApplication);
+        out.Leaf("title", run.title);
+        out.Leaf("workMode", run.workMode);
+        out.Leaf("workMonth", MaskToText(run.workMonth));
+        out.Leaf("workDay", MaskToText(run.workDay));
+        out.Leaf("workHour", MaskToText(run.workHour));
+        out.Leaf("workMinute", MaskToText(run.workMinute));
+        out.Leaf("description", run.description);
+        out.Close("timeExecute");
     }
-    return xml::Serialize(doc);
+    out.Close("TIMEEXECUTES");
+    return out.Take();
 }
 
 IoResult CXML::ParseTimeExecutes(std::string_view document, TimeExecuteList& list, const std::string& name) {
