@@ -37,11 +37,16 @@ TEST(DesktopOpener, ClassifiesTargets) {
     WriteScript(dir / "tool", "true\n");
     WriteText(dir / "notes.txt", "x");
     WriteText(dir / "app.desktop", "[Desktop Entry]\n");
+    WriteText(dir / "report.pdf", "%PDF-1.4");
+    chmod((dir / "report.pdf").c_str(), 0755);  // as on a FAT stick
+    std::filesystem::copy_file("/bin/true", dir / "binary");
     struct Case { std::string target; TargetKind kind; };
     const Case cases[] = {
         {"", TargetKind::Nothing},
         {dir / "tool", TargetKind::Executable},
         {dir / "notes.txt", TargetKind::DefaultHandler},
+        {dir / "report.pdf", TargetKind::DefaultHandler},
+        {dir / "binary", TargetKind::Executable},
         {dir / "app.desktop", TargetKind::DesktopEntry},
         {dir.path().string(), TargetKind::DefaultHandler},
         {"https://example.org/", TargetKind::DefaultHandler},

@@ -33,6 +33,17 @@ bool Inherited(const char* entry) {
     return true;
 }
 
+// A program or a script, not a document that merely carries the execute bit
+// (as every file on a FAT or SMB volume does).
+bool LooksRunnable(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char head[4] = {};
+    const ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    return (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (n >= 2 && head[0] == '#' && head[1] == '!');
+}
+
 }  // namespace
 
 TargetKind ClassifyTarget(const std::string& target) {
@@ -40,7 +51,7 @@ TargetKind ClassifyTarget(const std::string& target) {
     struct stat st {};
     if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         if (EndsWith(target, ".desktop")) return TargetKind::DesktopEntry;
-        if (access(target.c_str(), X_OK) == 0) return TargetKind::Executable;
+        if (access(target.c_str(), X_OK) == 0 && LooksRunnable(target)) return TargetKind::Executable;
     }
     return TargetKind::DefaultHandler;
 }
@@ -101,7 +112,9 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     const char* home = getenv("HOME");
-    posix_spawn_file_actions_addchdir_np(&files, home && *home ? home : "/");
+    struct stat homeStat {};
+    const bool homeUsable = home && *home && stat(home, &homeStat) == 0 && S_ISDIR(homeStat.st_mode);
+    posix_spawn_file_actions_addchdir_np(&files, homeUsable ? home : "/");
 
     // Neither fork copies the launcher's memory: the middle process shares it
     // and the program is started with posix_spawn, so a launch costs about

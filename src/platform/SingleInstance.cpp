@@ -63,20 +63,22 @@ bool SingleInstance::Acquire() {
 }
 
 void SingleInstance::Accept() {
-    for (;;) {
+    for (int handled = 0; handled < 8; ++handled) {
         const int peer = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0) return;
-        // Only the same user may call the window up.
+        // Only the same user may call the window up; anyone else is dropped at once.
         ucred credentials{};
         socklen_t size = sizeof credentials;
-        const bool sameUser = getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
-                              credentials.uid == getuid();
+        if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != getuid()) {
+            close(peer);
+            continue;
+        }
         char request[8] = {};
-        timeval wait{0, 200000};
+        timeval wait{0, 200000};  // a second start writes at once; never wait long
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         const ssize_t n = recv(peer, request, sizeof request - 1, 0);
         close(peer);
-        if (sameUser && n >= 4 && std::strncmp(request, "show", 4) == 0 && onBringUp) onBringUp();
+        if (n >= 4 && std::strncmp(request, "show", 4) == 0 && onBringUp) onBringUp();
     }
 }
 

@@ -30,6 +30,12 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 X11Hotkeys::X11Hotkeys(xcb_connection_t* connection, std::uint32_t root)
     : connection_(connection), root_(root), symbols_(xcb_key_symbols_alloc(connection)) {
     ReadLockMasks();
+    // With the keyboard extension a new layout arrives as its own event, not a core one.
+    if (xcb_query_extension_reply_t* xkb = xcb_query_extension_reply(
+            connection_, xcb_query_extension(connection_, 9, "XKEYBOARD"), nullptr)) {
+        if (xkb->present) xkbFirstEvent_ = xkb->first_event;
+        free(xkb);
+    }
     regrabTimer_.setSingleShot(true);
     regrabTimer_.setInterval(20);  // let the new mapping settle before grabbing again
     connect(&regrabTimer_, &QTimer::timeout, this, [this] { Regrab(); });
@@ -95,7 +101,7 @@ bool X11Hotkeys::GrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint8_t code : keycodes)
         for (std::uint16_t lock : LockCombinations())
-            cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, xModifiers | lock, code,
+            cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, xModifiers | lock, code,
                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     bool ok = true;
     for (xcb_void_cookie_t cookie : cookies) {
@@ -131,6 +137,7 @@ bool X11Hotkeys::Register(std::int32_t id, std::uint32_t modifiers, std::uint16_
 }
 
 void X11Hotkeys::Unregister(std::int32_t id) {
+    pending_.erase(id);
     const auto it = grabs_.find(id);
     if (it == grabs_.end()) return;
     UngrabAll(it->second.keycodes, it->second.xModifiers);
@@ -139,18 +146,32 @@ void X11Hotkeys::Unregister(std::int32_t id) {
 }
 
 void X11Hotkeys::Regrab() {
+    // Release with the lock masks the grabs were made with, then read the new ones.
+    for (const auto& [id, grab] : grabs_) UngrabAll(grab.keycodes, grab.xModifiers);
     ReadLockMasks();
-    std::map<std::int32_t, Grab> old;
-    old.swap(grabs_);
-    for (const auto& [id, grab] : old) UngrabAll(grab.keycodes, grab.xModifiers);
-    for (const auto& [id, grab] : old) Register(id, grab.modifiers, grab.virtualKeyCode);
+    std::map<std::int32_t, Grab> wanted;
+    wanted.swap(grabs_);
+    wanted.merge(pending_);
+    pending_.clear();
+    for (const auto& [id, grab] : wanted)
+        if (!Register(id, grab.modifiers, grab.virtualKeyCode)) pending_[id] = grab;
     xcb_flush(connection_);
 }
 
 bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7F) {
+    const std::uint8_t type = event->response_type & 0x7F;
+    if (xkbFirstEvent_ != 0 && type == xkbFirstEvent_) {
+        const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
+        if (xkbType == 0 /* new keyboard */ || xkbType == 1 /* map */) {
+            xcb_key_symbols_free(symbols_);
+            symbols_ = xcb_key_symbols_alloc(connection_);
+            regrabTimer_.start();
+        }
+        return false;
+    }
+    switch (type) {
         case XCB_KEY_PRESS: {
             auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
             if (press->event != root_) return false;

@@ -51,6 +51,8 @@ private:
     std::uint16_t numLockMask_ = 0;
     std::uint16_t scrollLockMask_ = 0;
     std::map<std::int32_t, Grab> grabs_;
+    std::map<std::int32_t, Grab> pending_;  // lost in a keyboard change; tried again at the next one
+    std::uint8_t xkbFirstEvent_ = 0;
     std::map<std::uint8_t, std::uint32_t> lastRelease_;  // keycode -> time, to spot auto-repeat
     QTimer regrabTimer_;
 };

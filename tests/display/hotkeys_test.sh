@@ -10,10 +10,11 @@ build=$1
 source "$(dirname "$0")/lib.sh"
 
 prepare "$work"
-for name in f1 q page2q e; do make_script "$work/$name.sh" "$name"; done
+for name in f1 f2 q page2q e; do make_script "$work/$name.sh" "$name"; done
 {
   printf '<NewDataSet>'
   rec 1 1 0 "$work/f1.sh" FILE F1脚本 6 78 1000     # Ctrl+Alt+N
+  rec 1 1 1 "$work/f2.sh" FILE F2脚本 6 112 1001    # Ctrl+Alt+F1
   rec 2 1 0 "$work/q.sh" FILE Q脚本
   rec 2 1 2 "$work/e.sh" FILE E脚本
   rec 2 2 0 "$work/page2q.sh" FILE 第二页
@@ -43,6 +44,14 @@ wait_for viewable "$main" || fail "the call-up hotkey did not show the window"
 wait_for eval '[ "$(active_window)" = "$main" ]' || fail "no focus after the second call-up"
 xdotool key ctrl+grave
 wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
+
+# A cell hotkey pressed while the launcher itself has the keyboard opens its cell, not the N key's slot.
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "the call-up hotkey did not show the window"
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "no focus after call-up"
+xdotool key ctrl+alt+n
+wait_for has_run "f1 0" || fail "the cell hotkey did not work while the launcher had the focus"
+: > "$work/ran.txt"
 
 # A cell hotkey works while another program has the focus.
 xmessage "another program" &
@@ -112,14 +121,15 @@ xdotool key w
 wait_for has_run "q 0" || fail "the moved cell does not open from W"
 sleep 0.3
 
-# A new keyboard mapping: the grabs are renewed and the cell hotkey still works.
-xmodmap -e "keycode 57 = n N"
-sleep 0.3
+# A new keyboard mapping: F1 moves to another key, the grabs follow it.
 xdotool windowactivate "$other" 2>/dev/null || true
 sleep 0.2
-: > "$work/ran.txt"
-xdotool key ctrl+alt+n
-wait_for has_run "f1 0" || fail "the cell hotkey stopped working after a keyboard mapping change"
+xmodmap -e "keycode 67 = NoSymbol" -e "keycode 75 = F1"
+sleep 0.5
+xdotool key ctrl+alt+F1
+wait_for has_run "f2 0" || fail "the cell hotkey Ctrl+Alt+F1 did not follow F1 to its new key"
+xmodmap -e "keycode 67 = F1" -e "keycode 75 = F9"
+sleep 0.3
 
 # A second start on the same files brings up the running window and ends.
 xdotool key ctrl+grave 2>/dev/null; sleep 0.3
