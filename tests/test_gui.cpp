@@ -294,6 +294,20 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     EXPECT_FALSE(dlg->isVisible());
 }
 
+TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    WriteBoard(board);
+    Start();
+    dlg->findChild<QCheckBox*>("1048")->click();
+    dlg->findChild<QCheckBox*>("1047")->click();
+    Board saved = DefaultBoard();
+    FakeLoadTarget target;
+    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+    EXPECT_FALSE(saved.options.minimizeInTaskbar);
+    EXPECT_TRUE(saved.options.keepCentred);
+}
+
 TEST(HotkeyField, CapturesOneKeyWithModifiersAsTheControlWord) {
     HotkeyEdit edit;
     edit.setValue(ToControlValue(kDefaultCallUpHotkey));

@@ -272,3 +272,35 @@ TEST(VirtualKeys, LettersAndPunctuationByPlaceOtherKeysByKeysym) {
     EXPECT_EQ(XModifiersFor(kRegControl | kRegAlt), kXControl | kXMod1);
     EXPECT_EQ(XModifiersFor(kRegShift), kXShift);
 }
+
+TEST_F(HotkeyFixture, ADraggedHotkeyTakesTheIdOfItsNewPlaceAndFreesTheReplacedOne) {
+    TempDir dir;
+    board.GridCell(1, 0) = {"/q", "FILE", "q", 6, 'A', 2000};
+    board.GridCell(1, 1) = {"/w", "FILE", "w", 6, 'B', 2001};
+    RegisterCellHotkey(6, 'A', 2000, hotkeys, messages);
+    RegisterCellHotkey(6, 'B', 2001, hotkeys, messages);
+
+    const std::int32_t replaced = board.GridCell(1, 1).hotkeyId;
+    ASSERT_TRUE(MoveCell(board, dir.path().string(), {kGridGroup, 0}, {kGridGroup, 1}, 1, 1));
+    RehomeMovedHotkey(board, {kGridGroup, 1}, replaced, hotkeys, messages);
+    EXPECT_EQ(board.GridCell(1, 1).hotkeyId, 2001);
+    EXPECT_EQ(hotkeys.held.size(), 1u);
+    EXPECT_EQ(hotkeys.held.at(2001).second, 'A');
+
+    // the freed combination and the freed place can be used again, each under its own id
+    board.GridCell(1, 0) = {"/new", "FILE", "new", 0, 0, 0};
+    AssignCellHotkey(board, {kGridGroup, 0}, {'B', 6}, hotkeys, messages);
+    EXPECT_EQ(board.GridCell(1, 0).hotkeyId, 2000);
+    EXPECT_EQ(hotkeys.held.at(2000).second, 'B');
+    EXPECT_TRUE(messages.told.back() == kHotkeyRegistered);
+
+    // onto the function-key row while page 3 is shown
+    board.run.currentPage = 1;
+    const std::int32_t none = board.functionRow[4].hotkeyId;
+    ASSERT_TRUE(MoveCell(board, dir.path().string(), {kGridGroup, 1}, {kFunctionRowGroup, 4}, 1, 3));
+    board.run.currentPage = 3;
+    RehomeMovedHotkey(board, {kFunctionRowGroup, 4}, none, hotkeys, messages);
+    EXPECT_EQ(board.functionRow[4].hotkeyId, 1204);
+    EXPECT_FALSE(hotkeys.held.count(2001));
+    EXPECT_EQ(hotkeys.held.at(1204).second, 'A');
+}

@@ -161,8 +161,12 @@ void CQueltDlg::BuildControls() {
     connect(centredBox_, &QCheckBox::clicked, this, [this](bool on) {
         board_.options.keepCentred = !board_.options.keepCentred;
         if (on) KeepCentred();
+        SaveBoard();  // a setting changed here must not wait for another change to be kept
     });
-    connect(taskbarBox_, &QCheckBox::clicked, this, [this](bool on) { board_.options.minimizeInTaskbar = on; });
+    connect(taskbarBox_, &QCheckBox::clicked, this, [this](bool on) {
+        board_.options.minimizeInTaskbar = on;
+        SaveBoard();
+    });
     // Every key and mouse message of the window passes here first.
     qApp->installEventFilter(this);
 }

@@ -111,12 +111,12 @@ void CQueltDlg::DropOn(CButtonST* target) {
     if (decision.kind == DropDecision::AskOverwrite) move = Ask("是否覆盖？", "注意！");
     if (move && run.dragSource) {
         const ButtonRef source = *run.dragSource;
+        const std::int32_t replacedId = board_.CellOf(target->ref()).hotkeyId;
         if (MoveCell(board_, run.iconsDir, source, target->ref(), run.dragSourcePage, run.currentPage)) {
             if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage)
                 ButtonOf(source)->BlankButton();
             ShowCellOn(target);
-            const ShortcutEntry& moved = board_.CellOf(target->ref());
-            RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId);
+            RehomeMovedHotkey(board_, target->ref(), replacedId, hotkeys_, *this);
         }
     }
     run.dragSource.reset();

@@ -36,6 +36,17 @@ void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPor
     }
 }
 
+void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
+                       MessagePort& messages) {
+    ShortcutEntry& moved = board.CellOf(target);
+    if (replacedId != 0 && replacedId != moved.hotkeyId) hotkeys.Unregister(replacedId);
+    if (moved.hotkeyId != 0) {
+        hotkeys.Unregister(moved.hotkeyId);
+        moved.hotkeyId = CellHotkeyId(target.cellGroup, board.run.currentPage, target.cellIndex);
+    }
+    RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId, hotkeys, messages);
+}
+
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
     if (code.virtualKeyCode == 0 || code.modifiers == 0 || code == board.callUpHotkey) return {};
     hotkeys.Unregister(kCallUpHotkeyId);

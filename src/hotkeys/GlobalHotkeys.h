@@ -45,6 +45,13 @@ void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys);
 // under a new id, or keeps what it had.
 void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages);
 
+// After a cell was dragged onto `target`: the combination of the cell it
+// replaced is released, and the moved hotkey is registered again under the
+// id of its new place, so no two places share an id and no combination stays
+// held with no cell behind it.
+void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
+                       MessagePort& messages);
+
 // The call-up dialog's OK. Returns the new caption, or "" when the caption stays.
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages);
 
