@@ -7,18 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/CXML.h"
+#include "platform/NullPorts.h"
+#include "settings/CXML.h"
 
 using namespace varnholm;
 
 namespace {
-
-class NullTarget : public BoardLoadTarget {
-public:
-    void SetTabText(int, const std::string&) override {}
-    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
-    void RefreshIcons() override {}
-};
 
 Board FullBoard() {
     Board board;
@@ -81,7 +75,7 @@ void BM_WriteBoard_Memory(benchmark::State& state) {
 }
 
 void BM_ReadBoard_Memory(benchmark::State& state) {
-    NullTarget target;
+    ports::RecordingLoadTarget target;
     for (auto _ : state) {
         Board board;
         ResetToDefaults(board);
@@ -110,7 +104,7 @@ void BM_WriteBoard_FileFlushed(benchmark::State& state) {
 void BM_ReadBoard_File(benchmark::State& state) {
     const std::string path = TempPath("shortcuts-read.xml");
     CXML::WriteBoard(TheBoard(), path, Durability::Unflushed);
-    NullTarget target;
+    ports::RecordingLoadTarget target;
     for (auto _ : state) {
         Board board;
         ResetToDefaults(board);

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/CXML.h"
+#include "settings/CXML.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/CXML.h"
+#include "settings/CXML.h"
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;

@@ -4,18 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "board/CXML.h"
+#include "platform/NullPorts.h"
+#include "settings/CXML.h"
 
 namespace {
-
-class NullTarget : public varnholm::BoardLoadTarget {
-public:
-    void SetTabText(int tabIndex, const std::string&) override {
-        if (tabIndex < 0 || tabIndex >= varnholm::kPageCount) std::abort();
-    }
-    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
-    void RefreshIcons() override {}
-};
 
 }  // namespace
 
@@ -23,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace varnholm;
     Board board;
     ResetToDefaults(board);
-    NullTarget target;
+    ports::RecordingLoadTarget target;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     if (!CXML::ApplyBoardDocument(input, board, target).ok) return 0;
 

@@ -6,26 +6,12 @@
 #include <tuple>
 #include <vector>
 
-#include "board/CXML.h"
+#include "platform/NullPorts.h"
+#include "settings/CXML.h"
 
 namespace varnholm::testing {
 
-// Stands in for the main window while a board is read.
-class FakeLoadTarget : public BoardLoadTarget {
-public:
-    std::array<std::string, kPageCount> tabs;
-    std::vector<std::tuple<std::uint16_t, std::uint16_t, std::int32_t>> hotkeys;
-    int refreshes = 0;
-
-    FakeLoadTarget() {
-        for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, "");
-    }
-    void SetTabText(int tabIndex, const std::string& text) override { tabs.at(tabIndex) = text; }
-    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t key, std::int32_t id) override {
-        hotkeys.emplace_back(modifiers, key, id);
-    }
-    void RefreshIcons() override { ++refreshes; }
-};
+using FakeLoadTarget = ports::RecordingLoadTarget;
 
 inline Board DefaultBoard() {
     Board board;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "BoardTestSupport.h"
 #include "cells/ButtonGeometry.h"
+#include "cells/CellCommands.h"
 #include "cells/IconFile.h"
 #include "cells/TitleRules.h"
 
 using namespace varnholm;
+using namespace varnholm::testing;
 
 TEST(ShortenTitle, CountsUtf16UnitsAndWideCharactersDouble) {
     struct Case { const char* title; const char* caption; };
@@ -138,3 +141,31 @@ TEST(IconFile, CacheNamesByPosition) {
     EXPECT_EQ(IconCacheFileName(2, 10, 33), "Icon_10_33.ico");
     EXPECT_EQ(IconCacheFileName(2, 2, 12), "Icon_2_12.ico");
 }
+
+TEST(CellDrag, MovingACellAcrossPagesTakesItsHotkeyAndDropsIconCaches) {
+    TempDir dir;
+    const std::string icons = dir.path().string();
+    Board board = DefaultBoard();
+    board.GridCell(2, 0) = {"/a", "FILE", "a", 2, 65, 2100};
+    board.GridCell(3, 4) = {"/old", "FILE", "old", 3, 66, 2204};
+    WriteText(dir / "Icon_2_0.ico", "x");
+    WriteText(dir / "Icon_3_4.ico", "x");
+    WriteText(dir / "Icon_3_0.ico", "kept");
+
+    EXPECT_TRUE(MoveCell(board, icons, {kGridGroup, 0}, {kGridGroup, 4}, 2, 3));
+    EXPECT_EQ(board.GridCell(3, 4), (ShortcutEntry{"/a", "FILE", "a", 2, 65, 2100}));
+    EXPECT_FALSE(board.GridCell(2, 0).InUse());
+    EXPECT_EQ(board.GridCell(2, 0).hotkeyId, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Icon_2_0.ico"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Icon_3_4.ico"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Icon_3_0.ico"));
+
+    // onto itself: nothing changes
+    EXPECT_FALSE(MoveCell(board, icons, {kGridGroup, 4}, {kGridGroup, 4}, 3, 3));
+    EXPECT_TRUE(board.GridCell(3, 4).InUse());
+    EXPECT_FALSE(MoveCell(board, icons, {kFunctionRowGroup, 1}, {kFunctionRowGroup, 1}, 2, 5));
+
+    CopyCell(board, icons, {kGridGroup, 4}, {kFunctionRowGroup, 0}, 3, 1);
+    EXPECT_EQ(board.functionRow[0], board.GridCell(3, 4));
+}
+

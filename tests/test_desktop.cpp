@@ -10,7 +10,7 @@
 #include "app/StartupRules.h"
 #include "app/UnreadableFile.h"
 #include "desktop/Autostart.h"
-#include "platform/DesktopOpener.h"
+#include "platform/linux/DesktopOpener.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -81,14 +81,6 @@ TEST(StartupRules, DataFolderBesideTheExecutableOrInTheConfigFolder) {
     EXPECT_EQ(ChooseDataFolder("/usr/bin/varnholm", false, "/home/u/cfg", "/home/u"), "/home/u/cfg/Varnholm");
     EXPECT_EQ(ChooseDataFolder("/usr/bin/varnholm", false, "", "/home/u"), "/home/u/.config/Varnholm");
     EXPECT_EQ(ChooseDataFolder("/usr/bin/varnholm", false, "relative", "/home/u"), "/home/u/.config/Varnholm");
-}
-
-TEST(StartupRules, CaptionNamesTheCallUpHotkey) {
-    EXPECT_EQ(MainCaption("Ombrel Varnholm V1.6", kDefaultCallUpHotkey), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
-    EXPECT_EQ(MainCaption("T", {0, 0}), "T——未设置界面呼出热键");
-    EXPECT_EQ(MainCaption("T", {0x41, 0}), "T——界面呼出热键: A");
-    EXPECT_EQ(MainCaption("T", {0, 0x02}), "T——界面呼出热键: CTRL");
-    EXPECT_EQ(MainCaption("T", {0x20, 0x02}), "T——界面呼出热键: CTRL+");
 }
 
 TEST(StartupRules, ButtonsFollowTheKeyboardRows) {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "BoardTestSupport.h"
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;

@@ -9,19 +9,8 @@ using namespace varnholm::testing;
 
 namespace {
 
-enum class State { Visible, Minimised, Hidden };
-
-class FakeWindow : public MainWindowPort {
-public:
-    State state = State::Visible;
-    bool taskbar = false;
-    bool IsMinimised() const override { return state == State::Minimised; }
-    bool IsVisible() const override { return state != State::Hidden; }  // a minimised window is still visible
-    void ShowNormal() override { state = State::Visible; }
-    void Minimise() override { state = State::Minimised; }
-    void Hide() override { state = State::Hidden; }
-    bool MinimiseInTaskbarChecked() const override { return taskbar; }
-};
+using State = RecordingWindow::State;
+using FakeWindow = RecordingWindow;
 
 }  // namespace
 
@@ -37,7 +26,7 @@ TEST(WindowControl, ToggleAndHideFollowTheTaskbarBox) {
     };
     for (const Case& c : cases) {
         FakeWindow window;
-        window.taskbar = c.taskbar;
+        window.taskbarChecked = c.taskbar;
         window.state = c.before;
         ToggleMainWindow(window);
         EXPECT_EQ(window.state, c.toggled) << c.taskbar << int(c.before);
@@ -49,6 +38,7 @@ TEST(WindowControl, ToggleAndHideFollowTheTaskbarBox) {
 
 TEST(WindowControl, LaunchPutsTheWindowAsideAndOpensTheWholeText) {
     FakeWindow window;
+    window.taskbarChecked = false;
     RecordingOpener opener;
     LaunchTarget("", window, opener);
     EXPECT_EQ(window.state, State::Visible);

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "common/Xml.h"
+#include "settings/Xml.h"
 
 using namespace varnholm;
 

@@ -10,10 +10,13 @@
 #include <memory>
 
 #include "app/CQueltDlg.h"
+#include "app/Launcher.h"
+#include "app/QtMessageBoxes.h"
 #include "app/StartupRules.h"
-#include "platform/DesktopOpener.h"
-#include "platform/SingleInstance.h"
-#include "platform/X11Hotkeys.h"
+#include "platform/linux/DesktopOpener.h"
+#include "platform/linux/DesktopPorts.h"
+#include "platform/linux/SingleInstance.h"
+#include "platform/linux/X11Hotkeys.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -27,22 +30,17 @@ std::string ExecutablePath() {
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
 // Where there is no X server (Qt's offscreen platform), no hotkey can be held.
 class NoHotkeys : public HotkeyPort {
 public:
-    bool Register(std::int32_t, std::uint32_t, std::uint16_t) override { return false; }
+    HotkeyResult Register(std::int32_t, std::uint32_t, std::uint16_t) override { return HotkeyResult::TakenElsewhere; }
     void Unregister(std::int32_t) override {}
 };
 
 }  // namespace
 
 int CQueltApp::InitInstance(int argc, char** argv) {
-    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty() && Env("QT_QPA_PLATFORM").empty()) {
+    if (EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty() && EnvironmentValue("QT_QPA_PLATFORM").empty()) {
         std::cerr << "varnholm: no display to show the launcher on (DISPLAY is not set).\n";
         return 1;
     }
@@ -51,15 +49,15 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     // A bare window manager names no icon theme; the file icons come from Adwaita then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
 
-    executablePath = ExecutablePath();
+    const std::string executablePath = ExecutablePath();
     const std::string exeDir = FolderOf(executablePath);
-    board.run.moduleDir = ChooseDataFolder(executablePath, access(exeDir.c_str(), W_OK) == 0,
-                                           Env("XDG_CONFIG_HOME"), Env("HOME"));
-    QDir().mkpath(QString::fromStdString(board.run.moduleDir));
+    const std::string dataFolder = ChooseDataFolder(executablePath, access(exeDir.c_str(), W_OK) == 0,
+                                                    EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+    QDir().mkpath(QString::fromStdString(dataFolder));
 
-    SingleInstance instance(board.run.moduleDir);
+    SingleInstance instance(dataFolder);
     if (!instance.Acquire()) {
-        std::cerr << "varnholm: already running on " << board.run.moduleDir << "; its window was called up.\n";
+        std::cerr << "varnholm: already running on " << dataFolder << "; its window was called up.\n";
         return 0;
     }
 
@@ -74,11 +72,17 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     }
 
     DesktopOpener opener;
-    CQueltDlg dialog(*this, opener, *hotkeys);
+    QtMessageBoxes messages;
+    XdgAutostart autostart;
+    FileManagerOldEntries oldEntries;
+    CQueltDlg dialog;
+    messages.SetOwner(&dialog);
+    Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries}, executablePath, dataFolder);
+    dialog.Connect(core);
     if (x11Hotkeys)
         QObject::connect(x11Hotkeys.get(), &X11Hotkeys::hotkeyPressed, &dialog, &CQueltDlg::OnHotkey);
-    instance.onBringUp = [&dialog] { dialog.BringUp(); };
-    if (!dialog.OnInitDialog()) return 0;
+    instance.onBringUp = [&core] { core.CallUp(); };
+    core.Start();
     dialog.show();
     qapp.exec();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());

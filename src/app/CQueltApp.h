@@ -1,18 +1,11 @@
 #pragma once
-// The application: owns the board and the timed runs for the life of the process.
-#include <string>
-
-#include "board/Board.h"
-#include "timedruns/TimeExecute.h"
+// The application: sets up Qt, the data folder, the adapters, the window and
+// the core, and runs the event loop.
 
 namespace varnholm {
 
 class CQueltApp {
 public:
-    Board board;
-    TimeExecuteList timeExecutes;
-    std::string executablePath;
-
     int InitInstance(int argc, char** argv);
 };
 

@@ -2,28 +2,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
-#include <ctime>
 
-#include "app/CQueltApp.h"
 #include "app/StartupRules.h"
-#include "app/UnreadableFile.h"
-#include "cells/CellCommands.h"
 #include "cells/CellIcons.h"
-#include "desktop/Autostart.h"
-#include "desktop/OldContextMenu.h"
 #include "hotkeys/CHotkeysDlg.h"
-#include "platform/FileIo.h"
-#include "platform/X11Hotkeys.h"
+#include "platform/linux/X11Hotkeys.h"
 
 namespace varnholm {
 namespace {
@@ -32,11 +22,6 @@ constexpr int kDialogWidthDlu = 483;
 constexpr int kDialogHeightDlu = 197;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
 
 // A small magnifier for the search row.
 QPixmap SearchPicture(int w, int h) {
@@ -59,14 +44,9 @@ QSize PageTabBar::tabSizeHint(int index) const {
     return size;
 }
 
-CQueltDlg::CQueltDlg(CQueltApp& app, TargetOpener& opener, HotkeyPort& hotkeys)
+CQueltDlg::CQueltDlg()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      app_(app),
-      board_(app.board),
-      opener_(opener),
-      hotkeys_(hotkeys),
-      suppression_(app.board.run.suppressAutoHide) {
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(kProgramTitle);
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32))));
 
@@ -83,28 +63,35 @@ CQueltDlg::CQueltDlg(CQueltApp& app, TargetOpener& opener, HotkeyPort& hotkeys)
 
     BuildMenu();
     BuildControls();
+    movingLabel_->hide();
+    CreateFunctionRow();
+    CreatePages();
+    CreateGrid();
 }
 
+void CQueltDlg::Connect(Launcher& core) { core_ = &core; }
+
 void CQueltDlg::BuildMenu() {
-    auto add = [this](QMenu* menu, const QString& text, int command, void (CQueltDlg::*slot)()) {
+    // Commands without a handler yet are listed so the menus read as they will.
+    auto add = [this](QMenu* menu, const QString& text, auto handler) {
         QAction* action = menu->addAction(text);
-        action->setData(command);
-        if (slot) connect(action, &QAction::triggered, this, slot);
+        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
+            connect(action, &QAction::triggered, this, handler);
         return action;
     };
     QMenu* file = menuBar()->addMenu("文件");
-    add(file, "保存", 32772, &CQueltDlg::OnSave);
+    add(file, "保存", [this] { core_->SaveCommand(); });
     file->addSeparator();
-    add(file, "退出", 32798, &CQueltDlg::OnExit);
+    add(file, "退出", [this] { core_->ExitCommand(); });
     QMenu* settings = menuBar()->addMenu("设置");
-    add(settings, "快捷键设置", 32799, &CQueltDlg::OnHotkeySettings);
-    add(settings, "选项", 32800, nullptr);
+    add(settings, "快捷键设置", [this] { OnHotkeySettings(); });
+    add(settings, "选项", nullptr);
     QMenu* tools = menuBar()->addMenu("小工具");
-    add(tools, "定时运行", 32839, nullptr);
+    add(tools, "定时运行", nullptr);
     QMenu* help = menuBar()->addMenu("帮助");
-    add(help, "检查更新 (请确保已连接互联网)", 32801, nullptr);
-    add(help, "官方网站", 32844, nullptr);
-    add(help, "关于", 32802, nullptr);
+    add(help, "检查更新 (请确保已连接互联网)", nullptr);
+    add(help, "官方网站", nullptr);
+    add(help, "关于", nullptr);
 }
 
 void CQueltDlg::BuildControls() {
@@ -135,38 +122,25 @@ void CQueltDlg::BuildControls() {
     place(searchEdit_, 287, 1, 86, 14, "1052");
     searchButton_ = new QPushButton("搜", client_);
     place(searchButton_, 373, 1, 13, 14, "1058");
-    updatePicture_ = new QLabel(client_);
-    place(updatePicture_, 388, 2, 78, 14, "1064");
-    updatePicture_->hide();
+    searchHintPicture_ = new QLabel(client_);
+    place(searchHintPicture_, 388, 2, 78, 14, "1064");
+    searchHintPicture_->hide();
 
     tabControl_ = new QWidget(client_);
     place(tabControl_, 0, 70, kDialogWidthDlu, 127, "1018");
     tabBar_ = new PageTabBar(tabControl_);
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);
-    connect(tabBar_, &QTabBar::currentChanged, this, &CQueltDlg::OnPageSelected);
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0) core_->ShowPage(index + 1);
+    });
 
     setFixedSize(sizeHint());
 
-    connect(dragDropBox_, &QCheckBox::clicked, this, [this](bool on) {
-        suppression_.SetDragMode(on);
-        if (on) {
-            centredBox_->setChecked(false);
-            centredBox_->setEnabled(false);
-        } else {
-            centredBox_->setEnabled(true);
-            if (board_.options.keepCentred) centredBox_->setChecked(true);
-        }
-    });
-    connect(centredBox_, &QCheckBox::clicked, this, [this](bool on) {
-        board_.options.keepCentred = !board_.options.keepCentred;
-        if (on) KeepCentred();
-        SaveBoard();  // a setting changed here must not wait for another change to be kept
-    });
-    connect(taskbarBox_, &QCheckBox::clicked, this, [this](bool on) {
-        board_.options.minimizeInTaskbar = on;
-        SaveBoard();
-    });
+    // Only clicks reach the core: check marks set from the options run no rule.
+    connect(dragDropBox_, &QCheckBox::clicked, this, [this](bool on) { core_->DragModeClicked(on); });
+    connect(centredBox_, &QCheckBox::clicked, this, [this](bool on) { core_->CentredClicked(on); });
+    connect(taskbarBox_, &QCheckBox::clicked, this, [this](bool on) { core_->TaskbarClicked(on); });
     // Every key and mouse message of the window passes here first.
     qApp->installEventFilter(this);
 }
@@ -174,8 +148,8 @@ void CQueltDlg::BuildControls() {
 CButtonST* CQueltDlg::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
     auto* button = new CButtonST(group, index, label, keyLabelFont_, parent);
     button->setGeometry(rect);
-    button->isDragging = [this] { return board_.run.dragging; };
-    connect(button, &CButtonST::openRequested, this, &CQueltDlg::OpenCell);
+    button->isDragging = [this] { return core_->board().run.dragging; };
+    connect(button, &CButtonST::openRequested, this, [this](CButtonST* b) { core_->OpenCell(b->ref()); });
     return button;
 }
 
@@ -205,155 +179,58 @@ void CQueltDlg::CreateGrid() {
     }
 }
 
-bool CQueltDlg::OnInitDialog() {
-    // StartBoard
-    board_.run.programTitle = kProgramTitle;
-    RemoveOldContextMenuEntries(Env("HOME"), Env("XDG_DATA_HOME"));
-    movingLabel_->hide();
-    ResetToDefaults(board_);
-    CreateFunctionRow();
-    CreatePages();
-    CreateGrid();
-    board_.run.iconsDir = JoinPath(board_.run.moduleDir, "icons/");
-    QDir().mkpath(Q(board_.run.iconsDir));
-
-    const std::string boardPath = JoinPath(board_.run.moduleDir, kBoardFileName);
-    if (QFileInfo::exists(Q(boardPath))) LoadBoard(boardPath);
-
-    dragDropBox_->setChecked(board_.options.dragDropMode);
-    topmostBox_->setChecked(board_.options.topmost);
-    centredBox_->setChecked(board_.options.keepCentred);
-    taskbarBox_->setChecked(board_.options.minimizeInTaskbar);
-    suppression_.SetDragMode(dragDropBox_->isChecked());
-    setWindowTitle(Q(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, *this)));
-    AskAutostart();
-
-    LoadTimedRuns();
-    return true;
-}
-
-void CQueltDlg::AskAutostart() {
-    const std::string entry = AutostartEntryPath(Env("XDG_CONFIG_HOME"), Env("HOME"));
-    if (QueryAutostartEntry(entry) || board_.options.autoStart == 0) return;
-    if (Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) {
-        const IoResult created = CreateAutostartEntry(entry, app_.executablePath);
-        if (!created.ok) Modal([&] { return QMessageBox::critical(nullptr, "错误", Q("无法创建开机启动项。\n" + created.error)); });
-    } else {
-        board_.options.autoStart = 0;
-    }
-}
-
-void CQueltDlg::TellUnreadable(const std::string& path, const std::string& reason) {
-    const std::string kept = SetAsideUnreadableFile(path, std::time(nullptr));
-    const std::string name = QFileInfo(Q(path)).fileName().toStdString();
-    std::string text = "无法读取 " + name + "。\n";
-    text += kept.empty() ? "该文件无法另存，请手动备份后再修改设置。\n"
-                         : "原文件已另存为 " + QFileInfo(Q(kept)).fileName().toStdString() + "。\n";
-    text += "本次使用默认设置。\n\n原因：" + reason;
-    Modal([&] { return QMessageBox::warning(nullptr, "错误", Q(text)); });
-}
-
-void CQueltDlg::LoadBoard(const std::string& fullPath) {
-    const IoResult read = CXML::ReadBoard(fullPath, board_, *this);
-    if (!read.ok) TellUnreadable(fullPath, read.error);
-}
-
-void CQueltDlg::LoadTimedRuns() {
-    const IoResult read = CXML::LoadTimeExecutes(app_.timeExecutes, board_.run.moduleDir, kTimeExecutesFileName);
-    if (!read.ok) TellUnreadable(JoinPath(board_.run.moduleDir, kTimeExecutesFileName), read.error);
-}
-
 void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { tabBar_->setTabText(tabIndex, Q(text)); }
 
-void CQueltDlg::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) {
-    varnholm::RegisterCellHotkey(modifiers, virtualKeyCode, hotkeyId, hotkeys_, *this);
-}
-
-void CQueltDlg::Tell(const std::string& text) {
-    Modal([&] { return QMessageBox::information(this, QCoreApplication::applicationName(), Q(text)); });
-}
-
-bool CQueltDlg::Ask(const std::string& text, const std::string& caption) {
-    return Modal([&] {
-        return QMessageBox::question(isVisible() ? this : nullptr, Q(caption), Q(text),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    }) == QMessageBox::Yes;
-}
-
-void CQueltDlg::ShowCellOn(CButtonST* button) {
-    const ShortcutEntry& cell = board_.CellOf(button->ref());
-    const std::optional<QImage> icon = LoadCellIcon(board_.run.iconsDir, button->cellGroup(), board_.run.currentPage,
-                                                    button->cellIndex(), cell.path, cell.kind);
+void CQueltDlg::ShowCell(ButtonRef ref) {
+    CButtonST* button = ButtonOf(ref);
+    const Board& board = core_->board();
+    const ShortcutEntry& cell = board.CellOf(ref);
+    if (!cell.InUse()) {
+        button->BlankButton();
+        return;
+    }
+    const std::optional<QImage> icon = LoadCellIcon(board.run.iconsDir, ref.cellGroup, board.run.currentPage,
+                                                    ref.cellIndex, cell.path, cell.kind);
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }
 
-void CQueltDlg::ClearCell(CButtonST* button) {
-    EmptyCell(board_.CellOf(button->ref()));
-    DeleteIconCacheFile(board_.run.iconsDir, button->ref(), board_.run.currentPage);
-    button->BlankButton();
+void CQueltDlg::SelectTab(int page) {
+    const QSignalBlocker quiet(tabBar_);  // the core draws the page itself
+    tabBar_->setCurrentIndex(page - 1);
 }
 
-void CQueltDlg::RefreshIcons() {
-    for (CButtonST* button : functionRowButtons_)
-        if (board_.CellOf(button->ref()).InUse()) ShowCellOn(button);
-    for (CButtonST* button : gridButtons_)
-        if (board_.CellOf(button->ref()).InUse()) ShowCellOn(button);
+void CQueltDlg::SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) {
+    dragDropBox_->setChecked(dragDrop);
+    topmostBox_->setChecked(topmost);
+    centredBox_->setChecked(centred);
+    taskbarBox_->setChecked(taskbar);
 }
 
-void CQueltDlg::ShowPage() {
-    for (CButtonST* button : gridButtons_) {
-        if (board_.CellOf(button->ref()).InUse()) ShowCellOn(button);
-        else ClearCell(button);
-    }
-}
+bool CQueltDlg::CentredChecked() const { return centredBox_->isChecked(); }
 
-void CQueltDlg::OnPageSelected(int index) {
-    if (index < 0) return;
-    board_.run.currentPage = index + 1;
-    ShowPage();
-}
-
-void CQueltDlg::OpenCell(CButtonST* button) {
-    LaunchTarget(board_.CellOf(button->ref()).path, *this, opener_);
-}
-
-bool CQueltDlg::SaveBoard() {
-    const IoResult saved = CXML::SaveBoard(board_, kBoardFileName);
-    if (saved.ok) return true;
-    Modal([&] { return QMessageBox::critical(this, "错误", Q("保存失败！\n" + saved.error)); });
-    return false;
-}
-
-void CQueltDlg::OnSave() {
-    if (SaveBoard()) Tell("保存成功！");
+void CQueltDlg::SetCentredBox(bool checked, bool enabled) {
+    centredBox_->setChecked(checked);
+    centredBox_->setEnabled(enabled);
 }
 
 void CQueltDlg::OnHotkeySettings() {
-    Modal([&] {
-        CHotkeysDlg dialog(board_.callUpHotkey, this);
-        if (dialog.exec() != QDialog::Accepted) return 0;
-        const std::string caption = ApplyCallUpHotkey(board_, dialog.hotkey(), hotkeys_, *this);
-        if (!caption.empty()) setWindowTitle(Q(caption));
-        SaveBoard();
-        return 1;
+    core_->Modal([&] {
+        CHotkeysDlg dialog(core_->board().callUpHotkey, this);
+        if (dialog.exec() == QDialog::Accepted) core_->ApplyCallUpHotkey(dialog.hotkey());
     });
 }
 
-void CQueltDlg::OnExit() {
-    SaveBoard();
-    board_.run.exiting = true;
-    QApplication::quit();
-}
-
 void CQueltDlg::closeEvent(QCloseEvent* e) {
-    if (board_.run.exiting || !board_.options.closeMinimizing) {
-        app_.timeExecutes.clear();
+    if (quitting_) {
+        e->accept();
+        return;
+    }
+    if (core_->CloseRequested()) {
         e->accept();
         QApplication::quit();
         return;
     }
     e->ignore();
-    ToggleMainWindow(*this);
 }
 
 bool CQueltDlg::IsMinimised() const { return isMinimized(); }
@@ -375,6 +252,13 @@ void CQueltDlg::ShowNormal() {
 void CQueltDlg::Minimise() { showMinimized(); }
 void CQueltDlg::Hide() { hide(); }
 bool CQueltDlg::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }
+void CQueltDlg::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+
+void CQueltDlg::Quit() {
+    // The event loop ends whatever the close rule says.
+    quitting_ = true;
+    QApplication::quit();
+}
 
 }  // namespace varnholm
 
@@ -382,32 +266,18 @@ namespace varnholm {
 
 void CQueltDlg::OnHotkey(int id, quint32 timestamp) {
     activationTime_ = timestamp;
-    varnholm::OnHotkey(id, board_, *this, opener_);
+    core_->HotkeyPressed(id);
     activationTime_ = 0;
-}
-
-void CQueltDlg::BringUp() {
-    if (isVisible() && !isMinimized()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    ShowNormal();
 }
 
 void CQueltDlg::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible() || isMinimized()) return;
-    switch (OnDeactivate(board_.run.suppressAutoHide, taskbarBox_->isChecked())) {
-        case DeactivateAction::Stay: break;
-        case DeactivateAction::Minimise: Minimise(); break;
-        case DeactivateAction::Hide: Hide(); break;
-    }
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) core_->Deactivated();
 }
 
 void CQueltDlg::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    if (centredBox_->isChecked()) KeepCentred();
+    if (core_) core_->WindowMoved();
 }
 
 void CQueltDlg::KeepCentred() {
@@ -416,14 +286,6 @@ void CQueltDlg::KeepCentred() {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->geometry().center());
     if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
-}
-
-void CQueltDlg::SelectPage(int page) {
-    if (tabBar_->currentIndex() == page - 1) {
-        ShowPage();  // a page chosen again is drawn again
-        return;
-    }
-    tabBar_->setCurrentIndex(page - 1);
 }
 
 }  // namespace varnholm

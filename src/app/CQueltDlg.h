@@ -13,15 +13,11 @@
 #include <array>
 #include <memory>
 
-#include "app/WindowBehaviour.h"
-#include "app/WindowControl.h"
-#include "board/CXML.h"
+#include "app/Launcher.h"
 #include "cells/CButtonST.h"
-#include "hotkeys/GlobalHotkeys.h"
+#include "platform/Ports.h"
 
 namespace varnholm {
-
-class CQueltApp;
 
 // A tab bar whose tabs are never narrower than the width set at start-up.
 class PageTabBar : public QTabBar {
@@ -33,53 +29,37 @@ protected:
     QSize tabSizeHint(int index) const override;
 };
 
-class CQueltDlg : public QMainWindow, public BoardLoadTarget, public MainWindowPort, public MessagePort {
+// The main window: builds the controls, shows what the core says, and turns
+// events into calls of the core.
+class CQueltDlg : public QMainWindow, public WindowPort, public BoardView {
     Q_OBJECT
 public:
-    CQueltDlg(CQueltApp& app, TargetOpener& opener, HotkeyPort& hotkeys);
+    CQueltDlg();
 
-    // The start-up sequence; false when the program should end at once.
-    bool OnInitDialog();
-
-    void LoadBoard(const std::string& fullPath);
-    void ShowPage();
-    void RefreshIcons();
-    void ShowCellOn(CButtonST* button);
-    void ClearCell(CButtonST* button);
-    void OpenCell(CButtonST* button);
-    // Saves shortcuts.xml and tells the user when that failed; the board keeps its state either way.
-    bool SaveBoard();
-
-    // BoardLoadTarget
-    void SetTabText(int tabIndex, const std::string& text) override;
-    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) override;
-
-    // MessagePort: message boxes of the program, with auto-hide suppressed while they are open
-    void Tell(const std::string& text) override;
-    bool Ask(const std::string& text, const std::string& caption) override;
+    // Once, before the core starts: every event from here on goes to it.
+    void Connect(Launcher& core);
 
     // A global hotkey was pressed; `timestamp` is the server time of the key press.
     void OnHotkey(int id, quint32 timestamp);
-    // Another start of the program on the same files asks for the window.
-    void BringUp();
-    // Runs a modal dialog or question with auto-hide suppressed.
-    template <typename F>
-    auto Modal(F run) {
-        suppression_.DialogOpened();
-        struct Closer {
-            AutoHideSuppression& s;
-            ~Closer() { s.DialogClosed(); }
-        } closer{suppression_};
-        return run();
-    }
 
-    // MainWindowPort
+    // WindowPort
     bool IsMinimised() const override;
     bool IsVisible() const override;
     void ShowNormal() override;
     void Minimise() override;
     void Hide() override;
     bool MinimiseInTaskbarChecked() const override;
+    void SetCaption(const std::string& caption) override;
+    void KeepCentred() override;
+    void Quit() override;
+
+    // BoardView
+    void SetTabText(int tabIndex, const std::string& text) override;
+    void ShowCell(ButtonRef button) override;
+    void SelectTab(int page) override;
+    void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) override;
+    bool CentredChecked() const override;
+    void SetCentredBox(bool checked, bool enabled) override;
 
     CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
     CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
@@ -100,31 +80,19 @@ private:
     void CreateFunctionRow();
     void CreatePages();
     void CreateGrid();
-    void AskAutostart();
-    void LoadTimedRuns();
-    void OnSave();
-    void OnExit();
-    void OnPageSelected(int index);
     void OnHotkeySettings();
-    void SelectPage(int page);
-    void KeepCentred();
     bool HandleKey(QKeyEvent* e);
     void HandleMouse(QEvent::Type type, QMouseEvent* e);
-    void CancelDrag();
-    void DropOn(CButtonST* target);
+    void EndDragFeedback();
     CButtonST* ButtonAt(QPoint global) const;
     CButtonST* ButtonOf(ButtonRef ref) const;
     bool InThisWindow(QObject* object) const;
     CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
-    void TellUnreadable(const std::string& path, const std::string& reason);
 
-    CQueltApp& app_;
-    Board& board_;
-    TargetOpener& opener_;
-    HotkeyPort& hotkeys_;
-    AutoHideSuppression suppression_;
+    Launcher* core_ = nullptr;
     quint32 activationTime_ = 0;
     bool dragCursor_ = false;
+    bool quitting_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
     int baseX_ = 7, baseY_ = 15;
@@ -137,7 +105,7 @@ private:
     QLabel* searchPicture_ = nullptr;    // 1059
     QLineEdit* searchEdit_ = nullptr;    // 1052
     QPushButton* searchButton_ = nullptr;  // 1058
-    QLabel* updatePicture_ = nullptr;    // 1064, hidden
+    QLabel* searchHintPicture_ = nullptr;  // 1064, shown while the search box has the focus
     QWidget* tabControl_ = nullptr;      // 1018
     PageTabBar* tabBar_ = nullptr;
     std::array<CButtonST*, kFunctionKeyCount> functionRowButtons_{};

@@ -42,33 +42,22 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool CQueltDlg::HandleKey(QKeyEvent* e) {
     const bool inSearch = focusWidget() == searchEdit_;
-    const KeyAction action = DecideKey(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch,
-                                       board_.run.dragging);
-    if (e->isAutoRepeat() && action.kind != KeyAction::PassOn) return true;  // one launch per press
-    switch (action.kind) {
-        case KeyAction::PassOn: return false;
-        case KeyAction::Consume: return true;
-        case KeyAction::ShowPage: SelectPage(action.value); return true;
-        case KeyAction::LaunchFunction: LaunchTarget(board_.functionRow[action.value].path, *this, opener_); return true;
-        case KeyAction::LaunchGrid:
-            LaunchTarget(board_.GridCell(board_.run.currentPage, action.value).path, *this, opener_);
+    switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch, e->isAutoRepeat())) {
+        case KeyOutcome::PassOn: return false;
+        case KeyOutcome::Handled: return true;
+        case KeyOutcome::DragCancelled:
+            if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+            EndDragFeedback();
             return true;
-        case KeyAction::CancelDrag: CancelDrag(); return true;
-        case KeyAction::HideWindow: HideForLaunch(*this); return true;
-        case KeyAction::FocusSearch:
+        case KeyOutcome::FocusSearch:
             searchEdit_->setFocus(Qt::TabFocusReason);
             searchEdit_->selectAll();
-            updatePicture_->show();
+            searchHintPicture_->show();
             return true;
-        case KeyAction::SearchEnter:
-        case KeyAction::SearchTab:
+        case KeyOutcome::LeaveSearch:
             searchEdit_->clearFocus();
             setFocus();
-            updatePicture_->hide();
-            return true;
-        case KeyAction::EndProgram:
-            // Esc in the search box ends the program, as it always has; every change is already saved.
-            QApplication::quit();
+            searchHintPicture_->hide();
             return true;
     }
     return true;
@@ -78,9 +67,9 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     const QPoint global = e->globalPosition().toPoint();
     CButtonST* under = ButtonAt(global);
     if (!under) return;  // a release away from every button leaves a drag pending
-    RunState& run = board_.run;
+    const RunState& run = core_->board().run;
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && e->button() == Qt::LeftButton) {
-        OnDragPress(board_, under->ref());
+        core_->PressOn(under->ref());
     } else if (type == QEvent::MouseMove && run.dragging && run.dragSource) {
         if (!dragCursor_) {
             QApplication::setOverrideCursor(Qt::PointingHandCursor);
@@ -95,39 +84,13 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
             movingLabel_->raise();
         }
     } else if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && run.dragging) {
-        DropOn(under);
+        EndDragFeedback();
+        core_->DropOn(under->ref());
     }
 }
 
-void CQueltDlg::DropOn(CButtonST* target) {
+void CQueltDlg::EndDragFeedback() {
     movingLabel_->hide();
-    if (dragCursor_) {
-        QApplication::restoreOverrideCursor();
-        dragCursor_ = false;
-    }
-    RunState& run = board_.run;
-    const DropDecision decision = OnDragRelease(board_, target->ref());
-    bool move = decision.kind == DropDecision::Move;
-    if (decision.kind == DropDecision::AskOverwrite) move = Ask("是否覆盖？", "注意！");
-    if (move && run.dragSource) {
-        const ButtonRef source = *run.dragSource;
-        const std::int32_t replacedId = board_.CellOf(target->ref()).hotkeyId;
-        if (MoveCell(board_, run.iconsDir, source, target->ref(), run.dragSourcePage, run.currentPage)) {
-            if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage)
-                ButtonOf(source)->BlankButton();
-            ShowCellOn(target);
-            RehomeMovedHotkey(board_, target->ref(), replacedId, hotkeys_, *this);
-        }
-    }
-    run.dragSource.reset();
-    SaveBoard();
-}
-
-void CQueltDlg::CancelDrag() {
-    movingLabel_->hide();
-    board_.run.dragging = false;
-    board_.run.dragSource.reset();
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (dragCursor_) {
         QApplication::restoreOverrideCursor();
         dragCursor_ = false;

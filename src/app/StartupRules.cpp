@@ -1,6 +1,6 @@
 #include "app/StartupRules.h"
 
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm {
 
@@ -13,22 +13,7 @@ std::string FolderOf(std::string_view path) {
 std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,
                              std::string_view xdgConfigHome, std::string_view home) {
     if (executableFolderWritable) return FolderOf(executablePath);
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules say.
-    const std::string config = !xdgConfigHome.empty() && xdgConfigHome[0] == '/'
-                                   ? std::string(xdgConfigHome)
-                                   : JoinPath(home, ".config");
-    return JoinPath(config, "Varnholm");
-}
-
-std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey) {
-    if (ModifierDisplayText(callUpHotkey.modifiers, callUpHotkey.virtualKeyCode).empty() &&
-        callUpHotkey.virtualKeyCode == 0)
-        return NoCallUpHotkeyCaption(programTitle);
-    return std::string(programTitle) + "——界面呼出热键: " + HotkeyDisplayText(callUpHotkey);
-}
-
-std::string NoCallUpHotkeyCaption(std::string_view programTitle) {
-    return std::string(programTitle) + "——未设置界面呼出热键";
+    return JoinPath(XdgBaseFolder(xdgConfigHome, home, ".config"), "Varnholm");
 }
 
 std::array<Rect, kFunctionKeyCount> FunctionRowRects(int clientWidth, int clientHeight) {

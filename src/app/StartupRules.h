@@ -17,10 +17,6 @@ std::string ChooseDataFolder(std::string_view executablePath, bool executableFol
 
 std::string FolderOf(std::string_view path);
 
-// "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~", or the "not set" form.
-std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey);
-std::string NoCallUpHotkeyCaption(std::string_view programTitle);
-
 // The rectangles of the twelve function-key buttons in a client area of the
 // given size, and of the 34 grid buttons inside the tab control.
 std::array<Rect, kFunctionKeyCount> FunctionRowRects(int clientWidth, int clientHeight);

@@ -76,16 +76,4 @@ void OnDragPress(Board& board, std::optional<ButtonRef> underCursor);
 // The release over a button: what to do with the source cell. The drag ends.
 DropDecision OnDragRelease(Board& board, ButtonRef target);
 
-// The cell a button shows when `page` is the current page.
-ShortcutEntry& CellAt(Board& board, ButtonRef button, int page);
-
-// Copies the six fields of the source cell over the destination, which is
-// emptied first (its icon cache file goes too).
-void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
-              int destinationPage);
-// A copy that also empties the source and deletes its icon cache file.
-// Nothing happens when source and destination are the same cell.
-bool MoveCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
-              int destinationPage);
-
 }  // namespace varnholm

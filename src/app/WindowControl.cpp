@@ -2,7 +2,7 @@
 
 namespace varnholm {
 
-void ToggleMainWindow(MainWindowPort& window) {
+void ToggleMainWindow(WindowPort& window) {
     if (window.MinimiseInTaskbarChecked()) {
         if (window.IsMinimised()) window.ShowNormal();
         else window.Minimise();
@@ -12,7 +12,7 @@ void ToggleMainWindow(MainWindowPort& window) {
     }
 }
 
-void HideForLaunch(MainWindowPort& window) {
+void HideForLaunch(WindowPort& window) {
     if (window.MinimiseInTaskbarChecked()) {
         if (!window.IsMinimised()) window.Minimise();
     } else {
@@ -20,7 +20,7 @@ void HideForLaunch(MainWindowPort& window) {
     }
 }
 
-void LaunchTarget(std::string_view target, MainWindowPort& window, TargetOpener& opener) {
+void LaunchTarget(std::string_view target, WindowPort& window, TargetOpener& opener) {
     if (target.empty()) return;
     HideForLaunch(window);
     opener.Open(std::string(target));

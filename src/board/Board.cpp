@@ -1,17 +1,8 @@
 #include "board/Board.h"
 
-#include <array>
+#include "hotkeys/BoardKeys.h"
 
 namespace varnholm {
-namespace {
-
-constexpr std::array<std::string_view, kSlotsPerPage> kSlotLabels = {
-    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]",
-    "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "\\",
-    "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/",
-};
-
-}  // namespace
 
 ShortcutEntry& Board::CellOf(ButtonRef button) {
     if (button.cellGroup == kFunctionRowGroup) return functionRow.at(button.cellIndex);
@@ -34,13 +25,13 @@ bool IsValidPage(int page) { return page >= 1 && page <= kPageCount; }
 bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotsPerPage; }
 bool IsValidRow(int row) { return row >= 0 && row < kFunctionKeyCount; }
 
-std::string_view SlotLabel(int slot) { return IsValidSlot(slot) ? kSlotLabels[slot] : std::string_view{}; }
+std::string_view SlotLabel(int slot) { return IsValidSlot(slot) ? kBoardKeys[slot].label : std::string_view{}; }
 
 std::string FunctionKeyLabel(int row) { return IsValidRow(row) ? "F" + std::to_string(row + 1) : std::string{}; }
 
 std::optional<int> SlotForCharacter(std::int32_t code) {
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-        if (static_cast<unsigned char>(kSlotLabels[slot][0]) == code) return slot;
+        if (static_cast<unsigned char>(kBoardKeys[slot].label[0]) == code) return slot;
     }
     return std::nullopt;
 }

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "cells/IconFile.h"
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm {
 
@@ -21,6 +21,29 @@ std::string IconCachePath(const std::string& iconsDir, ButtonRef button, int pag
 
 void DeleteIconCacheFile(const std::string& iconsDir, ButtonRef button, int page) {
     unlink(IconCachePath(iconsDir, button, page).c_str());
+}
+
+ShortcutEntry& CellAt(Board& board, ButtonRef button, int page) {
+    if (button.cellGroup == kFunctionRowGroup) return board.functionRow.at(button.cellIndex);
+    return board.GridCell(page, button.cellIndex);
+}
+
+void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
+              int destinationPage) {
+    const ShortcutEntry copy = CellAt(board, source, sourcePage);
+    ShortcutEntry& target = CellAt(board, destination, destinationPage);
+    EmptyCell(target);
+    DeleteIconCacheFile(iconsDir, destination, destinationPage);
+    target = copy;
+}
+
+bool MoveCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
+              int destinationPage) {
+    if (&CellAt(board, source, sourcePage) == &CellAt(board, destination, destinationPage)) return false;
+    CopyCell(board, iconsDir, source, destination, sourcePage, destinationPage);
+    EmptyCell(CellAt(board, source, sourcePage));
+    DeleteIconCacheFile(iconsDir, source, sourcePage);
+    return true;
 }
 
 }  // namespace varnholm

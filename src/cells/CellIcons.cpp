@@ -9,7 +9,7 @@
 #include <QSettings>
 
 #include "board/Board.h"
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm {
 namespace {

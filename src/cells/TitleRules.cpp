@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/Utf8.h"
+
 namespace varnholm {
 namespace {
 
@@ -15,13 +17,10 @@ struct Unit {
 std::vector<Unit> Decode(std::string_view text) {
     std::vector<Unit> units;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-        if (i + len > text.size()) len = 1;
-        char32_t code = len == 1 ? c : c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        units.push_back({text.substr(i, len), code, code > 0xFFFF ? 2 : 1});
-        i += len;
+        const Utf8Char c = DecodeUtf8(text, i);
+        // A bad byte is kept as it stands and counts as one wide character.
+        units.push_back({text.substr(i, c.length), c.code, c.code > 0xFFFF ? 2 : 1});
+        i += c.length;
     }
     return units;
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "common/Utf8.h"
+
 namespace varnholm {
 namespace {
 
@@ -52,8 +54,7 @@ std::size_t Utf8Offset(std::string_view text, std::size_t count) {
     std::size_t i = 0;
     for (std::size_t n = 0; n < count; ++n) {
         if (i >= text.size()) return std::string_view::npos;
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        i += DecodeUtf8(text, i).length;
     }
     return i <= text.size() ? i : std::string_view::npos;
 }

@@ -26,10 +26,7 @@ std::string QuoteExecArgument(std::string_view arg) {
 }  // namespace
 
 std::string AutostartEntryPath(std::string_view xdgConfigHome, std::string_view home) {
-    const std::string config = !xdgConfigHome.empty() && xdgConfigHome[0] == '/'
-                                   ? std::string(xdgConfigHome)
-                                   : JoinPath(home, ".config");
-    return JoinPath(JoinPath(config, "autostart"), "Varnholm.desktop");
+    return JoinPath(XdgBaseFolder(xdgConfigHome, home, ".config"), "autostart/Varnholm.desktop");
 }
 
 std::string AutostartEntryText(std::string_view executablePath) {

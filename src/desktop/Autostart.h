@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm {
 

@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm {
 
 void RemoveOldContextMenuEntries(const std::string& home, const std::string& xdgDataHome) {
-    const std::string data =
-        !xdgDataHome.empty() && xdgDataHome[0] == '/' ? xdgDataHome : JoinPath(home, ".local/share");
+    const std::string data = XdgBaseFolder(xdgDataHome, home, ".local/share");
     const std::string name = "添加到'Tarvesk'";
     for (const std::string& path : {JoinPath(data, "nautilus/scripts/" + name),
                                     JoinPath(data, "kio/servicemenus/" + name + ".desktop"),

@@ -2,7 +2,10 @@
 
 #include <ostream>
 
-#include "board/CXML.h"
+#include "board/OptionTable.h"
+#include "common/Utf8.h"
+#include "platform/NullPorts.h"
+#include "settings/CXML.h"
 
 namespace varnholm {
 namespace {
@@ -17,43 +20,10 @@ const char* kUsage =
     "       varnholm-files dump-timed FILE\n"
     "       varnholm-files write-timed IN OUT\n";
 
-// What reading shows on the tabs; hotkeys and icons have no place here.
-class RecordingTarget : public BoardLoadTarget {
-public:
-    std::array<std::string, kPageCount> tabLabels;
-    RecordingTarget() {
-        for (int i = 0; i < kPageCount; ++i) tabLabels[i] = TabLabel(i, "");
-    }
-    void SetTabText(int tabIndex, const std::string& text) override { tabLabels.at(tabIndex) = text; }
-    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
-    void RefreshIcons() override {}
-};
-
 void AppendHex4(std::string& out, unsigned value) {
     static const char* digits = "0123456789abcdef";
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xF];
-}
-
-// Length of a valid UTF-8 sequence at `i`, or 0.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t len;
-    unsigned minimum;
-    unsigned cp;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) { len = 2; minimum = 0x80; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; minimum = 0x800; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; minimum = 0x10000; cp = c & 0x07; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 void AppendCell(std::string& out, const ShortcutEntry& cell) {
@@ -89,8 +59,9 @@ std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t len = Utf8SequenceLength(text, i);
-        if (len == 0) {
+        const Utf8Char ch = DecodeUtf8(text, i);
+        const std::size_t len = ch.length;
+        if (!ch.valid) {
             out += "\xEF\xBF\xBD";
             ++i;
             continue;
@@ -138,14 +109,15 @@ std::string BoardJson(const Board& board, const std::array<std::string, kPageCou
                std::to_string(flat % kSlotsPerPage);
         AppendCell(out, board.grid[flat]);
     }
-    const Options& o = board.options;
     out += "],\"callUpHotkey\":{\"virtualKeyCode\":" + std::to_string(board.callUpHotkey.virtualKeyCode) +
            ",\"modifiers\":" + std::to_string(board.callUpHotkey.modifiers) + "}";
-    out += ",\"options\":{\"autoSave\":" + std::to_string(o.autoSave) + ",\"autoStart\":" +
-           std::to_string(o.autoStart) + ",\"closeMinimizing\":" + BoolText(o.closeMinimizing) +
-           ",\"addToContextMenu\":" + BoolText(o.addToContextMenu) + ",\"dragDropMode\":" +
-           BoolText(o.dragDropMode) + ",\"topmost\":" + BoolText(o.topmost) + ",\"keepCentred\":" +
-           BoolText(o.keepCentred) + ",\"minimizeInTaskbar\":" + BoolText(o.minimizeInTaskbar) + "}";
+    out += ",\"options\":{";
+    for (const OptionField& f : kOptionFields) {
+        const bool on = f.get(board.options);
+        out += (&f == &kOptionFields.front() ? "\"" : ",\"") + std::string(f.jsonName) + "\":";
+        out += f.numeric ? (on ? "1" : "0") : BoolText(on);
+    }
+    out += "}";
     out += ",\"pageTitles\":[";
     for (int i = 0; i < kPageCount; ++i) out += (i ? "," : "") + JsonString(board.pageTitles[i]);
     out += "],\"tabLabels\":[";
@@ -183,13 +155,13 @@ int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "dump-board" || command == "write-board") {
         Board board;
         ResetToDefaults(board);
-        RecordingTarget target;
+        ports::RecordingLoadTarget target;
         if (IoResult read = CXML::ReadBoard(in, board, target); !read.ok) {
             err << "varnholm-files: " << read.error << "\n";
             return kExitUnreadable;
         }
         if (isDump) {
-            out << BoardJson(board, target.tabLabels) << "\n";
+            out << BoardJson(board, target.tabs) << "\n";
             return 0;
         }
         return WriteOrReport(CXML::WriteBoard(board, args[2]), err);

@@ -1,12 +1,24 @@
 #include "hotkeys/GlobalHotkeys.h"
 
-#include "app/StartupRules.h"
 
 namespace varnholm {
 
+std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey) {
+    if (ModifierDisplayText(callUpHotkey.modifiers, callUpHotkey.virtualKeyCode).empty() &&
+        callUpHotkey.virtualKeyCode == 0)
+        return NoCallUpHotkeyCaption(programTitle);
+    return std::string(programTitle) + "——界面呼出热键: " + HotkeyDisplayText(callUpHotkey);
+}
+
+std::string NoCallUpHotkeyCaption(std::string_view programTitle) {
+    return std::string(programTitle) + "——未设置界面呼出热键";
+}
+
+
 std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkeys, MessagePort& messages) {
     const HotkeyCode code = board.callUpHotkey;
-    if (!hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode))
+    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) !=
+        HotkeyResult::Registered)
         messages.Tell(kCallUpFailedAtStartup);
     return MainCaption(board.run.programTitle, code);
 }
@@ -14,7 +26,7 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
 void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId,
                         HotkeyPort& hotkeys, MessagePort& messages) {
     if (modifiers == 0 || virtualKeyCode == 0 || hotkeyId == 0) return;
-    if (!hotkeys.Register(hotkeyId, ToRegisterModifiers(modifiers), virtualKeyCode))
+    if (hotkeys.Register(hotkeyId, ToRegisterModifiers(modifiers), virtualKeyCode) != HotkeyResult::Registered)
         messages.Tell("全局快捷键" + HotkeyDisplayText({virtualKeyCode, modifiers}) + "注册失败！可能已被其他程序占用！");
 }
 
@@ -26,7 +38,7 @@ void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPor
     if (code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers) return;
     const std::int32_t id = CellHotkeyId(button.cellGroup, board.run.currentPage, button.cellIndex);
     hotkeys.Unregister(cell.hotkeyId);
-    if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode)) {
+    if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
         cell.virtualKeyCode = code.virtualKeyCode;
         cell.modifiers = code.modifiers;
         cell.hotkeyId = id;
@@ -38,19 +50,16 @@ void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPor
 
 void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
                        MessagePort& messages) {
-    ShortcutEntry& moved = board.CellOf(target);
+    const ShortcutEntry& moved = board.CellOf(target);
     if (replacedId != 0 && replacedId != moved.hotkeyId) hotkeys.Unregister(replacedId);
-    if (moved.hotkeyId != 0) {
-        hotkeys.Unregister(moved.hotkeyId);
-        moved.hotkeyId = CellHotkeyId(target.cellGroup, board.run.currentPage, target.cellIndex);
-    }
     RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId, hotkeys, messages);
 }
 
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
     if (code.virtualKeyCode == 0 || code.modifiers == 0 || code == board.callUpHotkey) return {};
     hotkeys.Unregister(kCallUpHotkeyId);
-    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode)) {
+    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) ==
+        HotkeyResult::Registered) {
         board.callUpHotkey = code;
         return MainCaption(board.run.programTitle, code);
     }
@@ -65,17 +74,6 @@ ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId) {
     for (ShortcutEntry& cell : board.grid)
         if (cell.hotkeyId == hotkeyId) return &cell;
     return nullptr;
-}
-
-bool OnHotkey(std::int32_t hotkeyId, Board& board, MainWindowPort& window, TargetOpener& opener) {
-    if (hotkeyId == kCallUpHotkeyId) {
-        ToggleMainWindow(window);
-        return true;
-    }
-    const ShortcutEntry* cell = FindHotkeyCell(board, hotkeyId);
-    if (!cell) return false;
-    LaunchTarget(cell->path, window, opener);
-    return true;
 }
 
 }  // namespace varnholm

@@ -3,29 +3,16 @@
 // id 5000 and one id per cell that has a hotkey.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "app/WindowControl.h"
 #include "board/Board.h"
+#include "platform/Ports.h"
 
 namespace varnholm {
 
-// The platform's global hotkeys for the main window.
-class HotkeyPort {
-public:
-    virtual ~HotkeyPort() = default;
-    // `modifiers` in the registration convention (ToRegisterModifiers); false when refused.
-    virtual bool Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) = 0;
-    virtual void Unregister(std::int32_t id) = 0;
-};
-
-// Message boxes of the program: OK-only notices.
-class MessagePort {
-public:
-    virtual ~MessagePort() = default;
-    virtual void Tell(const std::string& text) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool Ask(const std::string& text, const std::string& caption) = 0;
-};
+// "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~", or the "not set" form.
+std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey);
+std::string NoCallUpHotkeyCaption(std::string_view programTitle);
 
 inline constexpr const char* kCallUpFailedAtStartup = "界面呼出热键注册失败！";
 inline constexpr const char* kHotkeyTaken = "全局快捷键注册失败！可能已被其他程序占用！";
@@ -46,9 +33,8 @@ void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys);
 void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages);
 
 // After a cell was dragged onto `target`: the combination of the cell it
-// replaced is released, and the moved hotkey is registered again under the
-// id of its new place, so no two places share an id and no combination stays
-// held with no cell behind it.
+// replaced is released, so no combination stays held with no cell behind it.
+// The moved cell keeps its id, so its grab goes on opening it.
 void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
                        MessagePort& messages);
 
@@ -57,9 +43,5 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
 
 // The first cell holding the id: the function-key row, then pages 1 to 10.
 ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId);
-
-// A hotkey press: 5000 toggles the window, a cell id opens that cell.
-// Returns false when no cell holds the id.
-bool OnHotkey(std::int32_t hotkeyId, Board& board, MainWindowPort& window, TargetOpener& opener);
 
 }  // namespace varnholm

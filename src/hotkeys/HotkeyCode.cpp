@@ -1,5 +1,7 @@
 #include "hotkeys/HotkeyCode.h"
 
+#include "hotkeys/BoardKeys.h"
+
 namespace varnholm {
 
 std::uint16_t ToControlValue(HotkeyCode code) {
@@ -32,9 +34,9 @@ std::string ModifierDisplayText(std::uint16_t modifiers, std::uint16_t virtualKe
 }
 
 std::string KeyDisplayName(std::uint16_t vk) {
+    if (const BoardKey* key = BoardKeyOfVirtualKey(vk)) return std::string(key->hotkeyName);
     if (vk >= 48 && vk <= 57) return std::string(1, static_cast<char>(vk));
-    if (vk == 79) return "O ";  // the letter O really is followed by a space here
-    if (vk >= 65 && vk <= 90) return std::string(1, static_cast<char>(vk));
+    if (vk >= 65 && vk <= 90) return std::string(1, static_cast<char>(vk));  // the few letters off the board
     if (vk >= 96 && vk <= 105) return "Numeric pad " + std::to_string(vk - 96);
     if (vk >= 112 && vk <= 135) return "F" + std::to_string(vk - 111);
     switch (vk) {
@@ -56,18 +58,12 @@ std::string KeyDisplayName(std::uint16_t vk) {
         case 107: return "+";
         case 108: return "SEPARATOR";
         case 109: case 189: return "-";
-        case 110: case 190: return ".";
+        case 110: return ".";
         case 111: return "/";
         case 144: return "NUM LOCK";
         case 145: return "SCROLL LOCK";
-        case 186: return ";";
         case 187: return "=";
-        case 188: return ",";
         case 192: return "~";
-        case 219: return "[";
-        case 220: return "\\";
-        case 221: return "]";
-        case 222: return "\"";
         default: return {};
     }
 }

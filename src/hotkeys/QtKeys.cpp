@@ -1,5 +1,6 @@
 #include "hotkeys/QtKeys.h"
 
+#include "hotkeys/BoardKeys.h"
 #include "hotkeys/HotkeyCode.h"
 #include "hotkeys/VirtualKeys.h"
 
@@ -24,6 +25,7 @@ std::uint16_t VirtualKeyOf(int key, std::uint32_t scanCode, bool numericPad) {
             default: break;
         }
     }
+    if (const auto slot = BoardKeySlot(&BoardKey::qtKey, key)) return kBoardKeys[*slot].virtualKeyCode;
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(key);
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::uint16_t>(0x70 + (key - Qt::Key_F1));
@@ -48,17 +50,17 @@ std::uint16_t VirtualKeyOf(int key, std::uint32_t scanCode, bool numericPad) {
         case Qt::Key_Delete: return 0x2E;
         case Qt::Key_NumLock: return 0x90;
         case Qt::Key_ScrollLock: return 0x91;
-        case Qt::Key_Semicolon: case Qt::Key_Colon: return 0xBA;
+        case Qt::Key_Colon: return 0xBA;
         case Qt::Key_Equal: case Qt::Key_Plus: return 0xBB;
-        case Qt::Key_Comma: case Qt::Key_Less: return 0xBC;
+        case Qt::Key_Less: return 0xBC;
         case Qt::Key_Minus: case Qt::Key_Underscore: return 0xBD;
-        case Qt::Key_Period: case Qt::Key_Greater: return 0xBE;
-        case Qt::Key_Slash: case Qt::Key_Question: return 0xBF;
+        case Qt::Key_Greater: return 0xBE;
+        case Qt::Key_Question: return 0xBF;
         case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 0xC0;
-        case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 0xDB;
-        case Qt::Key_Backslash: case Qt::Key_Bar: return 0xDC;
-        case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 0xDD;
-        case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 0xDE;
+        case Qt::Key_BraceLeft: return 0xDB;
+        case Qt::Key_Bar: return 0xDC;
+        case Qt::Key_BraceRight: return 0xDD;
+        case Qt::Key_QuoteDbl: return 0xDE;
         default: return 0;
     }
 }

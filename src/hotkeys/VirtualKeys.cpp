@@ -3,38 +3,40 @@
 #include <array>
 #include <utility>
 
+#include "hotkeys/BoardKeys.h"
 #include "hotkeys/HotkeyCode.h"
 
 namespace varnholm {
 namespace {
 
-// Virtual key -> X keycode (evdev number + 8) on a standard keyboard.
-constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 47> kPositions = {{
+// Keys off the board that are also matched by position: the digit row and the
+// key left of 1. Virtual key -> X keycode (evdev number + 8).
+constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 13> kOtherPositions = {{
     {0x31, 10}, {0x32, 11}, {0x33, 12}, {0x34, 13}, {0x35, 14}, {0x36, 15}, {0x37, 16}, {0x38, 17}, {0x39, 18},
-    {0x30, 19}, {0xBD, 20}, {0xBB, 21},
-    {0x51, 24}, {0x57, 25}, {0x45, 26}, {0x52, 27}, {0x54, 28}, {0x59, 29}, {0x55, 30}, {0x49, 31}, {0x4F, 32},
-    {0x50, 33}, {0xDB, 34}, {0xDD, 35},
-    {0x41, 38}, {0x53, 39}, {0x44, 40}, {0x46, 41}, {0x47, 42}, {0x48, 43}, {0x4A, 44}, {0x4B, 45}, {0x4C, 46},
-    {0xBA, 47}, {0xDE, 48}, {0xC0, 49}, {0xDC, 51},
-    {0x5A, 52}, {0x58, 53}, {0x43, 54}, {0x56, 55}, {0x42, 56}, {0x4E, 57}, {0x4D, 58}, {0xBC, 59}, {0xBE, 60},
-    {0xBF, 61},
+    {0x30, 19}, {0xBD, 20}, {0xBB, 21}, {0xC0, 49},
 }};
+constexpr std::uint8_t kEvdevToX = 8;
 
 }  // namespace
 
 std::optional<std::uint8_t> PositionalKeycode(std::uint16_t vk) {
-    for (const auto& [key, code] : kPositions)
+    if (const BoardKey* key = BoardKeyOfVirtualKey(vk)) return static_cast<std::uint8_t>(key->evdevCode + kEvdevToX);
+    for (const auto& [key, code] : kOtherPositions)
         if (key == vk) return code;
     return std::nullopt;
 }
 
 std::optional<std::uint16_t> VirtualKeyAtKeycode(std::uint8_t keycode) {
-    for (const auto& [key, code] : kPositions)
+    if (keycode >= kEvdevToX)
+        if (const auto slot = BoardKeySlot(&BoardKey::evdevCode, static_cast<std::uint8_t>(keycode - kEvdevToX)))
+            return kBoardKeys[*slot].virtualKeyCode;
+    for (const auto& [key, code] : kOtherPositions)
         if (code == keycode) return key;
     return std::nullopt;
 }
 
 std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t vk) {
+    if (const BoardKey* key = BoardKeyOfVirtualKey(vk)) return key->keysym;
     if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;          // a..z
     if (vk >= 0x30 && vk <= 0x39) return vk;                  // 0..9
     if (vk >= 0x60 && vk <= 0x69) return 0xFFB0 + (vk - 0x60);  // KP_0..KP_9
@@ -70,17 +72,9 @@ std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t vk) {
         case 0x6F: return 0xFFAF;
         case 0x90: return 0xFF7F;
         case 0x91: return 0xFF14;
-        case 0xBA: return 0x003B;
         case 0xBB: return 0x003D;
-        case 0xBC: return 0x002C;
         case 0xBD: return 0x002D;
-        case 0xBE: return 0x002E;
-        case 0xBF: return 0x002F;
         case 0xC0: return 0x0060;
-        case 0xDB: return 0x005B;
-        case 0xDC: return 0x005C;
-        case 0xDD: return 0x005D;
-        case 0xDE: return 0x0027;
         default: return std::nullopt;
     }
 }

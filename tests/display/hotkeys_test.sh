@@ -14,7 +14,7 @@ for name in f1 f2 q page2q e; do make_script "$work/$name.sh" "$name"; done
 {
   printf '<NewDataSet>'
   rec 1 1 0 "$work/f1.sh" FILE F1脚本 6 78 1000     # Ctrl+Alt+N
-  rec 1 1 1 "$work/f2.sh" FILE F2脚本 6 112 1001    # Ctrl+Alt+F1
+  rec 1 1 1 "$work/f2.sh" FILE F2脚本 3 112 1001    # Ctrl+Shift+F1
   rec 2 1 0 "$work/q.sh" FILE Q脚本
   rec 2 1 2 "$work/e.sh" FILE E脚本
   rec 2 2 0 "$work/page2q.sh" FILE 第二页
@@ -126,8 +126,8 @@ xdotool windowactivate "$other" 2>/dev/null || true
 sleep 0.2
 xmodmap -e "keycode 67 = NoSymbol" -e "keycode 75 = F1"
 sleep 0.5
-xdotool key ctrl+alt+F1
-wait_for has_run "f2 0" || fail "the cell hotkey Ctrl+Alt+F1 did not follow F1 to its new key"
+xdotool key ctrl+shift+F1
+wait_for has_run "f2 0" || fail "the cell hotkey Ctrl+Shift+F1 did not follow F1 to its new key"
 xmodmap -e "keycode 67 = F1" -e "keycode 75 = F9"
 sleep 0.3
 
@@ -156,5 +156,17 @@ taker_pid=$!
 pids+=("$taker_pid")
 wait_for eval 'xdotool search --all --onlyvisible --pid $taker_pid --name "^varnholm$" >/dev/null 2>&1' ||
   fail "no message when Ctrl+Alt+T was already held by another program"
+
+# Ctrl+Alt+F3 belongs to the server (it switches consoles): refused with the message, like a taken one.
+console="$work/console"
+mkdir -p "$console"
+prepare "$console"
+{ printf '<NewDataSet>'; rec 1 1 0 /etc/hosts FILE hosts 6 114 1000
+  option hotkey hotkey_virtualKeyCode 121; option hotkey hotkey_modifiers 2; printf '</NewDataSet>'; } > "$console/shortcuts.xml"
+XDG_CONFIG_HOME="$console/config" "$console/varnholm" >>"$work/log.txt" 2>&1 &
+console_pid=$!
+pids+=("$console_pid")
+wait_for eval 'xdotool search --all --onlyvisible --pid $console_pid --name "^varnholm$" >/dev/null 2>&1' ||
+  fail "no message for Ctrl+Alt+F3, which the server keeps for switching consoles"
 
 echo "PASS: global hotkeys and window behaviour on a real display"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "hotkeys/GlobalHotkeys.h"
+#include "platform/Ports.h"
 
 struct xcb_connection_t;
 struct _XCBKeySymbols;
@@ -20,9 +20,10 @@ public:
     X11Hotkeys(xcb_connection_t* connection, std::uint32_t root);
     ~X11Hotkeys() override;
 
-    // A grab the server refuses (another client holds the combination), a
-    // combination we already hold under another id, or a key with no keycode fails.
-    bool Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) override;
+    // A grab the server refuses or keeps for itself, a combination we hold
+    // under another id, an id holding another combination, or a key with no
+    // keycode fails, and says which.
+    HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) override;
     void Unregister(std::int32_t id) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -40,6 +41,7 @@ private:
     };
     std::vector<std::uint8_t> KeycodesFor(std::uint16_t virtualKeyCode) const;
     std::vector<std::uint16_t> LockCombinations() const;
+    bool KeptByServer(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers) const;
     bool GrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers);
     void UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers);
     void ReadLockMasks();

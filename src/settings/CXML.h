@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "board/Board.h"
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 #include "timedruns/TimeExecute.h"
 
 namespace varnholm {

@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/linux/SingleInstance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm {
 namespace {

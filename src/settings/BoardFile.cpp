@@ -1,9 +1,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "board/CXML.h"
+#include "settings/CXML.h"
+#include "board/OptionTable.h"
 #include "common/Text.h"
-#include "common/Xml.h"
+#include "settings/Xml.h"
 
 namespace varnholm {
 namespace {
@@ -31,7 +32,6 @@ void AddCellFields(xml::Writer& out, const ShortcutEntry& cell) {
     out.Leaf("modifier", cell.modifiers);
     out.Leaf("virtualKeyCode", cell.virtualKeyCode);
     out.Leaf("hotkeyId", cell.hotkeyId);
-    out.Close("shortcuts");
 }
 
 // Reads path, kind, title, modifiers, key and id from six consecutive children.
@@ -119,6 +119,7 @@ std::string CXML::BoardDocument(const Board& board) {
         out.Leaf("type", kFunctionRowGroup);
         out.Leaf("index", row);
         AddCellFields(out, cell);
+        out.Close("shortcuts");
     }
     for (int page = 1; page <= kPageCount; ++page) {
         for (int slot = 0; slot < kSlotsPerPage; ++slot) {
@@ -129,20 +130,14 @@ std::string CXML::BoardDocument(const Board& board) {
             out.Leaf("activatedTabPageIndex", page - 1);
             out.Leaf("index", slot);
             AddCellFields(out, cell);
+            out.Close("shortcuts");
         }
     }
 
     AddNameValue(out, "hotkey", "hotkey_virtualKeyCode", std::to_string(board.callUpHotkey.virtualKeyCode));
     AddNameValue(out, "hotkey", "hotkey_modifiers", std::to_string(board.callUpHotkey.modifiers));
-    const Options& o = board.options;
-    AddNameValue(out, "option", "option_autoSave", Bool(o.autoSave != 0));
-    AddNameValue(out, "option", "option_autoStart", Bool(o.autoStart != 0));
-    AddNameValue(out, "option", "option_closeMinimizing", Bool(o.closeMinimizing));
-    AddNameValue(out, "option", "option_addToContextMenu", Bool(o.addToContextMenu));
-    AddNameValue(out, "optionsAtMainForm", "CheckBoxDragDropMode", Bool(o.dragDropMode));
-    AddNameValue(out, "optionsAtMainForm", "CheckBoxTopmost", Bool(o.topmost));
-    AddNameValue(out, "optionsAtMainForm", "CheckBoxKeepMainFormInScreenCenter", Bool(o.keepCentred));
-    AddNameValue(out, "optionsAtMainForm", "CheckBoxMinimizeInTaskbar", Bool(o.minimizeInTaskbar));
+    for (const OptionField& f : kOptionFields)
+        AddNameValue(out, f.element.data(), f.key.data(), Bool(f.get(board.options)));
 
     for (int index = 0; index < kPageCount; ++index) {
         out.Open("tabPageTitle");
@@ -183,24 +178,10 @@ IoResult CXML::ApplyBoardDocument(std::string_view document, Board& board, Board
             ReadNameValue(children, key, value);
             if (key == "hotkey_virtualKeyCode") board.callUpHotkey.virtualKeyCode = ParseLow16(value);
             else if (key == "hotkey_modifiers") board.callUpHotkey.modifiers = ParseLow16(value);
-        } else if (element == "option") {
+        } else if (element == "option" || element == "optionsAtMainForm") {
             if (children.size() < 2) continue;
             ReadNameValue(children, key, value);
-            const bool on = ReadBool(value);
-            Options& o = board.options;
-            if (key == "option_autoSave") o.autoSave = on ? 1 : 0;
-            else if (key == "option_autoStart") o.autoStart = on ? 1 : 0;
-            else if (key == "option_closeMinimizing") o.closeMinimizing = on;
-            else if (key == "option_addToContextMenu") o.addToContextMenu = on;
-        } else if (element == "optionsAtMainForm") {
-            if (children.size() < 2) continue;
-            ReadNameValue(children, key, value);
-            const bool on = ReadBool(value);
-            Options& o = board.options;
-            if (key == "CheckBoxDragDropMode") o.dragDropMode = on;
-            else if (key == "CheckBoxTopmost") o.topmost = on;
-            else if (key == "CheckBoxKeepMainFormInScreenCenter") o.keepCentred = on;
-            else if (key == "CheckBoxMinimizeInTaskbar") o.minimizeInTaskbar = on;
+            if (const OptionField* f = FindOptionField(element, key)) f->set(board.options, ReadBool(value));
         } else if (element == "tabPageTitle") {
             if (children.size() < 2) continue;
             const int index = ParseDecimal(xml::Text(children[0]));

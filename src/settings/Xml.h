@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 namespace varnholm::xml {
 

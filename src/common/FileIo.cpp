@@ -1,4 +1,4 @@
-#include "platform/FileIo.h"
+#include "common/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -140,6 +140,11 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
         }
     }
     return IoResult::Ok();
+}
+
+std::string XdgBaseFolder(std::string_view variableValue, std::string_view home, std::string_view fallback) {
+    if (!variableValue.empty() && variableValue[0] == '/') return std::string(variableValue);
+    return JoinPath(home, fallback);
 }
 
 }  // namespace varnholm

@@ -1,4 +1,4 @@
-#include "common/Xml.h"
+#include "settings/Xml.h"
 
 #include <charconv>
 

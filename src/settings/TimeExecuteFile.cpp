@@ -1,6 +1,6 @@
-#include "board/CXML.h"
+#include "settings/CXML.h"
 #include "common/Text.h"
-#include "common/Xml.h"
+#include "settings/Xml.h"
 
 namespace varnholm {
 

@@ -1,4 +1,4 @@
-#include "platform/DesktopOpener.h"
+#include "platform/linux/DesktopOpener.h"
 
 #include <fcntl.h>
 #include <pthread.h>

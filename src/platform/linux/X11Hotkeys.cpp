@@ -1,4 +1,4 @@
-#include "platform/X11Hotkeys.h"
+#include "platform/linux/X11Hotkeys.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -120,20 +120,39 @@ void X11Hotkeys::UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint1
         for (std::uint16_t lock : LockCombinations()) xcb_ungrab_key(connection_, code, root_, xModifiers | lock);
 }
 
-bool X11Hotkeys::Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) {
-    Unregister(id);
-    if (virtualKeyCode == 0) return false;  // keycode 0 would mean every key
+HotkeyResult X11Hotkeys::Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) {
+    if (const auto own = grabs_.find(id); own != grabs_.end()) {
+        const Grab& grab = own->second;
+        return grab.modifiers == modifiers && grab.virtualKeyCode == virtualKeyCode ? HotkeyResult::Registered
+                                                                                     : HotkeyResult::IdHoldsOther;
+    }
+    pending_.erase(id);
+    if (virtualKeyCode == 0) return HotkeyResult::NoSuchKey;  // keycode 0 would mean every key
     const std::uint16_t xModifiers = XModifiersFor(modifiers);
     const std::vector<std::uint8_t> keycodes = KeycodesFor(virtualKeyCode);
-    if (keycodes.empty()) return false;
+    if (keycodes.empty()) return HotkeyResult::NoSuchKey;
     for (const auto& [other, grab] : grabs_) {
         if (grab.xModifiers != xModifiers) continue;
         for (std::uint8_t code : keycodes)
-            if (std::find(grab.keycodes.begin(), grab.keycodes.end(), code) != grab.keycodes.end()) return false;
+            if (std::find(grab.keycodes.begin(), grab.keycodes.end(), code) != grab.keycodes.end())
+                return HotkeyResult::HeldByOtherId;
     }
-    if (!GrabAll(keycodes, xModifiers)) return false;
+    if (KeptByServer(keycodes, xModifiers) || !GrabAll(keycodes, xModifiers)) return HotkeyResult::TakenElsewhere;
     grabs_[id] = Grab{modifiers, virtualKeyCode, xModifiers, keycodes};
-    return true;
+    return HotkeyResult::Registered;
+}
+
+bool X11Hotkeys::KeptByServer(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers) const {
+    // Ctrl+Alt+Fn switches consoles: the server acts on it and never sends the
+    // press, although it grants the grab. The keymap says so by its keysyms.
+    constexpr std::uint32_t kFirstSwitchVt = 0x1008FE01, kLastSwitchVt = 0x1008FE0C;
+    if ((xModifiers & (kXControl | kXMod1)) != (kXControl | kXMod1)) return false;
+    for (std::uint8_t code : keycodes)
+        for (int column = 0; column < 8; ++column) {
+            const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols_, code, column);
+            if (sym >= kFirstSwitchVt && sym <= kLastSwitchVt) return true;
+        }
+    return false;
 }
 
 void X11Hotkeys::Unregister(std::int32_t id) {
@@ -154,7 +173,7 @@ void X11Hotkeys::Regrab() {
     wanted.merge(pending_);
     pending_.clear();
     for (const auto& [id, grab] : wanted)
-        if (!Register(id, grab.modifiers, grab.virtualKeyCode)) pending_[id] = grab;
+        if (Register(id, grab.modifiers, grab.virtualKeyCode) != HotkeyResult::Registered) pending_[id] = grab;
     xcb_flush(connection_);
 }
 

@@ -36,4 +36,9 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data,
 // "dir/name" with exactly one separator between them.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
+// A per-user base folder by the XDG rules: the variable's value when it is an
+// absolute path (a relative one is invalid and ignored), else HOME joined with
+// the fallback (".config", ".local/share").
+std::string XdgBaseFolder(std::string_view variableValue, std::string_view home, std::string_view fallback);
+
 }  // namespace varnholm

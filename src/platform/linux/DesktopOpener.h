@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowControl.h"
+#include "platform/Ports.h"
 
 namespace varnholm {
 

@@ -1,0 +1,242 @@
+#include "app/Launcher.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "app/UnreadableFile.h"
+#include "app/WindowControl.h"
+#include "cells/CellCommands.h"
+#include "common/FileIo.h"
+#include "hotkeys/GlobalHotkeys.h"
+
+namespace varnholm {
+
+Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder)
+    : window_(ports.window),
+      view_(ports.view),
+      opener_(ports.opener),
+      hotkeys_(ports.hotkeys),
+      autostart_(ports.autostart),
+      oldEntries_(ports.oldEntries),
+      executablePath_(std::move(executablePath)),
+      suppression_(board_.run.suppressAutoHide),
+      messages_(ports.messages, *this) {
+    ResetToDefaults(board_);
+    board_.run.moduleDir = std::move(dataFolder);
+}
+
+void Launcher::Start() {
+    board_.run.programTitle = kProgramTitle;
+    oldEntries_.RemoveOldContextMenuEntries();
+    ResetToDefaults(board_);
+    board_.run.iconsDir = JoinPath(board_.run.moduleDir, "icons/");
+    std::error_code ignored;
+    std::filesystem::create_directories(board_.run.iconsDir, ignored);
+
+    const std::string boardPath = JoinPath(board_.run.moduleDir, kBoardFileName);
+    if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
+
+    // The boxes show the options. Drag mode is a state, not a setting the
+    // box changes (its clicks are never saved), so a board saved with it on
+    // starts in it: auto-hide off and the centre box set aside.
+    const Options& o = board_.options;
+    view_.SetCheckMarks(o.dragDropMode, o.topmost, o.keepCentred, o.minimizeInTaskbar);
+    if (o.dragDropMode) ApplyDragMode(true);
+
+    window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
+    AskAutostart();
+    LoadTimedRuns();
+}
+
+void Launcher::LoadBoard(const std::string& path) {
+    const IoResult read = CXML::ReadBoard(path, board_, *this);
+    if (!read.ok) TellUnreadable(path, read.error);
+}
+
+void Launcher::LoadTimedRuns() {
+    const IoResult read = CXML::LoadTimeExecutes(timeExecutes_, board_.run.moduleDir, kTimeExecutesFileName);
+    if (!read.ok) TellUnreadable(JoinPath(board_.run.moduleDir, kTimeExecutesFileName), read.error);
+}
+
+void Launcher::TellUnreadable(const std::string& path, const std::string& reason) {
+    const std::string kept = SetAsideUnreadableFile(path, std::time(nullptr));
+    const auto name = [](const std::string& p) { return std::filesystem::path(p).filename().string(); };
+    std::string text = "无法读取 " + name(path) + "。\n";
+    text += kept.empty() ? "该文件无法另存，请手动备份后再修改设置。\n" : "原文件已另存为 " + name(kept) + "。\n";
+    text += "本次使用默认设置。\n\n原因：" + reason;
+    messages_.Fail(text);
+}
+
+void Launcher::AskAutostart() {
+    if (autostart_.Exists() || board_.options.autoStart == 0) return;
+    if (messages_.Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) {
+        const IoResult created = autostart_.Create(executablePath_);
+        if (!created.ok) messages_.Fail("无法创建开机启动项。\n" + created.error);
+    } else {
+        board_.options.autoStart = 0;
+    }
+}
+
+void Launcher::SetTabText(int tabIndex, const std::string& text) { view_.SetTabText(tabIndex, text); }
+
+void Launcher::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) {
+    varnholm::RegisterCellHotkey(modifiers, virtualKeyCode, hotkeyId, hotkeys_, messages_);
+}
+
+void Launcher::RefreshIcons() {
+    for (int row = 0; row < kFunctionKeyCount; ++row)
+        if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
+    for (int slot = 0; slot < kSlotsPerPage; ++slot)
+        if (board_.GridCell(board_.run.currentPage, slot).InUse()) view_.ShowCell({kGridGroup, slot});
+}
+
+void Launcher::OpenCell(ButtonRef button) { LaunchTarget(board_.CellOf(button).path, window_, opener_); }
+
+void Launcher::ShowPage(int page) {
+    if (!IsValidPage(page)) return;
+    board_.run.currentPage = page;
+    view_.SelectTab(page);
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+        const ButtonRef button{kGridGroup, slot};
+        ShortcutEntry& cell = board_.CellOf(button);
+        if (!cell.InUse()) {
+            EmptyCell(cell);
+            DeleteIconCacheFile(board_.run.iconsDir, button, page);
+        }
+        view_.ShowCell(button);
+    }
+}
+
+KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inSearchBox, bool autoRepeat) {
+    const KeyAction action = DecideKey(virtualKeyCode, numericPad, inSearchBox, board_.run.dragging);
+    if (autoRepeat && action.kind != KeyAction::PassOn) return KeyOutcome::Handled;  // one launch per press
+    switch (action.kind) {
+        case KeyAction::PassOn: return KeyOutcome::PassOn;
+        case KeyAction::Consume: return KeyOutcome::Handled;
+        case KeyAction::ShowPage: ShowPage(action.value); return KeyOutcome::Handled;
+        case KeyAction::LaunchFunction:
+            LaunchTarget(board_.functionRow[action.value].path, window_, opener_);
+            return KeyOutcome::Handled;
+        case KeyAction::LaunchGrid:
+            LaunchTarget(board_.GridCell(board_.run.currentPage, action.value).path, window_, opener_);
+            return KeyOutcome::Handled;
+        case KeyAction::CancelDrag: CancelDrag(); return KeyOutcome::DragCancelled;
+        case KeyAction::HideWindow: HideForLaunch(window_); return KeyOutcome::Handled;
+        case KeyAction::FocusSearch: return KeyOutcome::FocusSearch;
+        case KeyAction::SearchEnter:
+        case KeyAction::SearchTab: return KeyOutcome::LeaveSearch;
+        case KeyAction::EndProgram:
+            // Esc in the search box ends the program, as it always has; every change is already saved.
+            EndProgram();
+            return KeyOutcome::Handled;
+    }
+    return KeyOutcome::Handled;
+}
+
+void Launcher::PressOn(std::optional<ButtonRef> underCursor) { OnDragPress(board_, underCursor); }
+
+void Launcher::DropOn(ButtonRef target) {
+    RunState& run = board_.run;
+    const DropDecision decision = OnDragRelease(board_, target);
+    bool move = decision.kind == DropDecision::Move;
+    if (decision.kind == DropDecision::AskOverwrite) move = messages_.Ask("是否覆盖？", "注意！");
+    if (move && run.dragSource) {
+        const ButtonRef source = *run.dragSource;
+        const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
+        if (MoveCell(board_, run.iconsDir, source, target, run.dragSourcePage, run.currentPage)) {
+            if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage) view_.ShowCell(source);
+            view_.ShowCell(target);
+            RehomeMovedHotkey(board_, target, replacedId, hotkeys_, messages_);
+        }
+    }
+    run.dragSource.reset();
+    Save();
+}
+
+void Launcher::CancelDrag() {
+    board_.run.dragging = false;
+    board_.run.dragSource.reset();
+}
+
+void Launcher::HotkeyPressed(std::int32_t id) {
+    if (id == kCallUpHotkeyId) {
+        ToggleMainWindow(window_);
+        return;
+    }
+    // The first cell with the id ends the search, even when its path has since been emptied.
+    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) LaunchTarget(cell->path, window_, opener_);
+}
+
+void Launcher::CallUp() { window_.ShowNormal(); }
+
+void Launcher::Deactivated() {
+    if (!window_.IsVisible() || window_.IsMinimised()) return;
+    switch (OnDeactivate(board_.run.suppressAutoHide, window_.MinimiseInTaskbarChecked())) {
+        case DeactivateAction::Stay: break;
+        case DeactivateAction::Minimise: window_.Minimise(); break;
+        case DeactivateAction::Hide: window_.Hide(); break;
+    }
+}
+
+void Launcher::WindowMoved() {
+    if (view_.CentredChecked()) window_.KeepCentred();
+}
+
+bool Launcher::CloseRequested() {
+    if (board_.run.exiting || !board_.options.closeMinimizing) {
+        timeExecutes_.clear();
+        return true;
+    }
+    ToggleMainWindow(window_);
+    return false;
+}
+
+void Launcher::EndProgram() {
+    board_.run.exiting = true;
+    window_.Quit();
+}
+
+void Launcher::SaveCommand() {
+    if (Save()) messages_.Tell("保存成功！");
+}
+
+void Launcher::ExitCommand() {
+    Save();
+    EndProgram();
+}
+
+void Launcher::ApplyCallUpHotkey(HotkeyCode code) {
+    const std::string caption = varnholm::ApplyCallUpHotkey(board_, code, hotkeys_, messages_);
+    if (!caption.empty()) window_.SetCaption(caption);
+    Save();
+}
+
+void Launcher::ApplyDragMode(bool on) {
+    suppression_.SetDragMode(on);
+    if (on) view_.SetCentredBox(false, false);
+    else view_.SetCentredBox(board_.options.keepCentred, true);
+}
+
+// 1045 only changes the window's state; it is never saved.
+void Launcher::DragModeClicked(bool checked) { ApplyDragMode(checked); }
+
+// A click on 1047 inverts the stored value, whatever the box shows.
+void Launcher::CentredClicked(bool checked) {
+    board_.options.keepCentred = !board_.options.keepCentred;
+    if (checked) window_.KeepCentred();
+    Save();  // a setting changed here must not wait for another change to be kept
+}
+
+void Launcher::TaskbarClicked(bool checked) {
+    board_.options.minimizeInTaskbar = checked;
+    Save();
+}
+
+bool Launcher::Save() {
+    const IoResult saved = CXML::SaveBoard(board_, kBoardFileName);
+    if (saved.ok) return true;
+    messages_.Fail("保存失败！\n" + saved.error);
+    return false;
+}
+
+}  // namespace varnholm

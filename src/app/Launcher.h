@@ -1,0 +1,134 @@
+#pragma once
+// The application core: owns the board and the timed runs and carries out
+// every user command. Widgets turn events into these calls and draw what the
+// core tells the view; everything the system does goes through the ports.
+#include <optional>
+#include <string>
+
+#include "app/WindowBehaviour.h"
+#include "board/Board.h"
+#include "platform/Ports.h"
+#include "settings/CXML.h"
+#include "timedruns/TimeExecute.h"
+
+namespace varnholm {
+
+struct LauncherPorts {
+    WindowPort& window;
+    BoardView& view;
+    MessagePort& messages;
+    TargetOpener& opener;
+    HotkeyPort& hotkeys;
+    AutostartPort& autostart;
+    OldEntriesPort& oldEntries;
+};
+
+// What a key press in the window leaves for the widgets to do.
+enum class KeyOutcome {
+    PassOn,        // the focused control takes the key
+    Handled,
+    FocusSearch,   // Tab: into the search box
+    LeaveSearch,   // Enter or Tab in the search box
+    DragCancelled, // Esc during a cell drag
+};
+
+class Launcher : private BoardLoadTarget {
+public:
+    // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
+    Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder);
+
+    const Board& board() const { return board_; }
+    const TimeExecuteList& timeExecutes() const { return timeExecutes_; }
+
+    // Start-up once the window's controls exist: defaults, the board file,
+    // the check boxes, the call-up hotkey and caption, the autostart
+    // question, the timed runs.
+    void Start();
+
+    // --- cells and pages
+    void OpenCell(ButtonRef button);
+    // Shows a page (1..10): the tab, and the grid drawn again even when it is already shown.
+    void ShowPage(int page);
+    KeyOutcome Key(std::uint16_t virtualKeyCode, bool numericPad, bool inSearchBox, bool autoRepeat);
+
+    // --- moving a cell by dragging it onto another button
+    void PressOn(std::optional<ButtonRef> underCursor);
+    void DropOn(ButtonRef target);
+    void CancelDrag();
+
+    // --- the window
+    void HotkeyPressed(std::int32_t id);
+    // Another start of the program on the same files asks for the window.
+    void CallUp();
+    // Another window became the active one.
+    void Deactivated();
+    void WindowMoved();
+    // A close request from the window manager or the session; true when the program ends.
+    bool CloseRequested();
+
+    // --- menus and check boxes
+    void SaveCommand();
+    void ExitCommand();
+    void ApplyCallUpHotkey(HotkeyCode code);
+    void DragModeClicked(bool checked);
+    void CentredClicked(bool checked);
+    void TaskbarClicked(bool checked);
+
+    // Saves shortcuts.xml and tells the user when that failed; the board keeps its state either way.
+    bool Save();
+
+    // Runs a dialog of the program with auto-hide suppressed.
+    template <typename F>
+    auto Modal(F run) {
+        suppression_.DialogOpened();
+        struct Closer {
+            AutoHideSuppression& s;
+            ~Closer() { s.DialogClosed(); }
+        } closer{suppression_};
+        return run();
+    }
+    // Message boxes, with auto-hide suppressed while each is open.
+    MessagePort& messages() { return messages_; }
+
+private:
+    // Every box goes through here, so none can be shown with auto-hide on.
+    class SuppressingMessages : public MessagePort {
+    public:
+        SuppressingMessages(MessagePort& inner, Launcher& core) : inner_(inner), core_(core) {}
+        void Tell(const std::string& text) override { core_.Modal([&] { inner_.Tell(text); }); }
+        void Fail(const std::string& text) override { core_.Modal([&] { inner_.Fail(text); }); }
+        bool Ask(const std::string& text, const std::string& caption) override {
+            return core_.Modal([&] { return inner_.Ask(text, caption); });
+        }
+
+    private:
+        MessagePort& inner_;
+        Launcher& core_;
+    };
+
+    // BoardLoadTarget: what reading shortcuts.xml shows and registers.
+    void SetTabText(int tabIndex, const std::string& text) override;
+    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) override;
+    void RefreshIcons() override;
+
+    void LoadBoard(const std::string& path);
+    void LoadTimedRuns();
+    void AskAutostart();
+    void ApplyDragMode(bool on);
+    void TellUnreadable(const std::string& path, const std::string& reason);
+    void EndProgram();
+
+    Board board_;
+    TimeExecuteList timeExecutes_;
+    WindowPort& window_;
+    BoardView& view_;
+    TargetOpener& opener_;
+    HotkeyPort& hotkeys_;
+    AutostartPort& autostart_;
+    OldEntriesPort& oldEntries_;
+    std::string executablePath_;
+    AutoHideSuppression suppression_;
+    SuppressingMessages messages_;
+};
+
+}  // namespace varnholm

@@ -1,0 +1,53 @@
+#pragma once
+// The eight stored options in file order: the writer, the reader, the JSON
+// dump and the options dialog all walk this one table.
+#include <array>
+#include <string_view>
+
+#include "board/Board.h"
+
+namespace varnholm {
+
+struct OptionField {
+    std::string_view element;   // "option" or "optionsAtMainForm"
+    std::string_view key;       // the text of the record's <name>
+    std::string_view jsonName;
+    bool numeric;               // kept as a number in memory (0 or 1), written as true / false
+    bool defaultValue;
+    bool (*get)(const Options&);
+    void (*set)(Options&, bool);
+};
+
+inline constexpr std::array<OptionField, 8> kOptionFields = {{
+    {"option", "option_autoSave", "autoSave", true, true,
+     [](const Options& o) { return o.autoSave != 0; }, [](Options& o, bool v) { o.autoSave = v ? 1 : 0; }},
+    {"option", "option_autoStart", "autoStart", true, true,
+     [](const Options& o) { return o.autoStart != 0; }, [](Options& o, bool v) { o.autoStart = v ? 1 : 0; }},
+    {"option", "option_closeMinimizing", "closeMinimizing", false, true,
+     [](const Options& o) { return o.closeMinimizing; }, [](Options& o, bool v) { o.closeMinimizing = v; }},
+    {"option", "option_addToContextMenu", "addToContextMenu", false, true,
+     [](const Options& o) { return o.addToContextMenu; }, [](Options& o, bool v) { o.addToContextMenu = v; }},
+    {"optionsAtMainForm", "CheckBoxDragDropMode", "dragDropMode", false, false,
+     [](const Options& o) { return o.dragDropMode; }, [](Options& o, bool v) { o.dragDropMode = v; }},
+    {"optionsAtMainForm", "CheckBoxTopmost", "topmost", false, true,
+     [](const Options& o) { return o.topmost; }, [](Options& o, bool v) { o.topmost = v; }},
+    {"optionsAtMainForm", "CheckBoxKeepMainFormInScreenCenter", "keepCentred", false, false,
+     [](const Options& o) { return o.keepCentred; }, [](Options& o, bool v) { o.keepCentred = v; }},
+    {"optionsAtMainForm", "CheckBoxMinimizeInTaskbar", "minimizeInTaskbar", false, true,
+     [](const Options& o) { return o.minimizeInTaskbar; }, [](Options& o, bool v) { o.minimizeInTaskbar = v; }},
+}};
+
+constexpr bool OptionDefaultsAgree() {
+    for (const OptionField& f : kOptionFields)
+        if (f.get(Options{}) != f.defaultValue) return false;
+    return true;
+}
+static_assert(OptionDefaultsAgree(), "Options' initial values and the table's defaults differ");
+
+inline const OptionField* FindOptionField(std::string_view element, std::string_view key) {
+    for (const OptionField& f : kOptionFields)
+        if (f.element == element && f.key == key) return &f;
+    return nullptr;
+}
+
+}  // namespace varnholm

@@ -1,0 +1,184 @@
+#pragma once
+// Do-nothing and recording versions of the ports, for the tests, the
+// command-line tools and the fuzz targets. Each keeps the contract of the
+// real adapter: what the adapter refuses, these refuse too.
+#include <array>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/Ports.h"
+#include "settings/CXML.h"
+
+namespace varnholm::ports {
+
+// What reading shortcuts.xml shows: the tab labels, the hotkeys asked for, the icon refreshes.
+class RecordingLoadTarget : public BoardLoadTarget {
+public:
+    std::array<std::string, kPageCount> tabs;
+    std::vector<std::tuple<std::uint16_t, std::uint16_t, std::int32_t>> hotkeys;
+    int refreshes = 0;
+
+    RecordingLoadTarget() {
+        for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, "");
+    }
+    void SetTabText(int tabIndex, const std::string& text) override { tabs.at(tabIndex) = text; }
+    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t key, std::int32_t id) override {
+        hotkeys.emplace_back(modifiers, key, id);
+    }
+    void RefreshIcons() override { ++refreshes; }
+};
+
+// Holds combinations as the display server and the X11 adapter do: one id
+// per combination, one combination per id, key 0 never.
+class FakeHotkeys : public HotkeyPort {
+public:
+    using Combination = std::pair<std::uint32_t, std::uint16_t>;
+    std::map<std::int32_t, Combination> held;
+    std::set<Combination> takenElsewhere;
+    std::vector<std::string> calls;
+
+    HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t key) override {
+        calls.push_back("register " + std::to_string(id));
+        const Combination combination{modifiers, key};
+        if (key == 0) return HotkeyResult::NoSuchKey;
+        if (const auto own = held.find(id); own != held.end())
+            return own->second == combination ? HotkeyResult::Registered : HotkeyResult::IdHoldsOther;
+        for (const auto& [other, taken] : held)
+            if (taken == combination) return HotkeyResult::HeldByOtherId;
+        if (takenElsewhere.count(combination)) return HotkeyResult::TakenElsewhere;
+        held[id] = combination;
+        return HotkeyResult::Registered;
+    }
+    void Unregister(std::int32_t id) override {
+        calls.push_back("unregister " + std::to_string(id));
+        held.erase(id);
+    }
+    // The id a press of the combination is delivered under, or 0.
+    std::int32_t IdFor(std::uint32_t modifiers, std::uint16_t key) const {
+        for (const auto& [id, combination] : held)
+            if (combination == Combination{modifiers, key}) return id;
+        return 0;
+    }
+};
+
+class RecordingOpener : public TargetOpener {
+public:
+    std::vector<std::string> opened;
+    void Open(const std::string& target) override { opened.push_back(target); }
+};
+
+// Message boxes answered from a script. A question nobody scripted is
+// answered No and recorded, so a test sees every box that was shown.
+class ScriptedMessages : public MessagePort {
+public:
+    std::vector<std::string> told;
+    std::vector<std::string> failed;
+    std::vector<std::string> asked;
+    std::deque<bool> answers;
+    int unexpectedQuestions = 0;
+
+    void Tell(const std::string& text) override { told.push_back(text); }
+    void Fail(const std::string& text) override { failed.push_back(text); }
+    bool Ask(const std::string& text, const std::string&) override {
+        asked.push_back(text);
+        if (answers.empty()) {
+            ++unexpectedQuestions;
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// The main window's state, as a window manager keeps it: a minimised window
+// is still visible; a hidden one is neither.
+class RecordingWindow : public WindowPort {
+public:
+    enum class State { Visible, Minimised, Hidden };
+    State state = State::Visible;
+    bool taskbarChecked = true;
+    std::string caption;
+    int centred = 0;
+    int quits = 0;
+
+    bool IsMinimised() const override { return state == State::Minimised; }
+    bool IsVisible() const override { return state != State::Hidden; }
+    void ShowNormal() override { state = State::Visible; }
+    void Minimise() override { state = State::Minimised; }
+    void Hide() override { state = State::Hidden; }
+    bool MinimiseInTaskbarChecked() const override { return taskbarChecked; }
+    void SetCaption(const std::string& text) override { caption = text; }
+    void KeepCentred() override { ++centred; }
+    void Quit() override { ++quits; }
+};
+
+// What the window shows: tab texts, the cells drawn, the boxes.
+class RecordingView : public BoardView {
+public:
+    std::array<std::string, kPageCount> tabs;
+    std::vector<ButtonRef> drawn;
+    int selectedTab = 1;
+    std::array<bool, 4> checkMarks{};  // 1045, 1046, 1047, 1048
+    bool centredEnabled = true;
+
+    RecordingView() {
+        for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, "");
+    }
+    void SetTabText(int tabIndex, const std::string& text) override { tabs.at(tabIndex) = text; }
+    void ShowCell(ButtonRef button) override { drawn.push_back(button); }
+    void SelectTab(int page) override { selectedTab = page; }
+    void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) override {
+        checkMarks = {dragDrop, topmost, centred, taskbar};
+    }
+    bool CentredChecked() const override { return checkMarks[2]; }
+    void SetCentredBox(bool checked, bool enabled) override {
+        checkMarks[2] = checked;
+        centredEnabled = enabled;
+    }
+};
+
+class FixedClock : public ClockPort {
+public:
+    std::tm now{};
+    std::tm Now() const override { return now; }
+};
+
+class RecordingAutostart : public AutostartPort {
+public:
+    bool exists = false;
+    std::string createdFor;
+    IoResult createResult = IoResult::Ok();
+    bool Exists() const override { return exists; }
+    IoResult Create(const std::string& executablePath) override {
+        if (createResult.ok) {
+            exists = true;
+            createdFor = executablePath;
+        }
+        return createResult;
+    }
+    IoResult Remove() override {
+        exists = false;
+        return IoResult::Ok();
+    }
+};
+
+class NoDownloads : public DownloadPort {
+public:
+    IoResult Download(const std::string& url, const std::string&) override {
+        return IoResult::Fail("no network here: " + url);
+    }
+};
+
+class NoOldEntries : public OldEntriesPort {
+public:
+    int removals = 0;
+    void RemoveOldContextMenuEntries() override { ++removals; }
+};
+
+}  // namespace varnholm::ports

@@ -1,0 +1,113 @@
+#pragma once
+// Everything the launcher's logic asks of the system goes through these
+// interfaces. The Linux adapters live beside this file; NullPorts.h holds the
+// do-nothing and recording versions that tests and the command-line tools use.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "board/Board.h"
+#include "common/FileIo.h"
+
+namespace varnholm {
+
+// The main window as the logic sees it.
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+    virtual bool IsMinimised() const = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void ShowNormal() = 0;
+    virtual void Minimise() = 0;
+    virtual void Hide() = 0;
+    // The check mark of "最小时显示在任务栏中"; the box decides, not the option.
+    virtual bool MinimiseInTaskbarChecked() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void KeepCentred() = 0;
+    // Ends the program's event loop; the window must not refuse it.
+    virtual void Quit() = 0;
+};
+
+// What the window shows of the board.
+class BoardView {
+public:
+    virtual ~BoardView() = default;
+    virtual void SetTabText(int tabIndex, const std::string& text) = 0;
+    // Draws the cell behind the button at the current page again (icon, title, tip), or blanks it when empty.
+    virtual void ShowCell(ButtonRef button) = 0;
+    virtual void SelectTab(int page) = 0;
+    // The four check boxes, in the order 1045, 1046, 1047, 1048.
+    virtual void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) = 0;
+    virtual bool CentredChecked() const = 0;
+    virtual void SetCentredBox(bool checked, bool enabled) = 0;
+};
+
+// Message boxes. Every box of the program goes through here.
+class MessagePort {
+public:
+    virtual ~MessagePort() = default;
+    // OK only, the application's name as caption.
+    virtual void Tell(const std::string& text) = 0;
+    // OK only, caption "错误".
+    virtual void Fail(const std::string& text) = 0;
+    // Yes / No; true for Yes.
+    virtual bool Ask(const std::string& text, const std::string& caption) = 0;
+};
+
+// Opens a target text with the desktop: never through a shell, never waited for.
+class TargetOpener {
+public:
+    virtual ~TargetOpener() = default;
+    virtual void Open(const std::string& target) = 0;
+};
+
+// Why a hotkey registration failed.
+enum class HotkeyResult {
+    Registered,
+    NoSuchKey,       // the key has no key on this keyboard (or is 0)
+    TakenElsewhere,  // another program or the display server holds the combination
+    HeldByOtherId,   // we hold the combination under another id
+    IdHoldsOther,    // this id already holds another combination
+};
+
+// Global hotkeys of the main window. Registering an id again with the
+// combination it already holds succeeds and changes nothing.
+class HotkeyPort {
+public:
+    virtual ~HotkeyPort() = default;
+    // `modifiers` in the registration convention (ToRegisterModifiers).
+    virtual HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) = 0;
+    virtual void Unregister(std::int32_t id) = 0;
+};
+
+// Local time, for the minute scheduler and the weekly update check.
+class ClockPort {
+public:
+    virtual ~ClockPort() = default;
+    virtual std::tm Now() const = 0;
+};
+
+// The entry that starts the launcher with the desktop session.
+class AutostartPort {
+public:
+    virtual ~AutostartPort() = default;
+    virtual bool Exists() const = 0;
+    virtual IoResult Create(const std::string& executablePath) = 0;
+    virtual IoResult Remove() = 0;
+};
+
+// A download to a file that replaces the file only when complete.
+class DownloadPort {
+public:
+    virtual ~DownloadPort() = default;
+    virtual IoResult Download(const std::string& url, const std::string& destination) = 0;
+};
+
+// Leftovers of older versions in the desktop's file-manager menus.
+class OldEntriesPort {
+public:
+    virtual ~OldEntriesPort() = default;
+    virtual void RemoveOldContextMenuEntries() = 0;
+};
+
+}  // namespace varnholm

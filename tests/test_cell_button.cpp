@@ -1,0 +1,104 @@
+// The cell button: what it draws and when it asks to open its cell.
+#include <gtest/gtest.h>
+
+#include "GuiTestSupport.h"
+#include "cells/CButtonST.h"
+#include "cells/CellIcons.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+
+namespace {
+
+struct ButtonFixture {
+    QWidget parent;
+    CButtonST* button;
+    ButtonFixture() {
+        parent.resize(200, 200);
+        button = new CButtonST(kGridGroup, 0, "Q", QFont("Arial", 8), &parent);
+        button->setGeometry(0, 0, 70, 60);
+        parent.show();
+    }
+    QImage Picture() { return button->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+};
+
+}  // namespace
+
+TEST(CellButton, DrawsTheIconAboveTheCaptionAndShiftsItWhilePressed) {
+    ButtonFixture f;
+    const QImage red = Solid(Qt::red);
+    f.button->ShowCell("标题", "/bin/true", &red);
+    EXPECT_EQ(f.button->text(), "标题");
+    EXPECT_EQ(f.button->toolTip(), "标题<br>/bin/true");
+
+    QImage picture = f.Picture();
+    EXPECT_EQ(picture.pixelColor(19, 3), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(50, 34), QColor(Qt::red));
+    EXPECT_NE(picture.pixelColor(51, 35), QColor(Qt::red));
+    EXPECT_NE(picture.pixelColor(18, 3), QColor(Qt::red));
+
+    f.button->setDown(true);
+    picture = f.Picture();
+    EXPECT_NE(picture.pixelColor(19, 3), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(20, 4), QColor(Qt::red));
+    EXPECT_TRUE(SameColour(picture.pixelColor(0, 0), f.button->palette().color(QPalette::Dark)));  // sunken edge
+    f.button->setDown(false);
+
+    // no caption: the icon is centred vertically
+    f.button->ShowCell("", "/bin/true", nullptr);
+    picture = f.Picture();
+    EXPECT_EQ(picture.pixelColor(19, 14), QColor(Qt::red));
+    EXPECT_NE(picture.pixelColor(19, 13), QColor(Qt::red));
+}
+
+TEST(CellButton, RaisedEdgeOnlyWhileHovered) {
+    ButtonFixture f;
+    const QColor face = f.button->palette().color(QPalette::Button);
+    EXPECT_TRUE(SameColour(f.Picture().pixelColor(0, 30), face));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(f.button, &enter);
+    EXPECT_TRUE(f.button->hovering());
+    EXPECT_TRUE(SameColour(f.Picture().pixelColor(0, 30), f.button->palette().color(QPalette::Light)));
+    EXPECT_TRUE(SameColour(f.Picture().pixelColor(69, 30), f.button->palette().color(QPalette::Dark)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.button, &leave);
+    EXPECT_TRUE(SameColour(f.Picture().pixelColor(0, 30), face));
+}
+
+TEST(CellButton, OpensOnReleaseInsideOnlyAndADoubleClickIsTwoClicks) {
+    ButtonFixture f;
+    int opened = 0;
+    QObject::connect(f.button, &CButtonST::openRequested, [&] { ++opened; });
+    const QPoint inside(30, 30);
+    Send(f.button, QEvent::MouseButtonPress, inside);
+    Send(f.button, QEvent::MouseButtonRelease, inside);
+    EXPECT_EQ(opened, 1);
+    Send(f.button, QEvent::MouseButtonPress, inside);
+    Send(f.button, QEvent::MouseButtonRelease, QPoint(150, 150));
+    EXPECT_EQ(opened, 1);
+    Send(f.button, QEvent::MouseButtonPress, inside, Qt::RightButton);
+    Send(f.button, QEvent::MouseButtonRelease, inside, Qt::RightButton);
+    EXPECT_EQ(opened, 1);
+    // a double click arrives as press, release, double-click, release
+    Send(f.button, QEvent::MouseButtonPress, inside);
+    Send(f.button, QEvent::MouseButtonRelease, inside);
+    Send(f.button, QEvent::MouseButtonDblClick, inside);
+    Send(f.button, QEvent::MouseButtonRelease, inside);
+    EXPECT_EQ(opened, 3);
+    bool dragging = true;
+    f.button->isDragging = [&] { return dragging; };
+    Send(f.button, QEvent::MouseButtonPress, inside);
+    Send(f.button, QEvent::MouseButtonRelease, inside);
+    EXPECT_EQ(opened, 3);
+}
+
+TEST(CellButton, BlankingClearsIconCaptionAndTip) {
+    ButtonFixture f;
+    const QImage red = Solid(Qt::red);
+    f.button->ShowCell("a", "/x", &red);
+    f.button->BlankButton();
+    EXPECT_TRUE(f.button->icon().isNull());
+    EXPECT_TRUE(f.button->text().isEmpty());
+    EXPECT_TRUE(f.button->toolTip().isEmpty());
+}
+

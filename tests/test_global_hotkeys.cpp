@@ -1,0 +1,149 @@
+// Registration of the call-up and cell hotkeys through the hotkey port.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "cells/CellCommands.h"
+#include "hotkeys/GlobalHotkeys.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct HotkeyFixture : ::testing::Test {
+    Board board = DefaultBoard();
+    FakeHotkeys hotkeys;
+    ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(HotkeyFixture, CallUpAtStartupRegistersAlwaysAndNamesTheHotkey) {
+    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_EQ(hotkeys.held.at(5000), (std::pair<std::uint32_t, std::uint16_t>{kRegControl, 0xC0}));
+    EXPECT_TRUE(messages.told.empty());
+
+    board.callUpHotkey = {0, 0};
+    hotkeys.held.clear();
+    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
+    EXPECT_THAT(hotkeys.calls.back(), "register 5000");  // tried even with nothing set
+    EXPECT_THAT(messages.told, ElementsAre("界面呼出热键注册失败！"));
+}
+
+TEST_F(HotkeyFixture, CallUpTakenByACellStillNamesItInTheCaption) {
+    RegisterCellHotkey(kModCtrl, 0xC0, 2000, hotkeys, messages);
+    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_THAT(messages.told, ElementsAre("界面呼出热键注册失败！"));
+}
+
+TEST_F(HotkeyFixture, CellHotkeysNeedAllThreeAndSayWhichFailed) {
+    RegisterCellHotkey(0x06, 0x70, 0, hotkeys, messages);
+    RegisterCellHotkey(0, 0x70, 1000, hotkeys, messages);
+    RegisterCellHotkey(0x06, 0, 1000, hotkeys, messages);
+    EXPECT_TRUE(hotkeys.calls.empty());
+
+    RegisterCellHotkey(0x06, 0x70, 1000, hotkeys, messages);
+    EXPECT_EQ(hotkeys.held.at(1000), (std::pair<std::uint32_t, std::uint16_t>{kRegControl | kRegAlt, 0x70}));
+    RegisterCellHotkey(0x06, 0x70, 2005, hotkeys, messages);  // same combination, second cell
+    EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+F1注册失败！可能已被其他程序占用！"));
+    EXPECT_FALSE(hotkeys.held.count(2005));
+}
+
+TEST_F(HotkeyFixture, AssigningACellHotkey) {
+    board.run.currentPage = 2;
+    const ButtonRef f5{kFunctionRowGroup, 4};
+    AssignCellHotkey(board, f5, {0x41, 0}, hotkeys, messages);  // no modifier: nothing
+    AssignCellHotkey(board, f5, {0, 0x02}, hotkeys, messages);  // no key: nothing
+    EXPECT_TRUE(hotkeys.calls.empty());
+
+    AssignCellHotkey(board, f5, {0x41, 0x02}, hotkeys, messages);
+    EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);
+    EXPECT_THAT(messages.told, ElementsAre("全局快捷键注册成功！"));
+    hotkeys.calls.clear();
+    AssignCellHotkey(board, f5, {0x41, 0x02}, hotkeys, messages);  // unchanged: no calls
+    EXPECT_TRUE(hotkeys.calls.empty());
+
+    board.run.currentPage = 1;
+    hotkeys.takenElsewhere.insert({kRegShift, 0x42});
+    AssignCellHotkey(board, f5, {0x42, 0x01}, hotkeys, messages);
+    EXPECT_THAT(hotkeys.calls, ElementsAre("unregister 1104", "register 1004"));
+    EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
+    EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);  // the cell keeps its old hotkey, now unregistered
+    EXPECT_EQ(board.functionRow[4].virtualKeyCode, 0x41);
+    EXPECT_FALSE(hotkeys.held.count(1104));
+
+    board.run.currentPage = 4;
+    AssignCellHotkey(board, {kGridGroup, 7}, {0x43, 0x04}, hotkeys, messages);
+    EXPECT_EQ(board.GridCell(4, 7).hotkeyId, 2307);
+}
+
+TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
+    for (HotkeyCode unchanged : {HotkeyCode{0, 0}, HotkeyCode{0x41, 0}, kDefaultCallUpHotkey})
+        EXPECT_EQ(ApplyCallUpHotkey(board, unchanged, hotkeys, messages), "");
+    EXPECT_TRUE(hotkeys.calls.empty());
+
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+");
+    EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
+
+    hotkeys.takenElsewhere.insert({kRegAlt, 0x70});
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
+    EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
+    EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));  // kept for the file, inactive until restart
+    EXPECT_FALSE(hotkeys.held.count(5000));
+}
+
+
+TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
+    TempDir dir;
+    const std::uint32_t ctrlAlt = kRegControl | kRegAlt;
+    // Ids need not match places (boards from elsewhere, hand edits): A at slot 0 carries 2001.
+    board.GridCell(1, 0) = {"/a", "FILE", "a", 6, 'A', 2001};
+    board.GridCell(1, 5) = {"/b", "FILE", "b", 6, 'B', 2005};
+    board.GridCell(1, 7) = {"/c", "FILE", "c", 6, 'C', 2007};
+    for (int slot : {0, 5, 7}) {
+        const ShortcutEntry& cell = board.GridCell(1, slot);
+        RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys, messages);
+    }
+    const auto drag = [&](int from, int to) {
+        const std::int32_t replaced = board.GridCell(1, to).hotkeyId;
+        ASSERT_TRUE(MoveCell(board, dir.path().string(), {kGridGroup, from}, {kGridGroup, to}, 1, 1));
+        RehomeMovedHotkey(board, {kGridGroup, to}, replaced, hotkeys, messages);
+    };
+    const auto opened = [&](std::uint16_t key) -> std::string {
+        const ShortcutEntry* cell = FindHotkeyCell(board, hotkeys.IdFor(ctrlAlt, key));
+        return cell ? cell->path : "(nothing)";
+    };
+
+    drag(5, 1);  // B onto the empty slot 1, whose place id 2001 A already carries
+    EXPECT_EQ(opened('A'), "/a");
+    EXPECT_EQ(opened('B'), "/b");
+
+    drag(1, 7);  // B onto C: C's combination goes with C
+    EXPECT_EQ(opened('B'), "/b");
+    EXPECT_EQ(hotkeys.IdFor(ctrlAlt, 'C'), 0);
+    EXPECT_EQ(opened('A'), "/a");
+    EXPECT_TRUE(messages.told.empty());
+}
+
+TEST_F(HotkeyFixture, OfTwoRecordsWithOneIdTheFirstKeepsItsKeyAndTheSecondIsRefused) {
+    RegisterCellHotkey(6, 'A', 2001, hotkeys, messages);
+    RegisterCellHotkey(6, 'B', 2001, hotkeys, messages);
+    EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+B注册失败！可能已被其他程序占用！"));
+    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'A'), 2001);
+    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'B'), 0);
+
+    RegisterCellHotkey(6, 'A', 2001, hotkeys, messages);  // a copy of the first cell: same key, same id
+    EXPECT_EQ(messages.told.size(), 1u);
+    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'A'), 2001);
+}
+
+TEST(CallUpCaption, NamesTheCallUpHotkey) {
+    EXPECT_EQ(MainCaption("Ombrel Varnholm V1.6", kDefaultCallUpHotkey), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_EQ(MainCaption("T", {0, 0}), "T——未设置界面呼出热键");
+    EXPECT_EQ(MainCaption("T", {0x41, 0}), "T——界面呼出热键: A");
+    EXPECT_EQ(MainCaption("T", {0, 0x02}), "T——界面呼出热键: CTRL");
+    EXPECT_EQ(MainCaption("T", {0x20, 0x02}), "T——界面呼出热键: CTRL+");
+}

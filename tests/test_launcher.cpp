@@ -1,0 +1,284 @@
+// The application core through the shared recording ports: start-up, keys,
+// hotkeys, dragging, closing, the check boxes and saving.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "app/Launcher.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+using ::testing::ElementsAre;
+using State = RecordingWindow::State;
+
+namespace {
+
+constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
+
+class LauncherTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingWindow window;
+    RecordingView view;
+    ScriptedMessages messages;
+    RecordingOpener opener;
+    FakeHotkeys hotkeys;
+    ports::RecordingAutostart autostart;
+    ports::NoOldEntries oldEntries;
+    std::unique_ptr<Launcher> core;
+
+    void SetUp() override {
+        autostart.exists = true;
+        window.taskbarChecked = false;
+    }
+    void Start(const std::string& dataFolder = {}) {
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries},
+                                          "/opt/varnholm/varnholm", dataFolder.empty() ? dir.path().string() : dataFolder);
+        core->Start();
+    }
+    void WriteBoard(const Board& board) { ASSERT_TRUE(CXML::WriteBoard(board, dir / "shortcuts.xml").ok); }
+    Board Saved() {
+        Board saved = DefaultBoard();
+        FakeLoadTarget target;
+        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+        return saved;
+    }
+    const Board& board() const { return core->board(); }
+};
+
+}  // namespace
+
+TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
+    Board b = DefaultBoard();
+    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
+    b.GridCell(1, 2) = {"/e", "FILE", "e", 0, 0, 0};
+    b.GridCell(2, 0) = {"/page2", "FILE", "p2", 6, 'B', 2100};
+    b.pageTitles[3] = "工作";
+    b.callUpHotkey = {0x41, 0x03};
+    b.options.minimizeInTaskbar = false;
+    b.options.keepCentred = true;
+    WriteBoard(b);
+    Start();
+
+    EXPECT_EQ(oldEntries.removals, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "icons"));
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 1000);
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 2100);  // cells of every page
+    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegShift, 'A'), kCallUpHotkeyId);
+    EXPECT_EQ(window.caption, "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(view.tabs[3], "4-工作");
+    EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kFunctionRowGroup, 0}, ButtonRef{kGridGroup, 2}));
+    EXPECT_EQ(view.checkMarks, (std::array<bool, 4>{false, true, true, false}));
+    EXPECT_TRUE(view.centredEnabled);
+    EXPECT_TRUE(messages.told.empty());
+    EXPECT_TRUE(messages.failed.empty());
+}
+
+TEST_F(LauncherTest, DragModeSavedOnTakesFullEffectAtStartAndItsClicksAreNeverSaved) {
+    Board b = DefaultBoard();
+    b.options.dragDropMode = true;
+    b.options.keepCentred = true;
+    WriteBoard(b);
+    Start();
+    EXPECT_TRUE(view.checkMarks[0]);
+    EXPECT_FALSE(view.CentredChecked());
+    EXPECT_FALSE(view.centredEnabled);
+    core->Deactivated();
+    EXPECT_EQ(window.state, State::Visible);  // drag mode keeps the window up for drops from elsewhere
+
+    core->DragModeClicked(false);
+    EXPECT_TRUE(view.CentredChecked());  // back from the option
+    EXPECT_TRUE(view.centredEnabled);
+    core->Deactivated();
+    EXPECT_EQ(window.state, State::Hidden);
+    EXPECT_TRUE(Saved().options.dragDropMode);
+}
+
+TEST_F(LauncherTest, TheOptionBoxesChangeAndSaveTheirOptions) {
+    Start();
+    core->CentredClicked(true);
+    EXPECT_EQ(window.centred, 1);
+    EXPECT_TRUE(Saved().options.keepCentred);
+    core->CentredClicked(false);
+    EXPECT_FALSE(Saved().options.keepCentred);
+    EXPECT_EQ(window.centred, 1);
+    core->TaskbarClicked(false);
+    EXPECT_FALSE(Saved().options.minimizeInTaskbar);
+
+    view.SetCentredBox(true, true);
+    core->WindowMoved();
+    EXPECT_EQ(window.centred, 2);
+}
+
+TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
+    Board b = DefaultBoard();
+    b.GridCell(3, 5) = {"/page3", "FILE", "", 2, 65, 2205};
+    b.GridCell(1, 9) = {"/page1", "FILE", "", 2, 65, 2205};  // a copy: same id, earlier in the order
+    b.GridCell(2, 0) = {"/later", "FILE", "", 2, 66, 1002};
+    // a record whose path was emptied by hand, ahead of /later in the search order
+    std::string document = CXML::BoardDocument(b);
+    document.insert(document.find("<shortcuts>"),
+                    "<shortcuts><type>1</type><index>2</index><path/><path>FILE</path><text/><modifier>2</modifier>"
+                    "<virtualKeyCode>67</virtualKeyCode><hotkeyId>1002</hotkeyId></shortcuts>");
+    WriteText(dir / "shortcuts.xml", document);
+    Start();
+
+    core->HotkeyPressed(2205);
+    EXPECT_THAT(opener.opened, ElementsAre("/page1"));
+    EXPECT_EQ(window.state, State::Hidden);
+    core->HotkeyPressed(kCallUpHotkeyId);
+    EXPECT_EQ(window.state, State::Visible);
+    core->HotkeyPressed(1002);  // found, empty: nothing, and no further search
+    core->HotkeyPressed(1999);
+    EXPECT_THAT(opener.opened, ElementsAre("/page1"));
+    EXPECT_EQ(window.state, State::Visible);
+}
+
+TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
+    Board b = DefaultBoard();
+    b.GridCell(2, 0) = {"/page2/q", "FILE", "q", 0, 0, 0};
+    b.functionRow[11] = {"/f12", "FILE", "f12", 0, 0, 0};
+    WriteBoard(b);
+    Start();
+
+    view.drawn.clear();
+    EXPECT_EQ(core->Key('2', false, false, false), KeyOutcome::Handled);
+    EXPECT_EQ(view.selectedTab, 2);
+    EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kSlotsPerPage));
+    view.drawn.clear();
+    core->Key('2', false, false, false);  // the page shown again is drawn again
+    EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kSlotsPerPage));
+
+    core->Key('Q', false, false, false);
+    core->Key('Q', false, false, true);  // auto-repeat of a held key opens nothing more
+    core->Key(0x7B, false, false, false);
+    EXPECT_THAT(opener.opened, ElementsAre("/page2/q", "/f12"));
+
+    window.ShowNormal();
+    EXPECT_EQ(core->Key(0x1B, false, false, false), KeyOutcome::Handled);
+    EXPECT_EQ(window.state, State::Hidden);
+    EXPECT_EQ(core->Key(0x09, false, false, false), KeyOutcome::FocusSearch);
+    EXPECT_EQ(core->Key('Q', false, true, false), KeyOutcome::PassOn);
+    EXPECT_EQ(core->Key(0x0D, false, true, false), KeyOutcome::LeaveSearch);
+    EXPECT_EQ(window.quits, 0);
+
+    // Esc in the search box ends the program, and the close that follows is not refused
+    EXPECT_EQ(core->Key(0x1B, false, true, false), KeyOutcome::Handled);
+    EXPECT_EQ(window.quits, 1);
+    EXPECT_TRUE(core->CloseRequested());
+}
+
+TEST_F(LauncherTest, CloseHidesWhileCloseMinimisingIsOnAndExitSavesAndEnds) {
+    Start();
+    EXPECT_FALSE(core->CloseRequested());
+    EXPECT_EQ(window.state, State::Hidden);
+    std::filesystem::remove(dir / "shortcuts.xml");
+    core->ExitCommand();
+    EXPECT_TRUE(std::filesystem::exists(dir / "shortcuts.xml"));
+    EXPECT_EQ(window.quits, 1);
+    EXPECT_TRUE(core->CloseRequested());
+}
+
+TEST_F(LauncherTest, CloseEndsTheProgramWhenCloseMinimisingIsOff) {
+    Board b = DefaultBoard();
+    b.options.closeMinimizing = false;
+    WriteBoard(b);
+    Start();
+    EXPECT_TRUE(core->CloseRequested());
+    EXPECT_EQ(window.state, State::Visible);
+}
+
+TEST_F(LauncherTest, DraggingMovesTheCellAsksBeforeOverwritingAndSaves) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/a", "FILE", "a", 6, 'A', 2000};
+    b.GridCell(1, 1) = {"/b", "FILE", "b", 6, 'B', 2001};
+    WriteBoard(b);
+    Start();
+
+    core->PressOn(ButtonRef{kGridGroup, 0});
+    messages.answers = {false};
+    core->DropOn({kGridGroup, 1});
+    EXPECT_THAT(messages.asked, ElementsAre("是否覆盖？"));
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "/b");
+
+    core->PressOn(ButtonRef{kGridGroup, 0});
+    messages.answers = {true};
+    view.drawn.clear();
+    core->DropOn({kGridGroup, 1});
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "/a");
+    EXPECT_FALSE(Saved().GridCell(1, 0).InUse());
+    EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kGridGroup, 0}, ButtonRef{kGridGroup, 1}));
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 2000);  // the moved cell's own id goes on opening it
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 0);     // the replaced cell's combination is free
+    core->HotkeyPressed(2000);
+    EXPECT_THAT(opener.opened, ElementsAre("/a"));
+
+    // pressed on page 1, released on the same button after switching to page 3: nothing moves
+    core->PressOn(ButtonRef{kGridGroup, 1});
+    core->Key('3', false, false, false);
+    core->DropOn({kGridGroup, 1});
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "/a");
+    EXPECT_FALSE(Saved().GridCell(3, 1).InUse());
+    EXPECT_EQ(messages.unexpectedQuestions, 0);
+}
+
+TEST_F(LauncherTest, AFailedSaveIsToldAndTheBoardKeepsItsState) {
+    WriteText(dir / "not-a-folder", "x");
+    Start(dir / "not-a-folder");
+    messages.failed.clear();
+    core->TaskbarClicked(false);
+    ASSERT_EQ(messages.failed.size(), 1u);
+    EXPECT_EQ(messages.failed[0].rfind("保存失败！\n", 0), 0u) << messages.failed[0];
+    EXPECT_FALSE(board().options.minimizeInTaskbar);
+}
+
+TEST_F(LauncherTest, AutostartIsAskedOnceAndANoIsKept) {
+    autostart.exists = false;
+    messages.answers = {false};
+    Start();
+    EXPECT_THAT(messages.asked, ElementsAre("是否开机启动？之后亦可在设置中更改。"));
+    EXPECT_EQ(board().options.autoStart, 0);
+
+    autostart.createResult = IoResult::Fail("read-only");
+    messages.answers = {true};
+    std::filesystem::remove(dir / "shortcuts.xml");
+    Start();
+    EXPECT_THAT(messages.failed, ElementsAre("无法创建开机启动项。\nread-only"));
+}
+
+namespace {
+
+// Sees whether auto-hide was suppressed while each box was up.
+class WatchingMessages : public MessagePort {
+public:
+    const Launcher* core = nullptr;
+    std::vector<bool> suppressed;
+    void Tell(const std::string&) override { Note(); }
+    void Fail(const std::string&) override { Note(); }
+    bool Ask(const std::string&, const std::string&) override {
+        Note();
+        return true;
+    }
+
+private:
+    void Note() { suppressed.push_back(core->board().run.suppressAutoHide); }
+};
+
+}  // namespace
+
+TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
+    WatchingMessages watching;
+    autostart.exists = false;
+    WriteText(dir / "timeExecutes.xml", "<broken");
+    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries},
+                                      "/opt/varnholm/varnholm", dir.path().string());
+    watching.core = core.get();
+    core->Start();
+    core->SaveCommand();
+    EXPECT_EQ(watching.suppressed, (std::vector<bool>{true, true, true}));  // question, unreadable file, saved
+    EXPECT_FALSE(core->board().run.suppressAutoHide);
+}

@@ -1,0 +1,187 @@
+// The main window over the core, on Qt's offscreen platform: start-up,
+// page switches, clicks, keys and the option boxes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTabBar>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "GuiTestSupport.h"
+#include "app/CQueltDlg.h"
+#include "app/Launcher.h"
+#include "cells/CellIcons.h"
+#include "platform/linux/DesktopPorts.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingOpener opener;
+    FakeHotkeys hotkeys;
+    ScriptedMessages messages;
+    ports::NoOldEntries oldEntries;
+    std::optional<XdgAutostart> autostart;
+    std::unique_ptr<Launcher> core;
+    std::unique_ptr<CQueltDlg> dlg;
+
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    }
+    void Start() {
+        dlg.reset();
+        autostart.emplace();
+        dlg = std::make_unique<CQueltDlg>();
+        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries},
+                                          dir / "varnholm", dir.path().string());
+        dlg->Connect(*core);
+        core->Start();
+        dlg->show();
+    }
+    void WriteBoard(const Board& board) { ASSERT_TRUE(CXML::WriteBoard(board, dir / "shortcuts.xml").ok); }
+};
+
+TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
+    WriteText(dir / "tool", "#!/bin/sh\n");
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.options.keepCentred = true;
+    board.options.minimizeInTaskbar = false;
+    board.functionRow[0] = {dir / "tool", "FILE", "工具", 6, 78, 1000};
+    board.GridCell(1, 0) = {"/nowhere/gone.txt", "FILE", "已删除", 0, 0, 0};
+    board.GridCell(1, 1) = {dir.path().string(), "FOLDER", "目录", 0, 0, 0};
+    board.GridCell(2, 5) = {"https://example.org/", "SITE", "例子网站名字很长很长", 0, 0, 0};
+    board.pageTitles[1] = "工作";
+    board.callUpHotkey = {0x41, 0x03};
+    WriteBoard(board);
+    Start();
+
+    EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("1045")->isChecked());
+    EXPECT_TRUE(dlg->findChild<QCheckBox*>("1046")->isChecked());
+    EXPECT_TRUE(dlg->findChild<QCheckBox*>("1047")->isChecked());
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("1048")->isChecked());
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("1046")->isVisible());
+    EXPECT_EQ(dlg->tabBar()->tabText(1), "2-工作");
+    EXPECT_EQ(dlg->tabBar()->tabText(9), "0");
+
+    EXPECT_EQ(dlg->functionRowButton(0)->text(), "工具");
+    EXPECT_FALSE(dlg->functionRowButton(0)->icon().isNull());
+    EXPECT_EQ(dlg->gridButton(0)->text(), "已删除");  // a missing target still shows
+    EXPECT_FALSE(dlg->gridButton(0)->icon().isNull());
+    EXPECT_EQ(dlg->gridButton(1)->icon().size(), QSize(48, 48));
+    EXPECT_TRUE(std::filesystem::exists(dir / "icons/fIcon_0.ico"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "icons/Icon_1_0.ico"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "icons/Icon_1_1.ico"));  // folders are never cached
+
+    dlg->tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(core->board().run.currentPage, 2);
+    EXPECT_TRUE(dlg->gridButton(0)->text().isEmpty());
+    EXPECT_TRUE(dlg->gridButton(0)->icon().isNull());
+    EXPECT_EQ(dlg->gridButton(5)->text(), "例子网站名字很长很长");
+    EXPECT_EQ(dlg->gridButton(5)->icon().size(), QSize(32, 32));
+    EXPECT_EQ(dlg->functionRowButton(0)->text(), "工具");
+
+    Send(dlg->gridButton(5), QEvent::MouseButtonPress, QPoint(10, 10));
+    Send(dlg->gridButton(5), QEvent::MouseButtonRelease, QPoint(10, 10));
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/"});
+    EXPECT_FALSE(dlg->isVisible());  // 1048 unchecked: the window hides for the launch
+}
+
+TEST_F(MainWindowTest, CachedIconsAreReadBackInsteadOfAskingAgain) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.GridCell(1, 3) = {"/bin/true", "FILE", "t", 0, 0, 0};
+    WriteBoard(board);
+    std::filesystem::create_directory(dir.path() / "icons");
+    ASSERT_TRUE(WriteIconFile(Solid(Qt::green), dir / "icons/Icon_1_3.ico"));
+    Start();
+    const QImage shown = dlg->gridButton(3)->icon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::green));
+}
+
+TEST_F(MainWindowTest, AnUnreadableFileIsKeptAndTheDefaultsUsed) {
+    WriteText(dir / "shortcuts.xml", "<NewDataSet><shortcuts>");
+    std::filesystem::create_directories(dir.path() / "config/autostart");
+    WriteText(dir / "config/autostart/Varnholm.desktop", "[Desktop Entry]\n");
+    Start();
+    ASSERT_EQ(messages.failed.size(), 1u);
+    EXPECT_NE(messages.failed[0].find("无法读取 shortcuts.xml"), std::string::npos) << messages.failed[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "shortcuts.xml"));
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        kept = kept || (entry.path().filename().string().rfind("shortcuts.xml.unreadable-", 0) == 0 &&
+                        ReadText(entry.path()) == "<NewDataSet><shortcuts>");
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_TRUE(messages.asked.empty());  // the entry exists: no autostart question
+}
+
+TEST_F(MainWindowTest, AutostartQuestionCreatesTheEntryOrTurnsTheOptionOff) {
+    for (const bool yes : {false, true}) {
+        std::filesystem::remove_all(dir.path() / "config");
+        messages.answers = {yes};
+        Start();
+        EXPECT_TRUE(messages.answers.empty()) << "the question was asked";
+        EXPECT_EQ(core->board().options.autoStart, yes ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(dir / "config/autostart/Varnholm.desktop"), yes);
+    }
+    EXPECT_EQ(messages.unexpectedQuestions, 0);
+}
+
+TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.options.minimizeInTaskbar = false;
+    board.GridCell(2, 0) = {"/page2/q", "FILE", "q", 0, 0, 0};
+    board.GridCell(10, 33) = {"/page10/slash", "FILE", "s", 0, 0, 0};
+    board.functionRow[9] = {"/f10", "FILE", "f10", 0, 0, 0};
+    WriteBoard(board);
+    Start();
+    QWidget* focus = dlg->gridButton(3);
+
+    Key(focus, Qt::Key_2);
+    EXPECT_EQ(core->board().run.currentPage, 2);
+    Key(focus, Qt::Key_Q, Qt::ControlModifier);  // modifiers do not matter
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"/page2/q"});
+    dlg->show();
+    Key(focus, Qt::Key_0);
+    EXPECT_EQ(core->board().run.currentPage, 10);
+    EXPECT_EQ(dlg->tabBar()->currentIndex(), 9);
+    Key(focus, Qt::Key_5, Qt::KeypadModifier);  // the numeric pad does nothing
+    EXPECT_EQ(core->board().run.currentPage, 10);
+    Key(focus, Qt::Key_Slash);
+    Key(focus, Qt::Key_F10);
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"/page2/q", "/page10/slash", "/f10"}));
+
+    dlg->show();
+    Key(focus, Qt::Key_Tab);
+    EXPECT_EQ(dlg->focusWidget(), dlg->searchEdit());
+    Key(dlg->searchEdit(), Qt::Key_Q, Qt::NoModifier, "q");  // typed into the box, not launched
+    EXPECT_EQ(opener.opened.size(), 3u);
+    EXPECT_EQ(dlg->searchEdit()->text(), "q");
+    Key(dlg->searchEdit(), Qt::Key_Tab);
+    EXPECT_NE(dlg->focusWidget(), dlg->searchEdit());
+
+    Key(focus, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    WriteBoard(board);
+    Start();
+    dlg->findChild<QCheckBox*>("1048")->click();
+    dlg->findChild<QCheckBox*>("1047")->click();
+    Board saved = DefaultBoard();
+    FakeLoadTarget target;
+    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+    EXPECT_FALSE(saved.options.minimizeInTaskbar);
+    EXPECT_TRUE(saved.options.keepCentred);
+}
+

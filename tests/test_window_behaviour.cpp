@@ -1,0 +1,95 @@
+// The main window's decisions: keys, auto-hide, pressing and releasing a dragged cell.
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "app/WindowBehaviour.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+
+TEST(KeyRules, KeysOutsideTheSearchBox) {
+    struct Case { std::uint16_t key; bool pad; bool dragging; KeyAction action; };
+    const Case cases[] = {
+        {0x31, false, false, {KeyAction::ShowPage, 1}}, {0x39, false, false, {KeyAction::ShowPage, 9}},
+        {0x30, false, false, {KeyAction::ShowPage, 10}}, {0x65, true, false, {KeyAction::Consume}},
+        {0x70, false, false, {KeyAction::LaunchFunction, 0}}, {0x79, false, false, {KeyAction::LaunchFunction, 9}},
+        {0x7B, false, false, {KeyAction::LaunchFunction, 11}}, {0x7C, false, false, {KeyAction::Consume}},
+        {0x51, false, false, {KeyAction::LaunchGrid, 0}}, {0xDD, false, false, {KeyAction::LaunchGrid, 11}},
+        {0x41, false, false, {KeyAction::LaunchGrid, 12}}, {0xDC, false, false, {KeyAction::LaunchGrid, 23}},
+        {0x5A, false, false, {KeyAction::LaunchGrid, 24}}, {0xBF, false, false, {KeyAction::LaunchGrid, 33}},
+        {0x1B, false, false, {KeyAction::HideWindow}}, {0x1B, false, true, {KeyAction::CancelDrag}},
+        {0x09, false, false, {KeyAction::FocusSearch}}, {0x0D, false, false, {KeyAction::Consume}},
+        {0x20, false, false, {KeyAction::Consume}}, {0xC0, false, false, {KeyAction::Consume}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecideKey(c.key, c.pad, false, c.dragging), c.action) << c.key;
+}
+
+TEST(KeyRules, KeysInTheSearchBox) {
+    EXPECT_EQ(DecideKey(0x0D, false, true, false).kind, KeyAction::SearchEnter);
+    EXPECT_EQ(DecideKey(0x09, false, true, false).kind, KeyAction::SearchTab);
+    EXPECT_EQ(DecideKey(0x1B, false, true, false).kind, KeyAction::EndProgram);
+    EXPECT_EQ(DecideKey(0x51, false, true, false).kind, KeyAction::PassOn);
+    EXPECT_EQ(DecideKey(0x31, false, true, false).kind, KeyAction::PassOn);
+}
+
+TEST(KeyRules, EverySlotHasItsKeyAndBack) {
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) EXPECT_EQ(SlotForKey(KeyForSlot(slot)), slot);
+    // the letter keys sit where the slot labels say
+    EXPECT_EQ(KeyForSlot(0), 'Q');
+    EXPECT_EQ(KeyForSlot(12), 'A');
+    EXPECT_EQ(KeyForSlot(30), 'M');
+}
+
+TEST(AutoHide, SuppressedExactlyWhileDragModeOrADialog) {
+    bool flag = false;
+    AutoHideSuppression s(flag);
+    s.SetDragMode(true);
+    s.DialogOpened();
+    s.DialogClosed();
+    EXPECT_TRUE(flag) << "closing a dialog keeps drag mode's suppression";
+    s.SetDragMode(false);
+    EXPECT_FALSE(flag);
+    s.DialogOpened();
+    s.DialogOpened();
+    s.DialogClosed();
+    EXPECT_TRUE(flag) << "a question inside a dialog";
+    s.DialogClosed();
+    EXPECT_FALSE(flag);
+    s.DialogClosed();  // unbalanced close stays at zero
+    s.SetDragMode(true);
+    s.SetDragMode(false);
+    EXPECT_FALSE(flag);
+
+    EXPECT_EQ(OnDeactivate(true, true), DeactivateAction::Stay);
+    EXPECT_EQ(OnDeactivate(false, true), DeactivateAction::Minimise);
+    EXPECT_EQ(OnDeactivate(false, false), DeactivateAction::Hide);
+}
+
+TEST(CellDrag, PressOnAnOccupiedCellThenReleaseDecides) {
+    Board board = DefaultBoard();
+    board.GridCell(2, 0) = {"/a", "FILE", "a", 2, 65, 2100};
+    board.GridCell(2, 1) = {"/b", "FILE", "b", 0, 0, 0};
+    board.run.currentPage = 2;
+
+    OnDragPress(board, ButtonRef{kGridGroup, 5});  // empty cell: no drag
+    EXPECT_FALSE(board.run.dragging);
+    EXPECT_FALSE(board.run.dragSource);
+
+    OnDragPress(board, ButtonRef{kGridGroup, 0});
+    EXPECT_TRUE(board.run.dragging);
+    EXPECT_EQ(board.run.dragSourcePage, 2);
+    EXPECT_EQ(OnDragRelease(board, {kGridGroup, 0}).kind, DropDecision::Nothing);  // back on itself
+    EXPECT_FALSE(board.run.dragging);
+
+    OnDragPress(board, ButtonRef{kGridGroup, 0});
+    EXPECT_EQ(OnDragRelease(board, {kGridGroup, 1}).kind, DropDecision::AskOverwrite);
+    OnDragPress(board, ButtonRef{kGridGroup, 0});
+    EXPECT_EQ(OnDragRelease(board, {kFunctionRowGroup, 0}).kind, DropDecision::Move);
+
+    // the page changed with a digit key in between: a drop on the source button still moves nothing
+    OnDragPress(board, ButtonRef{kGridGroup, 0});
+    board.run.currentPage = 3;
+    EXPECT_EQ(OnDragRelease(board, {kGridGroup, 0}).kind, DropDecision::Nothing);
+    EXPECT_FALSE(board.run.dragging);
+}
+
