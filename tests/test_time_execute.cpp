@@ -50,7 +50,7 @@ TEST(MaskText, ReadingIgnoresPiecesOutsideTheMaskOrWithoutANumber) {
 
 TEST(TimeExecutesFile, WritesTheDocumentFieldByField) {
     TimeExecute run = Record("/usr/bin/backup --all", "备份");
-    run.workMode = RunOnce;
+    run.workMode = WorkMode::RunOnce;
     run.workMonth[11] = 1;
     run.workDay[30] = 1;
     run.workHour[0] = 1;
@@ -94,12 +94,12 @@ TEST(TimeExecutesFile, ReadsChildrenByPositionAndSkipsOtherElements) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].commandOrApplication, "T");  // swapped elements land in the wrong fields
     EXPECT_EQ(list[0].title, "C");
-    EXPECT_EQ(list[0].workMode, Invalid);
+    EXPECT_EQ(list[0].workMode, WorkMode::Invalid);
     EXPECT_EQ(MaskToText(list[0].workMonth), "0");
     EXPECT_EQ(MaskToText(list[0].workHour), "23");
     EXPECT_EQ(MaskToText(list[0].workMinute), "59");
     EXPECT_EQ(list[0].description, "D");
-    EXPECT_EQ(list[1].workMode, Loop);
+    EXPECT_EQ(list[1].workMode, WorkMode::Loop);
 }
 
 TEST(TimeExecutesFile, LoadingMissingOrBrokenFilesKeepsTheList) {

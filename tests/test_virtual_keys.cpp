@@ -1,7 +1,11 @@
 // Virtual-key codes to the X server's keys, and the board's key table.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/WindowBehaviour.h"
+#include "board/Board.h"
+#include "hotkeys/BoardKeys.h"
 #include "hotkeys/HotkeyCode.h"
 #include "hotkeys/VirtualKeys.h"
 
@@ -14,9 +18,9 @@ TEST(VirtualKeys, LettersAndPunctuationByPlaceOtherKeysByKeysym) {
     EXPECT_EQ(PositionalKeycode(0xBF), 61);
     EXPECT_EQ(PositionalKeycode(0x70), std::nullopt);
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-        const auto code = PositionalKeycode(KeyForSlot(slot));
+        const auto code = PositionalKeycode(kBoardKeys[slot].virtualKeyCode);
         ASSERT_TRUE(code) << slot;
-        EXPECT_EQ(VirtualKeyAtKeycode(*code), KeyForSlot(slot));
+        EXPECT_EQ(VirtualKeyAtKeycode(*code), kBoardKeys[slot].virtualKeyCode);
     }
     EXPECT_EQ(KeysymForVirtualKey(0x70), 0xFFBEu);  // F1
     EXPECT_EQ(KeysymForVirtualKey(0x87), 0xFFD5u);  // F24
@@ -27,3 +31,24 @@ TEST(VirtualKeys, LettersAndPunctuationByPlaceOtherKeysByKeysym) {
     EXPECT_EQ(XModifiersFor(kRegShift), kXShift);
 }
 
+
+TEST(BoardKeys, OneKeyPerSlotInEveryColumn) {
+    std::set<int> keys, places, keysyms, qtKeys;
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+        const BoardKey& key = kBoardKeys[slot];
+        keys.insert(key.virtualKeyCode);
+        places.insert(key.evdevCode);
+        keysyms.insert(static_cast<int>(key.keysym));
+        qtKeys.insert(key.qtKey);
+        EXPECT_EQ(SlotForKey(key.virtualKeyCode), slot);
+        EXPECT_EQ(SlotLabel(slot), key.label);
+        EXPECT_EQ(KeyDisplayName(key.virtualKeyCode), key.hotkeyName);
+    }
+    for (const auto* column : {&keys, &places, &keysyms, &qtKeys}) EXPECT_EQ(column->size(), 34u);
+    // the rows of a keyboard: Q, A and Z start them, one key to the right each row
+    EXPECT_EQ(kBoardKeys[0].evdevCode, 16);
+    EXPECT_EQ(kBoardKeys[12].evdevCode, 30);
+    EXPECT_EQ(kBoardKeys[24].evdevCode, 44);
+    EXPECT_EQ(KeyDisplayName(0x4F), "O ");
+    EXPECT_EQ(KeyDisplayName(0xBF), "");
+}

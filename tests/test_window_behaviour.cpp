@@ -32,14 +32,6 @@ TEST(KeyRules, KeysInTheSearchBox) {
     EXPECT_EQ(DecideKey(0x31, false, true, false).kind, KeyAction::PassOn);
 }
 
-TEST(KeyRules, EverySlotHasItsKeyAndBack) {
-    for (int slot = 0; slot < kSlotsPerPage; ++slot) EXPECT_EQ(SlotForKey(KeyForSlot(slot)), slot);
-    // the letter keys sit where the slot labels say
-    EXPECT_EQ(KeyForSlot(0), 'Q');
-    EXPECT_EQ(KeyForSlot(12), 'A');
-    EXPECT_EQ(KeyForSlot(30), 'M');
-}
-
 TEST(AutoHide, SuppressedExactlyWhileDragModeOrADialog) {
     bool flag = false;
     AutoHideSuppression s(flag);

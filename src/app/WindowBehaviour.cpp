@@ -6,7 +6,6 @@
 namespace varnholm {
 std::optional<int> SlotForKey(std::uint16_t vk) { return BoardKeySlot(&BoardKey::virtualKeyCode, vk); }
 
-std::uint16_t KeyForSlot(int slot) { return IsValidSlot(slot) ? kBoardKeys[slot].virtualKeyCode : 0; }
 
 KeyAction DecideKey(std::uint16_t vk, bool numericPad, bool focusInSearchBox, bool dragging) {
     if (focusInSearchBox) {

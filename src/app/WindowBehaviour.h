@@ -21,8 +21,6 @@ enum VirtualKey : std::uint16_t {
 
 // The grid slot a key selects (Q is slot 0 ... / is slot 33), if any.
 std::optional<int> SlotForKey(std::uint16_t virtualKeyCode);
-// The key that selects a slot.
-std::uint16_t KeyForSlot(int slot);
 
 struct KeyAction {
     enum Kind {

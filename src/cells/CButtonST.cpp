@@ -33,11 +33,6 @@ CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, cons
     keyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void CButtonST::AssignIcon(const QImage& icon) {
-    icon_ = icon;
-    update();
-}
-
 void CButtonST::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
     setFont(CaptionFont());
     if (icon) icon_ = *icon;

@@ -24,7 +24,6 @@ public:
     // Puts a cell on the button: icon (kept when `icon` is null), shortened title, tooltip.
     void ShowCell(const std::string& title, const std::string& path, const QImage* icon);
     void BlankButton();
-    void AssignIcon(const QImage& icon);
 
     bool hovering() const { return hovering_; }
     const QImage& icon() const { return icon_; }

@@ -48,7 +48,7 @@ QString DesktopEntryIcon(const std::string& path) {
     return {};
 }
 
-bool Opaque(const QImage& image) {
+bool AnyPixelVisible(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) != 0) return true;
@@ -150,7 +150,7 @@ QImage ThemeIconForFile(const std::string& path) {
             const QIcon icon = QFileInfo(name).isAbsolute() ? QIcon(name) : QIcon::fromTheme(name);
             if (!icon.isNull()) {
                 QImage image = RenderIcon(icon);
-                if (Opaque(image)) return image;
+                if (AnyPixelVisible(image)) return image;
             }
         }
     }
@@ -161,7 +161,7 @@ QImage ThemeIconForFile(const std::string& path) {
         const QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull()) continue;
         QImage image = RenderIcon(icon);
-        if (Opaque(image)) return image;
+        if (AnyPixelVisible(image)) return image;
     }
     return GenericFilePicture();
 }

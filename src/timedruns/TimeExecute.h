@@ -10,14 +10,15 @@
 
 namespace varnholm {
 
-enum WorkMode : std::int32_t {
-    Loop = 0,      // every matching minute
-    RunOnce = 1,   // the first matching minute, then Invalid
-    Invalid = 2,   // never
-};
+// The record keeps the number as read, so the modes are named numbers.
+namespace WorkMode {
+inline constexpr std::int32_t Loop = 0;     // every matching minute
+inline constexpr std::int32_t RunOnce = 1;  // the first matching minute, then Invalid
+inline constexpr std::int32_t Invalid = 2;  // never
+}  // namespace WorkMode
 
 struct TimeExecute {
-    std::int32_t workMode = Loop;  // kept as read, even outside 0..2
+    std::int32_t workMode = WorkMode::Loop;  // kept as read, even outside 0..2
     std::array<std::uint8_t, 12> workMonth{};   // month - 1
     std::array<std::uint8_t, 31> workDay{};     // day of month - 1
     std::array<std::uint8_t, 24> workHour{};

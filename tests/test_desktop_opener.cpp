@@ -1,3 +1,4 @@
+// Opening targets as the desktop does: the kind of a target and a detached start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,9 +8,6 @@
 #include <thread>
 
 #include "BoardTestSupport.h"
-#include "app/StartupRules.h"
-#include "app/UnreadableFile.h"
-#include "desktop/Autostart.h"
 #include "platform/linux/DesktopOpener.h"
 
 using namespace varnholm;
@@ -74,54 +72,4 @@ TEST(DesktopOpener, StartsDetachedWithoutOurSessionVariablesAndLeavesNoChild) {
     EXPECT_NE(std::stoi(line.substr(line.rfind('|') + 1)), getsid(0)) << "the child runs in a session of its own";
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no child of ours is left to reap";
     EXPECT_EQ(errno, ECHILD);
-}
-
-TEST(StartupRules, DataFolderBesideTheExecutableOrInTheConfigFolder) {
-    EXPECT_EQ(ChooseDataFolder("/opt/ombrel/varnholm", true, "/x", "/home/u"), "/opt/ombrel");
-    EXPECT_EQ(ChooseDataFolder("/usr/bin/varnholm", false, "/home/u/cfg", "/home/u"), "/home/u/cfg/Varnholm");
-    EXPECT_EQ(ChooseDataFolder("/usr/bin/varnholm", false, "", "/home/u"), "/home/u/.config/Varnholm");
-    EXPECT_EQ(ChooseDataFolder("/usr/bin/varnholm", false, "relative", "/home/u"), "/home/u/.config/Varnholm");
-}
-
-TEST(StartupRules, ButtonsFollowTheKeyboardRows) {
-    const auto row = FunctionRowRects(845, 369);
-    EXPECT_EQ(row[0], (Rect{2, 40, 72, 113}));
-    EXPECT_EQ(row[11], (Rect{772, 40, 842, 113}));
-
-    const auto grid = GridRects(845, 238);
-    EXPECT_EQ(grid[0], (Rect{2, 25, 72, 96}));      // Q
-    EXPECT_EQ(grid[12], (Rect{2, 96, 72, 167}));    // A
-    EXPECT_EQ(grid[24], (Rect{72, 167, 142, 238}));  // Z starts one key to the right
-    EXPECT_EQ(grid[33], (Rect{702, 167, 772, 238})); // / ends one key short
-}
-
-TEST(Autostart, EntryQuotesThePathAndIsFoundAfterCreation) {
-    TempDir dir;
-    const std::string entry = AutostartEntryPath((dir / "cfg"), "/home/u");
-    EXPECT_EQ(entry, dir / "cfg/autostart/Varnholm.desktop");
-    EXPECT_EQ(AutostartEntryPath("", "/home/u"), "/home/u/.config/autostart/Varnholm.desktop");
-    EXPECT_FALSE(QueryAutostartEntry(entry));
-    ASSERT_TRUE(CreateAutostartEntry(entry, "/opt/my apps/100%$x\"y\\z").ok);
-    EXPECT_TRUE(QueryAutostartEntry(entry));
-    const std::string text = ReadText(entry);
-    EXPECT_NE(text.find("\nExec=\"/opt/my apps/100%%\\\\$x\\\\\"y\\\\\\\\z\"\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("X-GNOME-Autostart-Delay="), std::string::npos);
-}
-
-TEST(UnreadableFile, IsMovedAsideUnderAFreeName) {
-    TempDir dir;
-    const std::string path = dir / "shortcuts.xml";
-    const std::time_t when = 1797235200;  // any fixed moment
-    WriteText(path, "<broken");
-    const std::string first = SetAsideUnreadableFile(path, when);
-    ASSERT_FALSE(first.empty());
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(ReadText(first), "<broken");
-    EXPECT_EQ(first.rfind(path + ".unreadable-", 0), 0u);
-
-    WriteText(path, "<broken again");
-    const std::string second = SetAsideUnreadableFile(path, when);
-    EXPECT_EQ(second, first + "-2");
-    EXPECT_EQ(ReadText(first), "<broken");
-    EXPECT_EQ(SetAsideUnreadableFile(dir / "missing.xml", when), "");
 }
