@@ -1,6 +1,10 @@
 // The cell button: what it draws and when it asks to open its cell.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QToolTip>
+
 #include "GuiTestSupport.h"
 #include "cells/CButtonST.h"
 #include "cells/CellIcons.h"
@@ -102,3 +106,38 @@ TEST(CellButton, BlankingClearsIconCaptionAndTip) {
     EXPECT_TRUE(f.button->toolTip().isEmpty());
 }
 
+
+TEST(CellButton, TipIsBoundedInWidthAndLengthAndTheButtonIsNamedForScreenReaders) {
+    ButtonFixture f;
+    EXPECT_EQ(f.button->accessibleName(), "Q 空");
+
+    QElapsedTimer timer;
+    timer.start();
+    f.button->ShowCell(std::string(1'000'000, 'x'), "/x", nullptr);
+    EXPECT_LT(timer.elapsed(), 1000);
+    const QStringList lines = f.button->toolTip().split("<br>");
+    EXPECT_LT(f.button->toolTip().size(), 3000);
+    const QFontMetrics fm(QToolTip::font());
+    for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), 400) << line.size();
+    EXPECT_GT(lines.size(), 2);
+
+    f.button->ShowCell("记事本", "/usr/bin/gedit", nullptr);
+    EXPECT_EQ(f.button->accessibleName(), "Q 记事本");
+    EXPECT_EQ(f.button->accessibleDescription(), "记事本\n/usr/bin/gedit");
+    f.button->BlankButton();
+    EXPECT_EQ(f.button->accessibleName(), "Q 空");
+}
+
+TEST(CellButton, TheNextMoveLightsItAgainAfterTheHoverWasLost) {
+    ButtonFixture f;
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), f.button->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(f.button, &enter);
+    ASSERT_TRUE(f.button->hovering());
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(f.button, &deactivated);  // the window is not the active one
+    EXPECT_FALSE(f.button->hovering());
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 12), f.button->mapToGlobal(QPointF(12, 12)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.button, &move);
+    EXPECT_TRUE(f.button->hovering());
+}

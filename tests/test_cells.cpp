@@ -135,6 +135,42 @@ TEST(IconFile, HandsPngImagesOnAndRejectsDamage) {
     for (const std::string& bytes : damaged) EXPECT_EQ(DecodeIconFile(bytes).status, IconDecode::Invalid);
 }
 
+// An ordinary multi-size .ico whose entries are PNG images named by their side.
+std::string MultiSizeIcon(std::initializer_list<int> sides) {
+    std::string header("\0\0\1\0", 4);
+    header += static_cast<char>(sides.size());
+    header += '\0';
+    std::string data;
+    const std::size_t dataStart = 6 + 16 * sides.size();
+    for (int side : sides) {
+        const std::string payload = std::string("\x89PNG\r\n\x1a\n", 8) + "side" + std::to_string(side);
+        const std::uint32_t offset = static_cast<std::uint32_t>(dataStart + data.size());
+        const std::uint32_t size = static_cast<std::uint32_t>(payload.size());
+        char entry[16] = {static_cast<char>(side == 256 ? 0 : side), static_cast<char>(side == 256 ? 0 : side)};
+        for (int k = 0; k < 4; ++k) entry[8 + k] = static_cast<char>(size >> (8 * k));
+        for (int k = 0; k < 4; ++k) entry[12 + k] = static_cast<char>(offset >> (8 * k));
+        header.append(entry, 16);
+        data += payload;
+    }
+    return header + data;
+}
+
+TEST(IconFile, AMultiSizeIconGivesItsImageClosestToTheCellsSize) {
+    struct Case { std::initializer_list<int> sides; std::string chosen; };
+    const Case cases[] = {
+        {{16, 32, 48, 256}, "side32"},
+        {{256, 64, 16}, "side64"},   // no 32: the smallest larger one
+        {{16, 24}, "side24"},        // all smaller: the largest
+        {{256}, "side256"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = MultiSizeIcon(c.sides);
+        const DecodedIcon decoded = DecodeIconFile(bytes);
+        ASSERT_EQ(decoded.status, IconDecode::Png);
+        EXPECT_EQ(decoded.png.substr(8), c.chosen);
+    }
+}
+
 TEST(IconFile, CacheNamesByPosition) {
     EXPECT_EQ(IconCacheFileName(1, 7, 0), "fIcon_0.ico");
     EXPECT_EQ(IconCacheFileName(1, 1, 11), "fIcon_11.ico");

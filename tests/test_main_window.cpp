@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
     EXPECT_FALSE(dlg->functionRowButton(0)->icon().isNull());
     EXPECT_EQ(dlg->gridButton(0)->text(), "已删除");  // a missing target still shows
     EXPECT_FALSE(dlg->gridButton(0)->icon().isNull());
-    EXPECT_EQ(dlg->gridButton(1)->icon().size(), QSize(48, 48));
+    EXPECT_EQ(dlg->gridButton(1)->icon().size(), QSize(32, 32));  // folders too: the standard 32 x 32
     EXPECT_TRUE(std::filesystem::exists(dir / "icons/fIcon_0.ico"));
     EXPECT_TRUE(std::filesystem::exists(dir / "icons/Icon_1_0.ico"));
     EXPECT_FALSE(std::filesystem::exists(dir / "icons/Icon_1_1.ico"));  // folders are never cached

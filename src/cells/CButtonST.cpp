@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "cells/ButtonGeometry.h"
 #include "cells/TitleRules.h"
@@ -12,6 +13,36 @@ namespace {
 
 Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// A tip never wider than 400 pixels, and never longer than a person reads:
+// a title of any length costs the same to show.
+QString TipText(const QString& text) {
+    constexpr int kMaxWidth = 400;
+    constexpr qsizetype kMaxCharacters = 2000;
+    QString bounded = text;
+    if (bounded.size() > kMaxCharacters) {
+        qsizetype cut = kMaxCharacters;
+        if (bounded.at(cut - 1).isHighSurrogate()) --cut;
+        bounded = bounded.left(cut) + QStringLiteral("…");
+    }
+    const QFontMetrics fm(QToolTip::font());
+    QStringList lines;
+    for (const QString& line : bounded.split('\n')) {
+        QString current;
+        for (qsizetype i = 0; i < line.size();) {
+            const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+            const QString piece = line.mid(i, n);
+            if (!current.isEmpty() && fm.horizontalAdvance(current + piece) > kMaxWidth) {
+                lines << current;
+                current.clear();
+            }
+            current += piece;
+            i += n;
+        }
+        lines << current;
+    }
+    return lines.join('\n');
+}
 
 QFont CaptionFont() {
     QFont font("Arial");
@@ -25,19 +56,25 @@ CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, cons
     : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex) {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover, false);
+    setMouseTracking(true);
     keyLabel_ = new QLabel(keyLabel, this);
     keyLabel_->setFont(keyLabelFont);
     // At least the classic 17 x 17; wider when a label such as "F10" needs it.
     keyLabel_->setGeometry(3, 3, std::max(17, keyLabel_->sizeHint().width()), 17);
     keyLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     keyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(keyLabel + " 空");
 }
 
 void CButtonST::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
     setFont(CaptionFont());
     if (icon) icon_ = *icon;
     setText(QString::fromStdString(ShortenTitle(title)));
-    setToolTip(QString::fromStdString(CellTooltip(title, path)).toHtmlEscaped().replace('\n', "<br>"));
+    const QString tip = TipText(QString::fromStdString(CellTooltip(title, path)));
+    setToolTip(tip.toHtmlEscaped().replace('\n', "<br>"));
+    // Screen readers and the accessibility bus tell the cells apart by key and title.
+    setAccessibleName(keyLabel_->text() + " " + TipText(QString::fromStdString(title)).section('\n', 0, 0));
+    setAccessibleDescription(tip);
     update();
 }
 
@@ -46,6 +83,8 @@ void CButtonST::BlankButton() {
     setText(QString());
     // The tip goes with the cell, so an empty button never names an old target.
     setToolTip(QString());
+    setAccessibleName(keyLabel_->text() + " 空");
+    setAccessibleDescription(QString());
     update();
 }
 
@@ -60,6 +99,12 @@ void CButtonST::enterEvent(QEnterEvent* e) {
     // Dragging something over a button does not light it up.
     if (QApplication::mouseButtons() & Qt::LeftButton) return;
     SetHovering(true);
+}
+
+void CButtonST::mouseMoveEvent(QMouseEvent* e) {
+    QAbstractButton::mouseMoveEvent(e);
+    // Lit again by the first move after the window lost and regained the pointer's attention.
+    if (!hovering_ && !(e->buttons() & Qt::LeftButton) && rect().contains(e->position().toPoint())) SetHovering(true);
 }
 
 void CButtonST::leaveEvent(QEvent* e) {

@@ -73,9 +73,10 @@ ArgbImage FromQImage(const QImage& source) {
 }
 
 QImage FolderPicture() {
-    QImage image = Canvas(48);
+    QImage image = Canvas(32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(32.0 / 48, 32.0 / 48);  // drawn on a 48 grid, shown at the standard 32
     p.setPen(QPen(QColor(0xB0, 0x7A, 0x10), 1.5));
     p.setBrush(QColor(0xF2, 0xB8, 0x3A));
     QPainterPath tab;
@@ -198,6 +199,8 @@ std::optional<QImage> LoadCellIcon(const std::string& iconsDir, int cellGroup, i
     if (QFileInfo::exists(QString::fromStdString(cachePath))) {
         QImage cached = ReadIconFile(cachePath);
         if (cached.isNull()) return std::nullopt;
+        if (cached.width() > 32 || cached.height() > 32)  // a hand-placed icon of another size
+            cached = cached.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return cached;
     }
     QImage icon = ThemeIconForFile(path);

@@ -80,14 +80,16 @@ DecodedIcon DecodeIconFile(std::string_view b) {
     const std::uint32_t count = Get(b, 4, 2);
     if (count == 0 || b.size() < 6 + 16 * std::size_t{count}) return result;
 
-    // The largest image; ties go to the later entry, usually the deeper one.
+    // A cell shows 32 x 32: that image, else the smallest larger one, else the
+    // largest smaller one. Ties go to the later entry, usually the deeper one.
+    const auto rank = [](int side) { return side == 32 ? 0 : side > 32 ? side : 1000 - side; };
     std::size_t best = 0;
-    int bestSide = -1;
+    int bestRank = 1 << 20;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t e = 6 + 16 * std::size_t{i};
         const int side = b[e] == 0 ? 256 : static_cast<unsigned char>(b[e]);
-        if (side >= bestSide) {
-            bestSide = side;
+        if (rank(side) <= bestRank) {
+            bestRank = rank(side);
             best = e;
         }
     }
