@@ -1,6 +1,8 @@
 // The call-up hotkey dialog and its hotkey field.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GuiTestSupport.h"
 #include "hotkeys/CHotkeysDlg.h"
 
@@ -23,3 +25,32 @@ TEST(HotkeyField, CapturesOneKeyWithModifiersAsTheControlWord) {
     EXPECT_EQ(edit.text(), "无");
 }
 
+
+TEST(HotkeyDialog, EnterIsOkEscIsCancelAndTabMovesOn) {
+    for (const bool enter : {true, false}) {
+        std::vector<HotkeyCode> applied;
+        QWidget owner;
+        CHotkeysDlg dialog(kDefaultCallUpHotkey, [&](HotkeyCode code) { applied.push_back(code); }, &owner);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.edit()->setFocus();
+        Key(dialog.edit(), Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+        Key(dialog.edit(), Qt::Key_Space);  // alone, no hotkey: the field keeps what it has
+        EXPECT_EQ(dialog.hotkey(), (HotkeyCode{0x41, 0x06}));
+        Key(dialog.edit(), enter ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_EQ(dialog.result(), enter ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+        const std::vector<HotkeyCode> expected = enter ? std::vector<HotkeyCode>{{0x41, 0x06}} : std::vector<HotkeyCode>{};
+        EXPECT_EQ(applied, expected);
+    }
+
+    QWidget owner;
+    CHotkeysDlg dialog(kDefaultCallUpHotkey, nullptr, &owner);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.edit()->setFocus();
+    Key(dialog.edit(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), dialog.edit());
+    EXPECT_EQ(dialog.hotkey(), kDefaultCallUpHotkey);
+    EXPECT_TRUE(dialog.isVisible());
+}

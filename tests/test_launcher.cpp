@@ -164,6 +164,7 @@ TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
     EXPECT_EQ(core->Key(0x09, false, false, false), KeyOutcome::FocusSearch);
     EXPECT_EQ(core->Key('Q', false, true, false), KeyOutcome::PassOn);
     EXPECT_EQ(core->Key(0x0D, false, true, false), KeyOutcome::LeaveSearch);
+    EXPECT_EQ(core->Key(0x09, false, true, false), KeyOutcome::TabOutOfSearch);
     EXPECT_EQ(window.quits, 0);
 
     // Esc in the search box ends the program, and the close that follows is not refused

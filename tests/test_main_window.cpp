@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabBar>
 
 #include "BoardTestSupport.h"
@@ -166,6 +167,7 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     EXPECT_EQ(dlg->searchEdit()->text(), "q");
     Key(dlg->searchEdit(), Qt::Key_Tab);
     EXPECT_NE(dlg->focusWidget(), dlg->searchEdit());
+    EXPECT_FALSE(dlg->findChild<QLabel*>("1064")->isVisible());
 
     Key(focus, Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());

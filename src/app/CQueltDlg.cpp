@@ -215,8 +215,9 @@ void CQueltDlg::SetCentredBox(bool checked, bool enabled) {
 
 void CQueltDlg::OnHotkeySettings() {
     core_->Modal([&] {
-        CHotkeysDlg dialog(core_->board().callUpHotkey, this);
-        if (dialog.exec() == QDialog::Accepted) core_->ApplyCallUpHotkey(dialog.hotkey());
+        CHotkeysDlg dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); },
+                           this);
+        dialog.exec();
     });
 }
 

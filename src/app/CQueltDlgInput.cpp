@@ -59,6 +59,9 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             setFocus();
             searchHintPicture_->hide();
             return true;
+        case KeyOutcome::TabOutOfSearch:
+            searchHintPicture_->hide();
+            return false;  // the search box hands the focus on, as Tab does in any dialog
     }
     return true;
 }

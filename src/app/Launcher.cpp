@@ -123,8 +123,8 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inS
         case KeyAction::CancelDrag: CancelDrag(); return KeyOutcome::DragCancelled;
         case KeyAction::HideWindow: HideForLaunch(window_); return KeyOutcome::Handled;
         case KeyAction::FocusSearch: return KeyOutcome::FocusSearch;
-        case KeyAction::SearchEnter:
-        case KeyAction::SearchTab: return KeyOutcome::LeaveSearch;
+        case KeyAction::SearchEnter: return KeyOutcome::LeaveSearch;
+        case KeyAction::SearchTab: return KeyOutcome::TabOutOfSearch;
         case KeyAction::EndProgram:
             // Esc in the search box ends the program, as it always has; every change is already saved.
             EndProgram();

@@ -28,7 +28,8 @@ enum class KeyOutcome {
     PassOn,        // the focused control takes the key
     Handled,
     FocusSearch,   // Tab: into the search box
-    LeaveSearch,   // Enter or Tab in the search box
+    LeaveSearch,   // Enter in the search box
+    TabOutOfSearch,  // Tab in the search box: leave it and let tab navigation move on
     DragCancelled, // Esc during a cell drag
 };
 

@@ -1,11 +1,15 @@
 #include "app/QtMessageBoxes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 namespace varnholm {
 
-QWidget* QtMessageBoxes::Parent() const { return owner_ && owner_->isVisible() ? owner_.data() : nullptr; }
+// Over the dialog that asked, else over the main window while it is on screen.
+QWidget* QtMessageBoxes::Parent() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+}
 
 void QtMessageBoxes::Tell(const std::string& text) {
     QMessageBox::information(Parent(), QCoreApplication::applicationName(), QString::fromStdString(text));

@@ -16,6 +16,15 @@ bool IsModifierKey(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
+bool IsDialogKey(const QKeyEvent& e) {
+    const int key = e.key();
+    const std::uint16_t modifiers = HotkeyModifiersOf(e.modifiers());
+    if (key == Qt::Key_Backtab && modifiers == kModShift) return true;
+    return modifiers == 0 &&
+           (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
+            key == Qt::Key_Backtab || key == Qt::Key_Space);
+}
+
 }  // namespace
 
 HotkeyEdit::HotkeyEdit(QWidget* parent) : QLineEdit(parent) {
@@ -36,10 +45,10 @@ void HotkeyEdit::ShowText(std::uint16_t modifiers, std::uint16_t key) {
 }
 
 bool HotkeyEdit::event(QEvent* e) {
-    // Tab and Backtab belong to the field while it has the focus, as any other key.
+    // Tab with a modifier is a hotkey like any other; alone it moves on.
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !IsDialogKey(*key)) {
             keyPressEvent(key);
             return true;
         }
@@ -48,6 +57,10 @@ bool HotkeyEdit::event(QEvent* e) {
 }
 
 void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
+    if (IsDialogKey(*e)) {
+        e->ignore();  // on to the dialog: Enter is OK, Esc is Cancel
+        return;
+    }
     const std::uint16_t modifiers = HotkeyModifiersOf(e->modifiers());
     if (IsModifierKey(e->key())) {
         ShowText(modifiers, 0);  // shows the modifiers held so far
@@ -66,7 +79,8 @@ void HotkeyEdit::keyReleaseEvent(QKeyEvent* e) {
     if (IsModifierKey(e->key())) setValue(value_);  // back to the stored hotkey
 }
 
-CHotkeysDlg::CHotkeysDlg(HotkeyCode current, QWidget* parent) : QDialog(parent) {
+CHotkeysDlg::CHotkeysDlg(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle("快捷键设置");
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("界面呼出"), 0, 0, 1, 2);
@@ -76,9 +90,13 @@ CHotkeysDlg::CHotkeysDlg(HotkeyCode current, QWidget* parent) : QDialog(parent) 
     edit_->setValue(ToControlValue(current));
     layout->addWidget(edit_, 1, 1);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("确定", QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton("确定", QDialogButtonBox::AcceptRole);
     buttons->addButton("取消", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, onOk = std::move(onOk)] {
+        if (onOk) onOk(hotkey());
+        accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons, 2, 0, 1, 2);
     edit_->setFocus();

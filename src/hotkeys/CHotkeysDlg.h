@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <cstdint>
+#include <functional>
 
 #include "hotkeys/HotkeyCode.h"
 
@@ -10,7 +11,8 @@ namespace varnholm {
 
 // Captures one key with Shift / Ctrl / Alt, as the control word of a hotkey
 // field (modifiers in the high byte, key in the low byte). Backspace or
-// Delete alone empties it.
+// Delete alone empties it. Enter, Esc, Tab and Space alone belong to the
+// dialog (OK, Cancel, the next field), so the field is no keyboard trap.
 class HotkeyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,7 +33,8 @@ private:
 class CHotkeysDlg : public QDialog {
     Q_OBJECT
 public:
-    CHotkeysDlg(HotkeyCode current, QWidget* parent);
+    // `onOk` runs while the dialog is still open, so its messages show over it.
+    CHotkeysDlg(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent);
     HotkeyCode hotkey() const { return FromControlValue(edit_->value()); }
     HotkeyEdit* edit() const { return edit_; }
 
