@@ -16,6 +16,7 @@
 #include "platform/linux/DesktopOpener.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/X11ActiveWindow.h"
 #include "platform/linux/X11Hotkeys.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -62,6 +63,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     }
 
     std::unique_ptr<X11Hotkeys> x11Hotkeys;
+    std::unique_ptr<X11ActiveWindow> activeWindow;
     NoHotkeys noHotkeys;
     HotkeyPort* hotkeys = &noHotkeys;
     if (auto* x11 = qapp.nativeInterface<QNativeInterface::QX11Application>()) {
@@ -69,6 +71,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         x11Hotkeys = std::make_unique<X11Hotkeys>(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
         qapp.installNativeEventFilter(x11Hotkeys.get());
         hotkeys = x11Hotkeys.get();
+        activeWindow = std::make_unique<X11ActiveWindow>(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+        if (activeWindow->available()) qapp.installNativeEventFilter(activeWindow.get());
     }
 
     DesktopOpener opener;
@@ -81,11 +85,17 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     dialog.Connect(core);
     if (x11Hotkeys)
         QObject::connect(x11Hotkeys.get(), &X11Hotkeys::hotkeyPressed, &dialog, &CQueltDlg::OnHotkey);
+    if (activeWindow && activeWindow->available()) {
+        dialog.FollowActiveWindow();
+        QObject::connect(activeWindow.get(), &X11ActiveWindow::activeWindowChanged, &dialog,
+                         &CQueltDlg::OnActiveWindowChanged);
+    }
     instance.onBringUp = [&core] { core.CallUp(); };
     core.Start();
     dialog.show();
     qapp.exec();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());
+    if (activeWindow) qapp.removeNativeEventFilter(activeWindow.get());
     return 0;
 }
 

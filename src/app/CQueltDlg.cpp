@@ -271,9 +271,20 @@ void CQueltDlg::OnHotkey(int id, quint32 timestamp) {
     activationTime_ = 0;
 }
 
+void CQueltDlg::OnActiveWindowChanged(quint32 window) {
+    // Only a change from our window to another program's counts; windows of
+    // our own (a question, a dialog) are not another program.
+    const bool ours = QWidget::find(window) != nullptr;
+    const bool wasOurs = lastActiveWasOurs_;
+    lastActiveWasOurs_ = ours;
+    if (wasOurs && !ours) core_->Deactivated();
+}
+
 void CQueltDlg::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) core_->Deactivated();
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !followActiveWindow_) core_->Deactivated();
+    // Minimised from the title bar while it should have no taskbar entry: put aside as the program would.
+    if (e->type() == QEvent::WindowStateChange && isMinimized()) core_->Minimised();
 }
 
 void CQueltDlg::moveEvent(QMoveEvent* e) {

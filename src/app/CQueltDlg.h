@@ -41,6 +41,10 @@ public:
 
     // A global hotkey was pressed; `timestamp` is the server time of the key press.
     void OnHotkey(int id, quint32 timestamp);
+    // The window manager made another window the active one.
+    void OnActiveWindowChanged(quint32 window);
+    // Deactivation is then told by the window manager, not by losing the keyboard.
+    void FollowActiveWindow() { followActiveWindow_ = true; }
 
     // WindowPort
     bool IsMinimised() const override;
@@ -93,6 +97,8 @@ private:
     quint32 activationTime_ = 0;
     bool dragCursor_ = false;
     bool quitting_ = false;
+    bool followActiveWindow_ = false;
+    bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
     int baseX_ = 7, baseY_ = 15;

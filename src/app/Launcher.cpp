@@ -178,6 +178,12 @@ void Launcher::Deactivated() {
     }
 }
 
+void Launcher::Minimised() {
+    // Without a taskbar entry a minimised window could only come back by two
+    // presses of the call-up hotkey; hidden, one brings it back.
+    if (!window_.MinimiseInTaskbarChecked()) window_.Hide();
+}
+
 void Launcher::WindowMoved() {
     if (view_.CentredChecked()) window_.KeepCentred();
 }

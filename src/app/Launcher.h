@@ -63,6 +63,8 @@ public:
     void CallUp();
     // Another window became the active one.
     void Deactivated();
+    // The window manager minimised the window (its title-bar button).
+    void Minimised();
     void WindowMoved();
     // A close request from the window manager or the session; true when the program ends.
     bool CloseRequested();

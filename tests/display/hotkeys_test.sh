@@ -78,6 +78,31 @@ call_up
 xdotool windowactivate "$other" 2>/dev/null || true
 wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
 
+# Moving the window by its title bar is no change of the active window: it stays up.
+call_up
+top=$(xprop -id "$main" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')
+xdotool mousemove $((wx + ww / 3)) $((wy - top / 2)) mousedown 1
+sleep 0.2
+xdotool mousemove $((wx + ww / 3 + 20)) $((wy - top / 2 + 20))
+sleep 0.2
+xdotool mousemove $((wx + ww / 3 + 40)) $((wy - top / 2 + 40))
+sleep 0.3
+viewable "$main" || { xdotool mouseup 1; fail "moving the window by its title bar put it aside"; }
+xdotool mouseup 1
+sleep 0.3
+viewable "$main" || fail "the window went away after a move by its title bar"
+moved_x=$wx
+measure
+[ "$wx" -ne "$moved_x" ] || fail "the title-bar drag did not move the window"
+
+# Minimised from the title bar with no taskbar entry (box 1048 off): one call-up brings it back.
+xdotool windowminimize "$main"
+wait_for eval '! viewable $main' || fail "the window manager did not minimise the window"
+xdotool key ctrl+grave
+wait_for viewable "$main" || fail "one press of the call-up hotkey did not bring back a window minimised by its title bar"
+xdotool key ctrl+grave
+wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
+
 # Keep-centred (box 1047): a window moved away comes back to the centre of the screen.
 call_up
 click_box 46
@@ -137,6 +162,14 @@ viewable "$main" && { xdotool key ctrl+grave; sleep 0.3; }
 XDG_CONFIG_HOME="$work/config" timeout 10 "$work/varnholm" >>"$work/log.txt" 2>&1 || fail "the second start did not end by itself"
 wait_for viewable "$main" || fail "the second start did not bring up the running window"
 kill -0 "$main_pid" || fail "the running launcher ended"
+
+# Esc in the search box ends the program (the default options hide on close; the quit is not refused).
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "no focus before Esc in the search box"
+xdotool key Tab
+sleep 0.2
+xdotool key Escape
+wait_for ended "$main_pid" || fail "Esc in the search box did not end the program"
 
 # A combination that another client already holds fails with a message.
 holder="$work/holder"; taker="$work/taker"

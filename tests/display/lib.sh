@@ -54,6 +54,8 @@ start() { # dir
   sleep 0.3
 }
 
+# True once the process is gone (or only its zombie is left).
+ended() { ! ps -o stat= -p "$1" 2>/dev/null | grep -qv Z; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 active_window() { xdotool getactivewindow 2>/dev/null || echo none; }
 

@@ -1,0 +1,32 @@
+#pragma once
+// Which window the window manager says is active (_NET_ACTIVE_WINDOW on the
+// root). Losing the keyboard is not the same: a window manager takes it for
+// the length of a move by the title bar, and the window is still active.
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace varnholm {
+
+class X11ActiveWindow : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    X11ActiveWindow(xcb_connection_t* connection, std::uint32_t root);
+    // False when the window manager keeps no such property; focus changes are all there is then.
+    bool available() const { return available_; }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+signals:
+    // Another window became the active one (never sent for "none").
+    void activeWindowChanged(quint32 window);
+
+private:
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
+    std::uint32_t atom_ = 0;
+    bool available_ = false;
+};
+
+}  // namespace varnholm
