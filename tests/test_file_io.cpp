@@ -86,3 +86,36 @@ TEST(JoinPath, PutsOneSeparatorBetween) {
     EXPECT_EQ(JoinPath("/data/", "shortcuts.xml"), "/data/shortcuts.xml");
     EXPECT_EQ(JoinPath("/", "x"), "/x");
 }
+
+TEST(WriteFileAtomically, ANewFileGetsTheUsualModeWithoutTouchingTheUmask) {
+    TempDir dir;
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(WriteFileAtomically(dir / "new.xml", "x").ok);
+    EXPECT_EQ(umask(mask), 027u);  // still what we set: nobody changed it meanwhile
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "new.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ReadWholeFile, OnlyRegularFilesOfASaneSizeAndNeverWaitsOnAPipe) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    ASSERT_EQ(truncate(((dir / "huge.xml").c_str()), 0), -1);  // not there yet
+    WriteText(dir / "huge.xml", "");
+    ASSERT_EQ(truncate((dir / "huge.xml").c_str(), kMaxReadSize + 1), 0);  // sparse: costs no disk
+    struct Case { std::string path; std::string reason; };
+    const Case cases[] = {
+        {dir / "fifo.xml", "不是普通文件"},
+        {"/dev/zero", "不是普通文件"},
+        {dir / "huge.xml", "文件过大"},
+        {dir.path().string(), "这是一个文件夹"},
+    };
+    for (const Case& c : cases) {
+        const ReadResult read = ReadWholeFile(c.path);  // a pipe with no writer would block a plain open
+        EXPECT_EQ(read.status, ReadStatus::Failed) << c.path;
+        EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(c.path), std::string::npos) << read.error;
+        EXPECT_TRUE(read.content.empty());
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "missing.xml").status, ReadStatus::Missing);
+}

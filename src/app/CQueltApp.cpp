@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -47,6 +49,10 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     }
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too.
+    QTranslator qtTexts;
+    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     // A bare window manager names no icon theme; the file icons come from Adwaita then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
 

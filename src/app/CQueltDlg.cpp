@@ -113,6 +113,17 @@ void CQueltDlg::BuildControls() {
     topmostBox_ = new QCheckBox("总在最上(后来发现没用，所以隐藏掉了！)", client_);
     place(topmostBox_, 190, 3, 39, 10, "1046");
     topmostBox_->hide();
+    // Chinese labels run wider than the dialog units allow for: a box keeps
+    // its place but is never narrower than its label, and the next one moves
+    // right far enough to leave a gap.
+    int nextFree = 0;
+    for (QCheckBox* box : {dragDropBox_, centredBox_, taskbarBox_}) {
+        QRect r = box->geometry();
+        r.moveLeft(std::max(r.left(), nextFree));
+        r.setWidth(std::max(r.width(), box->sizeHint().width()));
+        box->setGeometry(r);
+        nextFree = r.right() + 1 + du.X(4);
+    }
     movingLabel_ = new QLabel("Moving......", client_);
     place(movingLabel_, 233, 2, 34, 8, "1036");
     searchPicture_ = new QLabel(client_);

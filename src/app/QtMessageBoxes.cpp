@@ -2,8 +2,36 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 
 namespace varnholm {
+namespace {
+
+// A box with our own Chinese button texts, centred on the screen when no window of ours is up to own it.
+bool Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const std::string& text, bool question) {
+    QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::NoButton, parent);
+    QPushButton* yes = nullptr;
+    if (question) {
+        yes = box.addButton("是", QMessageBox::YesRole);
+        box.addButton("否", QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+    } else {
+        box.setDefaultButton(box.addButton("确定", QMessageBox::AcceptRole));
+    }
+    if (!parent) {
+        box.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = box.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            box.move(frame.topLeft());
+        }
+    }
+    box.exec();
+    return question && box.clickedButton() == yes;
+}
+
+}  // namespace
 
 // Over the dialog that asked, else over the main window while it is on screen.
 QWidget* QtMessageBoxes::Parent() const {
@@ -12,16 +40,13 @@ QWidget* QtMessageBoxes::Parent() const {
 }
 
 void QtMessageBoxes::Tell(const std::string& text) {
-    QMessageBox::information(Parent(), QCoreApplication::applicationName(), QString::fromStdString(text));
+    Show(Parent(), QMessageBox::Information, QCoreApplication::applicationName(), text, false);
 }
 
-void QtMessageBoxes::Fail(const std::string& text) {
-    QMessageBox::critical(Parent(), "错误", QString::fromStdString(text));
-}
+void QtMessageBoxes::Fail(const std::string& text) { Show(Parent(), QMessageBox::Critical, "错误", text, false); }
 
 bool QtMessageBoxes::Ask(const std::string& text, const std::string& caption) {
-    return QMessageBox::question(Parent(), QString::fromStdString(caption), QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    return Show(Parent(), QMessageBox::Question, QString::fromStdString(caption), text, true);
 }
 
 }  // namespace varnholm

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,8 +13,41 @@
 namespace varnholm {
 namespace {
 
+// The reasons people meet, in the interface's language; the rest as the C library words them.
+std::string Reason(int err) {
+    switch (err) {
+        case ENOENT: return "文件或文件夹不存在";
+        case EACCES:
+        case EPERM: return "没有权限";
+        case ENOSPC: return "磁盘空间不足";
+        case EDQUOT: return "超出磁盘配额";
+        case EROFS: return "文件系统是只读的";
+        case EISDIR: return "这是一个文件夹";
+        case ENOTDIR: return "路径中有一部分不是文件夹";
+        case EFBIG: return "文件过大";
+        case EIO: return "读写设备出错";
+        case ENAMETOOLONG: return "路径过长";
+        case ELOOP: return "符号链接层数过多";
+        default: return std::strerror(err);
+    }
+}
+
 std::string Describe(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + ": " + std::strerror(err);
+    return what + " " + path + "：" + Reason(err);
+}
+
+// A new file beside `target`, named "<target>.new-<pid>-<n>" so that a save
+// killed part-way leaves a file that can be told apart, made with mode 0666
+// less the umask. Returns the descriptor, or -1 with errno set.
+int CreateBeside(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + kNewFileInfix + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Follows symbolic links so that a linked settings file stays linked.
@@ -59,21 +93,26 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
 
 ReadResult ReadWholeFile(const std::string& path) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe or a device under a settings file's name cannot hang us.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int err = errno;
         result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = Describe("cannot open", path, err);
+        result.error = Describe("无法打开", path, err);
         return result;
     }
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) result.content.reserve(static_cast<std::size_t>(st.st_size));
-    if (S_ISDIR(st.st_mode)) {
+    const auto refuse = [&](std::string why) {
         ::close(fd);
         result.status = ReadStatus::Failed;
-        result.error = Describe("cannot read", path, EISDIR);
+        result.error = std::move(why);
         return result;
-    }
+    };
+    if (fstat(fd, &st) != 0) return refuse(Describe("无法读取", path, errno));
+    if (S_ISDIR(st.st_mode)) return refuse(Describe("无法读取", path, EISDIR));
+    if (!S_ISREG(st.st_mode)) return refuse("无法读取 " + path + "：不是普通文件");
+    if (st.st_size > kMaxReadSize) return refuse("无法读取 " + path + "：文件过大（超过 64 MB）");
+    result.content.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -83,7 +122,7 @@ ReadResult ReadWholeFile(const std::string& path) {
             ::close(fd);
             result.status = ReadStatus::Failed;
             result.content.clear();
-            result.error = Describe("cannot read", path, err);
+            result.error = Describe("无法读取", path, err);
             return result;
         }
         if (n == 0) break;
@@ -98,9 +137,9 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
 
-    std::string temp = target + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return IoResult::Fail(Describe("cannot create a new file beside", path, errno));
+    std::string temp;
+    const int fd = CreateBeside(target, temp);
+    if (fd < 0) return IoResult::Fail(Describe("无法在旁边新建文件以保存", path, errno));
 
     auto fail = [&](const char* what) {
         int err = errno;
@@ -109,27 +148,21 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
         return IoResult::Fail(Describe(what, path, err));
     };
 
+    // A new file got the usual mode from the umask when it was made; a replaced one keeps its own.
     struct stat old {};
-    mode_t mode;
-    if (stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of the new copy of");
-    if (!WriteAll(fd, data)) return fail("cannot write");
-    if (durability == Durability::Flushed && fsync(fd) != 0) return fail("cannot flush");
+    if (stat(target.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0)
+        return fail("无法设置新文件的权限");
+    if (!WriteAll(fd, data)) return fail("无法写入");
+    if (durability == Durability::Flushed && fsync(fd) != 0) return fail("无法写入磁盘");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return IoResult::Fail(Describe("cannot write", path, err));
+        return IoResult::Fail(Describe("无法写入", path, err));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return IoResult::Fail(Describe("cannot replace", path, err));
+        return IoResult::Fail(Describe("无法替换", path, err));
     }
     if (durability == Durability::Flushed) {
         // The rename itself must reach the disk too.

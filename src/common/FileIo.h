@@ -15,6 +15,11 @@ struct IoResult {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+// No settings file comes near this; anything larger is refused rather than read.
+inline constexpr long long kMaxReadSize = 64LL * 1024 * 1024;
+// What a file being written is called until it replaces the old one: "shortcuts.xml.new-<pid>-<n>".
+inline constexpr const char* kNewFileInfix = ".new-";
+
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     std::string content;

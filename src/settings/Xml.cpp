@@ -16,6 +16,26 @@ void AppendText(pugi::xml_node node, std::string& out) {
     }
 }
 
+
+std::string ParseErrorText(pugi::xml_parse_status status) {
+    switch (status) {
+        case pugi::status_out_of_memory: return "内存不足";
+        case pugi::status_unrecognized_tag: return "无法识别的标记";
+        case pugi::status_bad_pi: return "处理指令有误";
+        case pugi::status_bad_comment: return "注释有误";
+        case pugi::status_bad_cdata: return "CDATA 段有误";
+        case pugi::status_bad_doctype: return "文档类型声明有误";
+        case pugi::status_bad_pcdata: return "文本有误";
+        case pugi::status_bad_start_element: return "开始标记有误";
+        case pugi::status_bad_attribute: return "属性有误";
+        case pugi::status_bad_end_element: return "结束标记有误";
+        case pugi::status_end_element_mismatch: return "开始与结束标记不匹配，或文档不完整";
+        case pugi::status_append_invalid_root: return "根元素有误";
+        case pugi::status_no_document_element: return "没有根元素";
+        default: return "无法解析";
+    }
+}
+
 }  // namespace
 
 IoResult Parse(std::string_view text, const std::string& name, pugi::xml_document& doc) {
@@ -23,10 +43,10 @@ IoResult Parse(std::string_view text, const std::string& name, pugi::xml_documen
                                                     pugi::parse_default | pugi::parse_ws_pcdata_single,
                                                     pugi::encoding_auto);
     if (!parsed) {
-        return IoResult::Fail(name + " is not a well-formed XML document (" + parsed.description() +
-                              " at byte " + std::to_string(parsed.offset) + ")");
+        return IoResult::Fail(name + " 不是格式正确的 XML 文档（" + ParseErrorText(parsed.status) + "，位于第 " +
+                              std::to_string(parsed.offset) + " 字节）");
     }
-    if (!doc.document_element()) return IoResult::Fail(name + " has no root element");
+    if (!doc.document_element()) return IoResult::Fail(name + " 没有根元素");
     return IoResult::Ok();
 }
 
