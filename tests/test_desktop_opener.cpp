@@ -73,3 +73,22 @@ TEST(DesktopOpener, StartsDetachedWithoutOurSessionVariablesAndLeavesNoChild) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no child of ours is left to reap";
     EXPECT_EQ(errno, ECHILD);
 }
+
+TEST(DesktopOpener, ARelativeTargetIsTheFileWhereTheLauncherRunsNeverOneOnPath) {
+    TempDir here, elsewhere;
+    WriteScript(here / "tool", "echo here > '" + (here / "ran") + "'\n");
+    WriteScript(elsewhere / "tool", "echo path > '" + (here / "ran") + "'\n");
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (elsewhere.path().string() + ":" + oldPath).c_str(), 1);
+    char old[4096];
+    ASSERT_TRUE(getcwd(old, sizeof old));
+    ASSERT_EQ(chdir(here.path().c_str()), 0);
+    EXPECT_EQ(AbsoluteTarget("tool"), here / "tool");
+    EXPECT_EQ(AbsoluteTarget("www.example.com"), "www.example.com");  // no such file: left to the handler
+    EXPECT_EQ(AbsoluteTarget("/abs/path"), "/abs/path");
+    DesktopOpener().Open("tool");
+    ASSERT_EQ(chdir(old), 0);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(WaitForFile(here / "ran"));
+    EXPECT_EQ(ReadText(here / "ran"), "here\n");
+}

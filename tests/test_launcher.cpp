@@ -30,6 +30,8 @@ protected:
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
     std::unique_ptr<Launcher> core;
+    std::string executable = "/bin/true";  // any file that exists
+    bool started = false;
 
     void SetUp() override {
         autostart.exists = true;
@@ -37,8 +39,8 @@ protected:
     }
     void Start(const std::string& dataFolder = {}) {
         core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries},
-                                          "/opt/varnholm/varnholm", dataFolder.empty() ? dir.path().string() : dataFolder);
-        core->Start();
+                                          executable, dataFolder.empty() ? dir.path().string() : dataFolder);
+        started = core->Start();
     }
     void WriteBoard(const Board& board) { ASSERT_TRUE(CXML::WriteBoard(board, dir / "shortcuts.xml").ok); }
     Board Saved() {
@@ -249,6 +251,20 @@ TEST_F(LauncherTest, AutostartIsAskedOnceAndANoIsKept) {
     std::filesystem::remove(dir / "shortcuts.xml");
     Start();
     EXPECT_THAT(messages.failed, ElementsAre("无法创建开机启动项。\nread-only"));
+    EXPECT_TRUE(started);
+}
+
+TEST_F(LauncherTest, YesToAutostartWithTheProgramFileGoneEndsTheProgramWithTheMessage) {
+    autostart.exists = false;
+    for (const std::string& gone : {std::string(), std::string("/opt/varnholm/varnholm (deleted)")}) {
+        executable = gone;
+        messages.answers = {true};
+        messages.told.clear();
+        Start();
+        EXPECT_FALSE(started);
+        EXPECT_THAT(messages.told, ElementsAre("没找到执行程序，开机启动创建失败"));
+        EXPECT_FALSE(autostart.exists);
+    }
 }
 
 namespace {
@@ -276,7 +292,7 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     autostart.exists = false;
     WriteText(dir / "timeExecutes.xml", "<broken");
     core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries},
-                                      "/opt/varnholm/varnholm", dir.path().string());
+                                      "/bin/true", dir.path().string());
     watching.core = core.get();
     core->Start();
     core->SaveCommand();

@@ -97,7 +97,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
                          &CQueltDlg::OnActiveWindowChanged);
     }
     instance.onBringUp = [&core] { core.CallUp(); };
-    core.Start();
+    if (!core.Start()) return 0;
     dialog.show();
     qapp.exec();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());

@@ -25,7 +25,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
     board_.run.moduleDir = std::move(dataFolder);
 }
 
-void Launcher::Start() {
+bool Launcher::Start() {
     board_.run.programTitle = kProgramTitle;
     oldEntries_.RemoveOldContextMenuEntries();
     ResetToDefaults(board_);
@@ -45,7 +45,9 @@ void Launcher::Start() {
 
     window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
     AskAutostart();
+    if (board_.run.exiting) return false;
     LoadTimedRuns();
+    return true;
 }
 
 void Launcher::LoadBoard(const std::string& path) {
@@ -70,6 +72,13 @@ void Launcher::TellUnreadable(const std::string& path, const std::string& reason
 void Launcher::AskAutostart() {
     if (autostart_.Exists() || board_.options.autoStart == 0) return;
     if (messages_.Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) {
+        // A program replaced or removed while it runs has no file to start at the next login.
+        std::error_code ignored;
+        if (executablePath_.empty() || !std::filesystem::is_regular_file(executablePath_, ignored)) {
+            messages_.Tell("没找到执行程序，开机启动创建失败");
+            EndProgram();
+            return;
+        }
         const IoResult created = autostart_.Create(executablePath_);
         if (!created.ok) messages_.Fail("无法创建开机启动项。\n" + created.error);
     } else {

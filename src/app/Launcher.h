@@ -43,8 +43,8 @@ public:
 
     // Start-up once the window's controls exist: defaults, the board file,
     // the check boxes, the call-up hotkey and caption, the autostart
-    // question, the timed runs.
-    void Start();
+    // question, the timed runs. False when the program is to end at once.
+    bool Start();
 
     // --- cells and pages
     void OpenCell(ButtonRef button);

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/FileIo.h"
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 extern char** environ;
@@ -134,8 +137,18 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     return middle > 0 && request.error == 0;
 }
 
+std::string AbsoluteTarget(const std::string& target) {
+    if (target.empty() || target[0] == '/') return target;
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0) return target;  // an address, or a name only the handler knows
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return target;
+    return JoinPath(cwd, target);
+}
+
 void DesktopOpener::Open(const std::string& target) {
-    SpawnDetached(OpenCommand(ClassifyTarget(target), target));
+    const std::string resolved = AbsoluteTarget(target);
+    SpawnDetached(OpenCommand(ClassifyTarget(resolved), resolved));
 }
 
 }  // namespace varnholm

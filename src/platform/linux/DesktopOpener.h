@@ -21,6 +21,11 @@ std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target)
 // Returns false when the program could not be started.
 bool SpawnDetached(const std::vector<std::string>& argv);
 
+// A relative target that names a file where the launcher runs becomes that
+// file's full path: it is classified, and started, as that file, and a bare
+// name never picks up another program of the same name on PATH.
+std::string AbsoluteTarget(const std::string& target);
+
 class DesktopOpener : public TargetOpener {
 public:
     void Open(const std::string& target) override;
