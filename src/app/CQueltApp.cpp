@@ -63,9 +63,15 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     QDir().mkpath(QString::fromStdString(dataFolder));
 
     SingleInstance instance(dataFolder);
-    if (!instance.Acquire()) {
-        std::cerr << "varnholm: already running on " << dataFolder << "; its window was called up.\n";
-        return 0;
+    switch (instance.Acquire()) {
+        case SingleInstance::Outcome::First: break;
+        case SingleInstance::Outcome::CalledUp:
+            std::cerr << "varnholm: already running on " << dataFolder << "; its window was called up.\n";
+            return 0;
+        case SingleInstance::Outcome::NoAnswer:
+            std::cerr << "varnholm: another launcher holds " << dataFolder
+                      << " but did not answer; its window was not called up.\n";
+            return 1;
     }
 
     std::unique_ptr<X11Hotkeys> x11Hotkeys;

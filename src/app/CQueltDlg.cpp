@@ -298,6 +298,13 @@ void CQueltDlg::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange && isMinimized()) core_->Minimised();
 }
 
+void CQueltDlg::hideEvent(QHideEvent* e) {
+    QMainWindow::hideEvent(e);
+    // A drag still pending keeps its cell, but the hand cursor and the label
+    // must not outlive the window; the next move over it brings them back.
+    EndDragFeedback();
+}
+
 void CQueltDlg::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     if (core_) core_->WindowMoved();

@@ -70,8 +70,8 @@ call_up() {
   sleep 0.3
   measure
 }
-# The check box of the top row whose left edge is at X dialog units.
-click_box() { xdotool mousemove $((wx + ww * $1 / 483 + 6)) $((wy + 20 + client_h * 8 / 197)) click 1; }
+# The check box of the top row whose left edge is at X dialog units (its label takes clicks too).
+click_box() { xdotool mousemove $((wx + ww * $1 / 483 + 20)) $((wy + 20 + client_h * 8 / 197)) click 1; }
 
 # Activating another window hides the launcher ...
 call_up
@@ -162,6 +162,18 @@ viewable "$main" && { xdotool key ctrl+grave; sleep 0.3; }
 XDG_CONFIG_HOME="$work/config" timeout 10 "$work/varnholm" >>"$work/log.txt" 2>&1 || fail "the second start did not end by itself"
 wait_for viewable "$main" || fail "the second start did not bring up the running window"
 kill -0 "$main_pid" || fail "the running launcher ended"
+
+# A folder held by something that does not answer: the second start says so and fails.
+locked="$work/locked"
+mkdir -p "$locked"
+prepare "$locked"
+exec 9>"$locked/.varnholm.lock"
+flock -n 9 || fail "could not take the folder's lock for the test"
+if XDG_CONFIG_HOME="$locked/config" timeout 10 "$locked/varnholm" 9>&- 2>"$work/locked.err"; then
+  fail "a start that could not call up the running launcher reported success"
+fi
+exec 9>&-
+grep -q "did not answer" "$work/locked.err" || fail "no word on the unanswered call-up: $(cat "$work/locked.err")"
 
 # Esc in the search box ends the program (the default options hide on close; the quit is not refused).
 xdotool windowactivate --sync "$main" 2>/dev/null || true

@@ -40,16 +40,15 @@ std::string SingleInstance::SocketName(const std::string& dataFolder) {
     return "varnholm-" + std::to_string(getuid()) + "-" + hash.toHex().left(16).toStdString();
 }
 
-bool SingleInstance::Acquire() {
+SingleInstance::Outcome SingleInstance::Acquire() {
     const std::string lockPath = JoinPath(folder_, ".varnholm.lock");
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // Without a lock file (a read-only folder) nothing can be saved anyway; run unguarded.
-    if (lockFd_ < 0) return true;
+    if (lockFd_ < 0) return Outcome::First;
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd_);
         lockFd_ = -1;
-        AskRunningToShow();
-        return false;
+        return AskRunningToShow() ? Outcome::CalledUp : Outcome::NoAnswer;
     }
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un address;
@@ -59,7 +58,7 @@ bool SingleInstance::Acquire() {
         notifier_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
         connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
     }
-    return true;
+    return Outcome::First;
 }
 
 void SingleInstance::Accept() {
@@ -77,8 +76,11 @@ void SingleInstance::Accept() {
         timeval wait{0, 200000};  // a second start writes at once; never wait long
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         const ssize_t n = recv(peer, request, sizeof request - 1, 0);
+        if (n >= 4 && std::strncmp(request, "show", 4) == 0 && onBringUp) {
+            onBringUp();
+            send(peer, "ok\n", 3, MSG_NOSIGNAL);  // the other start reports what really happened
+        }
         close(peer);
-        if (n >= 4 && std::strncmp(request, "show", 4) == 0 && onBringUp) onBringUp();
     }
 }
 
@@ -90,9 +92,15 @@ bool SingleInstance::AskRunningToShow() {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-            const bool sent = send(fd, "show\n", 5, MSG_NOSIGNAL) == 5;
+            bool shown = false;
+            if (send(fd, "show\n", 5, MSG_NOSIGNAL) == 5) {
+                timeval wait{3, 0};  // a busy launcher answers within its next turn of the event loop
+                setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+                char reply[4] = {};
+                shown = recv(fd, reply, 3, MSG_WAITALL) == 3 && std::strncmp(reply, "ok\n", 3) == 0;
+            }
             close(fd);
-            return sent;
+            return shown;
         }
         close(fd);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

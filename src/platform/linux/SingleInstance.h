@@ -16,9 +16,12 @@ public:
     explicit SingleInstance(const std::string& dataFolder);
     ~SingleInstance() override;
 
-    // True when this process is now the launcher for the folder; otherwise the
-    // running one has been asked to show itself.
-    bool Acquire();
+    enum class Outcome {
+        First,        // this process is now the launcher for the folder
+        CalledUp,     // another one runs and has shown its window
+        NoAnswer,     // another one holds the folder but did not answer
+    };
+    Outcome Acquire();
     // Called when a later start asks for the window.
     std::function<void()> onBringUp;
 
