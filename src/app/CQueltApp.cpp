@@ -40,6 +40,20 @@ public:
     void Unregister(std::int32_t) override {}
 };
 
+// Qt ends the process with abort() and advice to reinstall when the display
+// cannot be reached (an autostart that runs too early, a stale DISPLAY in a
+// terminal). Say what happened instead, and exit with an error.
+QtMessageHandler gPreviousHandler = nullptr;
+void PlainDisplayFailure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && (message.contains("could not connect to display") ||
+                               message.contains("no Qt platform plugin could be initialized"))) {
+        std::cerr << "varnholm: 无法连接到显示 " << EnvironmentValue("DISPLAY")
+                  << "（could not reach the display: is the X server running, and is DISPLAY right?）\n";
+        std::_Exit(1);
+    }
+    if (gPreviousHandler) gPreviousHandler(type, context, message);
+}
+
 }  // namespace
 
 int CQueltApp::InitInstance(int argc, char** argv) {
@@ -47,7 +61,9 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         std::cerr << "varnholm: no display to show the launcher on (DISPLAY is not set).\n";
         return 1;
     }
+    gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
     QApplication qapp(argc, argv);
+    qInstallMessageHandler(gPreviousHandler);
     QApplication::setQuitOnLastWindowClosed(false);
     // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too.
     QTranslator qtTexts;

@@ -46,4 +46,10 @@ wait_for has_run "clicked 0" || fail "clicking the cell did not run its script (
 xprop -id "$wid" WM_STATE | grep -q Iconic || fail "the window was not put aside after the launch"
 ps -o stat= --ppid "$pid" | grep -q Z && fail "a launched process was left as a zombie"
 
+# A display that cannot be reached is said plainly, with an error code and no core dump.
+status=0
+DISPLAY=:4093 timeout 10 "$work/varnholm" >"$work/nodisplay.out" 2>&1 || status=$?
+[ "$status" = 1 ] || fail "an unreachable display gave exit code $status: $(cat "$work/nodisplay.out")"
+grep -q "无法连接到显示 :4093" "$work/nodisplay.out" || fail "no plain word on the unreachable display: $(cat "$work/nodisplay.out")"
+
 echo "PASS: main window on a real display"
