@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        WriteText(dir / "varnholm", "");  // the program file an autostart entry names
     }
     void Start() {
         dlg.reset();
