@@ -116,7 +116,7 @@ TEST(CellButton, TipIsBoundedInWidthAndLengthAndTheButtonIsNamedForScreenReaders
     f.button->ShowCell(std::string(1'000'000, 'x'), "/x", nullptr);
     EXPECT_LT(timer.elapsed(), 1000);
     const QStringList lines = f.button->toolTip().split("<br>");
-    EXPECT_LT(f.button->toolTip().size(), 3000);
+    EXPECT_LT(f.button->toolTip().size(), 1000);
     const QFontMetrics fm(QToolTip::font());
     for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), 400) << line.size();
     EXPECT_GT(lines.size(), 2);

@@ -18,7 +18,7 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()
 // a title of any length costs the same to show.
 QString TipText(const QString& text) {
     constexpr int kMaxWidth = 400;
-    constexpr qsizetype kMaxCharacters = 2000;
+    constexpr qsizetype kMaxCharacters = 600;  // about fifteen lines of Chinese
     QString bounded = text;
     if (bounded.size() > kMaxCharacters) {
         qsizetype cut = kMaxCharacters;
