@@ -1,15 +1,13 @@
 // Reads arbitrary bytes as shortcuts.xml. Besides not crashing, what the
-// launcher writes after reading must read back to the very same document.
+// launcher writes after reading must pass a strict XML parser and read back
+// to the very same document.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "StrictXml.h"
 #include "platform/NullPorts.h"
 #include "settings/CXML.h"
-
-namespace {
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnholm;
@@ -20,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!CXML::ApplyBoardDocument(input, board, target).ok) return 0;
 
     const std::string written = CXML::BoardDocument(board);
+    if (!varnholm::testing::StrictlyWellFormed(written)) std::abort();
     Board again;
     ResetToDefaults(again);
     if (!CXML::ApplyBoardDocument(written, again, target).ok) std::abort();

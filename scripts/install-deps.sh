@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
-  libpugixml-dev
+  libpugixml-dev libxml2-dev libxml2-utils
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libglib2.0-bin xdg-utils desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev

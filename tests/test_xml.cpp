@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "StrictXml.h"
 #include "settings/Xml.h"
 
 using namespace varnholm;
@@ -23,7 +24,7 @@ std::string PugiWrites(const std::string& text) {
 TEST(XmlWriter, EscapesAsTheDomWriterAndReadsBackWhole) {
     const std::string texts[] = {
         "", "plain", "a&b<c>d", "&amp; already", "\"quotes\" and 'apostrophes'", "tab\there",
-        "line\nbreak", std::string("ctrl\x01\x1f", 6), "中文 路径/文件.txt", " leading and trailing ", "]]>",
+        "line\nbreak", "中文 路径/文件.txt", "\x7f and \xc2\x85 are allowed", " leading and trailing ", "]]>",
     };
     for (const std::string& text : texts) {
         xml::Writer writer;
@@ -31,9 +32,30 @@ TEST(XmlWriter, EscapesAsTheDomWriterAndReadsBackWhole) {
         const std::string written = writer.Take();
         EXPECT_EQ(written, PugiWrites(text)) << text;
 
+        EXPECT_TRUE(varnholm::testing::StrictlyWellFormed(written)) << written;
         pugi::xml_document doc;
         ASSERT_TRUE(xml::Parse(written, "t", doc).ok) << written;
         EXPECT_EQ(xml::Text(doc.document_element()), text);
+    }
+}
+
+TEST(XmlWriter, WhatXmlForbidsBecomesAReplacementCharacter) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case { std::string text; std::string written; };
+    const Case cases[] = {
+        {std::string("ctrl\x01\x1f\x00.", 8), "ctrl" + r + r + r + "."},
+        {"bad \xff byte", "bad " + r + " byte"},
+        {"cut \xe4\xb8", "cut " + r + r},
+        {"\xed\xa0\x80 surrogate", r + r + r + " surrogate"},
+        {"\xef\xbf\xbe\xef\xbf\xbf", r + r},  // U+FFFE, U+FFFF
+        {"\xf0\x9f\x98\x80 kept", "\xf0\x9f\x98\x80 kept"},
+    };
+    for (const Case& c : cases) {
+        xml::Writer writer;
+        writer.Leaf("v", c.text);
+        const std::string written = writer.Take();
+        EXPECT_EQ(written, "<v>" + c.written + "</v>");
+        EXPECT_TRUE(varnholm::testing::StrictlyWellFormed(written)) << written;
     }
 }
 

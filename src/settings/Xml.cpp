@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "common/Utf8.h"
+#include "settings/Encoding.h"
+
 namespace varnholm::xml {
 namespace {
 
@@ -38,10 +41,13 @@ std::string ParseErrorText(pugi::xml_parse_status status) {
 
 }  // namespace
 
-IoResult Parse(std::string_view text, const std::string& name, pugi::xml_document& doc) {
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(),
+IoResult Parse(std::string_view bytes, const std::string& name, pugi::xml_document& doc) {
+    const DecodedDocument decoded = DecodeDocument(bytes, name);
+    if (!decoded.result.ok) return decoded.result;
+    // The declaration may still name the old encoding; the text is UTF-8 now.
+    pugi::xml_parse_result parsed = doc.load_buffer(decoded.text.data(), decoded.text.size(),
                                                     pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                    pugi::encoding_auto);
+                                                    pugi::encoding_utf8);
     if (!parsed) {
         return IoResult::Fail(name + " 不是格式正确的 XML 文档（" + ParseErrorText(parsed.status) + "，位于第 " +
                               std::to_string(parsed.offset) + " 字节）");
@@ -84,24 +90,31 @@ void Writer::Leaf(std::string_view name, std::string_view text) {
         return;
     }
     Open(name);
-    for (const char c : text) {
+    // Only what XML 1.0 allows is written: characters it forbids (control
+    // characters other than tab, line feed and carriage return, U+FFFE,
+    // U+FFFF) and bytes that are not UTF-8 become U+FFFD.
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const Utf8Char u = DecodeUtf8(text, i);
+            if (!u.valid || u.code == 0xFFFE || u.code == 0xFFFF) out_ += kReplacement;
+            else out_.append(text.substr(i, u.length));
+            i += u.length;
+            continue;
+        }
         switch (c) {
             case '&': out_ += "&amp;"; break;
             case '<': out_ += "&lt;"; break;
             case '>': out_ += "&gt;"; break;
+            case '\r': out_ += "&#13;"; break;  // written raw it would come back as a line feed
             case '\t':
-            case '\n': out_ += c; break;
+            case '\n': out_ += static_cast<char>(c); break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    const unsigned code = static_cast<unsigned char>(c);
-                    out_ += "&#";
-                    out_ += static_cast<char>('0' + code / 10);
-                    out_ += static_cast<char>('0' + code % 10);
-                    out_ += ';';
-                } else {
-                    out_ += c;
-                }
+                if (c < 0x20) out_ += kReplacement;
+                else out_ += static_cast<char>(c);
         }
+        ++i;
     }
     Close(name);
 }
