@@ -119,3 +119,38 @@ TEST(ReadWholeFile, OnlyRegularFilesOfASaneSizeAndNeverWaitsOnAPipe) {
     }
     EXPECT_EQ(ReadWholeFile(dir / "missing.xml").status, ReadStatus::Missing);
 }
+
+TEST(RemoveStaleNewFiles, OnlyOurOwnUnfinishedSavesGo) {
+    TempDir dir;
+    for (const char* name : {"shortcuts.xml.new-123-4", "timeExecutes.xml.new-9-0", "shortcuts.xml.new-backup",
+                             "shortcuts.xml.backup", "shortcuts.xml", "other.xml.new-1-2"})
+        WriteText(dir / name, "x");
+    std::filesystem::create_directory(dir.path() / "shortcuts.xml.new-5-6");
+    EXPECT_EQ(RemoveStaleNewFiles(dir.path().string(), {"shortcuts.xml", "timeExecutes.xml"}), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "shortcuts.xml.new-123-4"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "timeExecutes.xml.new-9-0"));
+    for (const char* kept : {"shortcuts.xml.new-backup", "shortcuts.xml.backup", "shortcuts.xml", "other.xml.new-1-2",
+                             "shortcuts.xml.new-5-6"})
+        EXPECT_TRUE(std::filesystem::exists(dir / kept)) << kept;
+}
+
+TEST(WriteFileAtomically, ASaveKilledPartWayLeavesAFileTheNextStartRemoves) {
+    TempDir dir;
+    const std::string path = dir / "shortcuts.xml";
+    WriteText(path, "previous");
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_DFL);  // killed by the limit, as by a power cut, mid-write
+        WriteFileAtomically(path, std::string(1 << 20, 'y'));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadText(path), "previous");
+    EXPECT_EQ(FileCount(dir.path()), 2u);  // the unfinished new file
+    EXPECT_EQ(RemoveStaleNewFiles(dir.path().string(), {"shortcuts.xml"}), 1);
+    EXPECT_EQ(FileCount(dir.path()), 1u);
+}

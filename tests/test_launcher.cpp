@@ -299,3 +299,86 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     EXPECT_EQ(watching.suppressed, (std::vector<bool>{true, true, true}));  // question, unreadable file, saved
     EXPECT_FALSE(core->board().run.suppressAutoHide);
 }
+
+TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/old", "FILE", "old", 6, 'A', 2000};
+    WriteBoard(b);
+    Start();
+    ASSERT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 2000);
+
+    b.GridCell(1, 0) = {"/new", "FILE", "new", 6, 'B', 2000};
+    b.GridCell(4, 3) = {"/page4", "FILE", "p4", 6, 'C', 2303};
+    b.pageTitles[3] = "新页";
+    b.callUpHotkey = {0x41, 0x03};
+    WriteText(dir / "shortcuts.xml", CXML::BoardDocument(b));  // as an editor writes: in place
+    view.drawn.clear();
+    core->FilesChanged();
+
+    EXPECT_EQ(board().GridCell(1, 0).path, "/new");
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);  // the old combination is free
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 2000);
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'C'), 2303);
+    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegShift, 'A'), kCallUpHotkeyId);
+    EXPECT_EQ(window.caption, "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(view.tabs[3], "4-新页");
+    EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kFunctionKeyCount + kSlotsPerPage));
+    EXPECT_TRUE(messages.told.empty());
+
+    // our own save changes nothing for the watcher
+    core->TaskbarClicked(false);
+    view.drawn.clear();
+    core->FilesChanged();
+    EXPECT_TRUE(view.drawn.empty());
+}
+
+TEST_F(LauncherTest, ACommandAfterAHandEditKeepsTheEditAndAddsItsOwnChange) {
+    Start();
+    Board edited = DefaultBoard();
+    edited.GridCell(2, 5) = {"/by-hand", "FILE", "手改", 0, 0, 0};
+    WriteText(dir / "shortcuts.xml", CXML::BoardDocument(edited));  // the watcher has not run yet
+    core->TaskbarClicked(false);
+    const Board saved = Saved();
+    EXPECT_EQ(saved.GridCell(2, 5).path, "/by-hand");
+    EXPECT_FALSE(saved.options.minimizeInTaskbar);
+}
+
+TEST_F(LauncherTest, ASaveNeverOverwritesAFileChangedSinceItWasRead) {
+    Start();
+    Board edited = DefaultBoard();
+    edited.GridCell(1, 1) = {"/theirs", "FILE", "theirs", 0, 0, 0};
+    const std::string theirs = CXML::BoardDocument(edited);
+    WriteText(dir / "shortcuts.xml", theirs);
+    EXPECT_FALSE(core->Save());
+    EXPECT_EQ(ReadText(dir / "shortcuts.xml"), theirs);
+    EXPECT_EQ(board().GridCell(1, 1).path, "/theirs");
+    ASSERT_EQ(messages.told.size(), 1u);
+    EXPECT_TRUE(core->Save());  // read now: the next save goes ahead
+}
+
+TEST_F(LauncherTest, AnEditThatCannotBeReadIsKeptAsideAndTheBoardWrittenAgain) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/kept", "FILE", "kept", 0, 0, 0};
+    WriteBoard(b);
+    Start();
+    WriteText(dir / "shortcuts.xml", "<NewDataSet><shortcuts>");
+    core->FilesChanged();
+    ASSERT_EQ(messages.failed.size(), 1u);
+    EXPECT_NE(messages.failed[0].find("无法读取 shortcuts.xml"), std::string::npos);
+    EXPECT_EQ(Saved().GridCell(1, 0).path, "/kept");
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        keptAside = keptAside || ReadText(entry.path()) == "<NewDataSet><shortcuts>";
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(LauncherTest, TimedRunsEditedByHandAreReadAgain) {
+    Start();
+    EXPECT_TRUE(core->timeExecutes().empty());
+    TimeExecuteList list(1);
+    list[0].commandOrApplication = "/bin/true";
+    ASSERT_TRUE(CXML::WriteTimeExecutes(list, dir / "timeExecutes.xml").ok);
+    core->FilesChanged();
+    ASSERT_EQ(core->timeExecutes().size(), 1u);
+    EXPECT_EQ(core->timeExecutes()[0].commandOrApplication, "/bin/true");
+}

@@ -44,3 +44,23 @@ TEST(UnreadableFile, IsMovedAsideUnderAFreeName) {
     EXPECT_EQ(ReadText(first), "<broken");
     EXPECT_EQ(SetAsideUnreadableFile(dir / "missing.xml", when), "");
 }
+
+TEST(StartupRules, FilesBesideAReadOnlyCopyAreAdoptedOnceIntoThePerUserFolder) {
+    TempDir exe, user;
+    WriteText(exe / "shortcuts.xml", "<NewDataSet/>");
+    std::filesystem::create_directory(exe.path() / "icons");
+    WriteText(exe / "icons/Icon_1_0.ico", "icon");
+    const std::string data = user / "Varnholm";
+    EXPECT_TRUE(AdoptSettingsFiles(exe.path().string(), data));
+    EXPECT_EQ(ReadText(data + "/shortcuts.xml"), "<NewDataSet/>");
+    EXPECT_EQ(ReadText(data + "/icons/Icon_1_0.ico"), "icon");
+    EXPECT_FALSE(std::filesystem::exists(data + "/timeExecutes.xml"));
+
+    WriteText(exe / "shortcuts.xml", "<NewDataSet><changed/></NewDataSet>");
+    EXPECT_FALSE(AdoptSettingsFiles(exe.path().string(), data));  // the user's own files are never replaced
+    EXPECT_EQ(ReadText(data + "/shortcuts.xml"), "<NewDataSet/>");
+
+    TempDir empty, other;
+    EXPECT_FALSE(AdoptSettingsFiles(empty.path().string(), other / "Varnholm"));  // nothing to adopt
+    EXPECT_FALSE(AdoptSettingsFiles(exe.path().string(), exe.path().string()));
+}

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QIcon>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdlib>
@@ -15,6 +18,8 @@
 #include "app/Launcher.h"
 #include "app/QtMessageBoxes.h"
 #include "app/StartupRules.h"
+#include "common/FileIo.h"
+#include "settings/CXML.h"
 #include "platform/linux/DesktopOpener.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/SingleInstance.h"
@@ -74,7 +79,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
 
     const std::string executablePath = ExecutablePath();
     const std::string exeDir = FolderOf(executablePath);
-    const std::string dataFolder = ChooseDataFolder(executablePath, access(exeDir.c_str(), W_OK) == 0,
+    const bool exeDirWritable = access(exeDir.c_str(), W_OK) == 0;
+    const std::string dataFolder = ChooseDataFolder(executablePath, exeDirWritable,
                                                     EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
     QDir().mkpath(QString::fromStdString(dataFolder));
 
@@ -89,6 +95,11 @@ int CQueltApp::InitInstance(int argc, char** argv) {
                       << " but did not answer; its window was not called up.\n";
             return 1;
     }
+
+    // Saves killed part-way left their new files behind; the folder is ours alone now.
+    RemoveStaleNewFiles(dataFolder, {kBoardFileName, kTimeExecutesFileName});
+    // A board prepared beside a copy in a read-only folder starts as the user's own.
+    const bool adopted = !exeDirWritable && AdoptSettingsFiles(exeDir, dataFolder);
 
     std::unique_ptr<X11Hotkeys> x11Hotkeys;
     std::unique_ptr<X11ActiveWindow> activeWindow;
@@ -111,6 +122,9 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     messages.SetOwner(&dialog);
     Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries}, executablePath, dataFolder);
     dialog.Connect(core);
+    if (adopted)
+        core.SetStartNotice("程序所在的文件夹 " + exeDir + " 不可写入，其中的设置文件已复制到 " + dataFolder +
+                            "，此后的更改都保存在那里。");
     if (x11Hotkeys)
         QObject::connect(x11Hotkeys.get(), &X11Hotkeys::hotkeyPressed, &dialog, &CQueltDlg::OnHotkey);
     if (activeWindow && activeWindow->available()) {
@@ -120,6 +134,28 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     }
     instance.onBringUp = [&core] { core.CallUp(); };
     if (!core.Start()) return 0;
+    // Hand edits of the settings files while we run are read again. The
+    // folder is watched, since every save replaces the files by a rename;
+    // a burst of changes (an editor's save) is read once.
+    // The files themselves are watched too, for editors that write in place;
+    // a replaced file drops out of the watch and is added again.
+    QFileSystemWatcher watcher({QString::fromStdString(dataFolder)});
+    const auto watchFiles = [&] {
+        for (const char* name : {kBoardFileName, kTimeExecutesFileName}) {
+            const QString path = QString::fromStdString(JoinPath(dataFolder, name));
+            if (QFileInfo::exists(path) && !watcher.files().contains(path)) watcher.addPath(path);
+        }
+    };
+    watchFiles();
+    QTimer settle;
+    settle.setSingleShot(true);
+    settle.setInterval(150);
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &settle, qOverload<>(&QTimer::start));
+    QObject::connect(&settle, &QTimer::timeout, [&] {
+        core.FilesChanged();
+        watchFiles();
+    });
     dialog.show();
     qapp.exec();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());

@@ -10,6 +10,17 @@
 #include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
+namespace {
+
+// Reads a board without showing or registering anything yet.
+class QuietLoad : public BoardLoadTarget {
+public:
+    void SetTabText(int, const std::string&) override {}
+    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
+    void RefreshIcons() override {}
+};
+
+}  // namespace
 
 Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder)
     : window_(ports.window),
@@ -33,8 +44,10 @@ bool Launcher::Start() {
     std::error_code ignored;
     std::filesystem::create_directories(board_.run.iconsDir, ignored);
 
-    const std::string boardPath = JoinPath(board_.run.moduleDir, kBoardFileName);
+    const std::string boardPath = BoardPath();
     if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
+    boardStamp_ = StampOf(boardPath);
+    if (!startNotice_.empty()) messages_.Tell(startNotice_);
 
     // The boxes show the options. Drag mode is a state, not a setting the
     // box changes (its clicks are never saved), so a board saved with it on
@@ -57,7 +70,86 @@ void Launcher::LoadBoard(const std::string& path) {
 
 void Launcher::LoadTimedRuns() {
     const IoResult read = CXML::LoadTimeExecutes(timeExecutes_, board_.run.moduleDir, kTimeExecutesFileName);
-    if (!read.ok) TellUnreadable(JoinPath(board_.run.moduleDir, kTimeExecutesFileName), read.error);
+    if (!read.ok) TellUnreadable(TimedRunsPath(), read.error);
+    timedStamp_ = StampOf(TimedRunsPath());
+}
+
+std::string Launcher::BoardPath() const { return JoinPath(board_.run.moduleDir, kBoardFileName); }
+std::string Launcher::TimedRunsPath() const { return JoinPath(board_.run.moduleDir, kTimeExecutesFileName); }
+
+void Launcher::FilesChanged() { SyncWithDisk(); }
+
+void Launcher::SyncWithDisk() {
+    // A file that went away is written again by the next save; memory holds all of it.
+    const FileStamp board = StampOf(BoardPath());
+    if (board.exists && board != boardStamp_) ReloadBoard();
+    const FileStamp timed = StampOf(TimedRunsPath());
+    if (timed.exists && timed != timedStamp_) ReloadTimedRuns();
+}
+
+void Launcher::ReloadBoard() {
+    Board edited;
+    ResetToDefaults(edited);
+    edited.run = board_.run;
+    QuietLoad quiet;  // hotkeys, tabs and cells are redone below, once the file is known good
+    const IoResult read = CXML::ReadBoard(BoardPath(), edited, quiet);
+    if (!read.ok) {
+        // Kept aside like an unreadable file at start-up; the board in memory is written in its place.
+        TellUnreadable(BoardPath(), read.error);
+        boardStamp_ = StampOf(BoardPath());
+        Save();
+        return;
+    }
+    boardStamp_ = StampOf(BoardPath());
+
+    // Every combination of the old board is released before the new one takes them.
+    const auto forEachCell = [](Board& b, auto&& visit) {
+        for (int row = 0; row < kFunctionKeyCount; ++row) visit(b.functionRow[row], ButtonRef{kFunctionRowGroup, row}, 1);
+        for (int page = 1; page <= kPageCount; ++page)
+            for (int slot = 0; slot < kSlotsPerPage; ++slot)
+                visit(b.GridCell(page, slot), ButtonRef{kGridGroup, slot}, page);
+    };
+    forEachCell(board_, [&](ShortcutEntry& cell, ButtonRef, int) {
+        if (cell.hotkeyId != 0) hotkeys_.Unregister(cell.hotkeyId);
+    });
+    // A cached icon belongs to the target it was made for.
+    for (int row = 0; row < kFunctionKeyCount; ++row)
+        if (board_.functionRow[row].path != edited.functionRow[row].path)
+            DeleteIconCacheFile(board_.run.iconsDir, {kFunctionRowGroup, row}, 1);
+    for (int page = 1; page <= kPageCount; ++page)
+        for (int slot = 0; slot < kSlotsPerPage; ++slot)
+            if (board_.GridCell(page, slot).path != edited.GridCell(page, slot).path)
+                DeleteIconCacheFile(board_.run.iconsDir, {kGridGroup, slot}, page);
+
+    const HotkeyCode oldCallUp = board_.callUpHotkey;
+    board_ = edited;
+    forEachCell(board_, [&](ShortcutEntry& cell, ButtonRef, int) {
+        varnholm::RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys_, messages_);
+    });
+    if (board_.callUpHotkey != oldCallUp) {
+        hotkeys_.Unregister(kCallUpHotkeyId);
+        window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
+    }
+
+    for (int i = 0; i < kPageCount; ++i) view_.SetTabText(i, TabLabel(i, board_.pageTitles[i]));
+    // Drag mode is the window's state, not the file's: it stays as it is.
+    const Options& o = board_.options;
+    const bool dragMode = suppression_.dragMode();
+    view_.SetCheckMarks(dragMode, o.topmost, dragMode ? false : o.keepCentred, o.minimizeInTaskbar);
+    for (int row = 0; row < kFunctionKeyCount; ++row) view_.ShowCell({kFunctionRowGroup, row});
+    ShowPage(board_.run.currentPage);
+}
+
+void Launcher::ReloadTimedRuns() {
+    TimeExecuteList edited;
+    const IoResult read = CXML::ReadTimeExecutes(TimedRunsPath(), edited);
+    if (!read.ok) {
+        TellUnreadable(TimedRunsPath(), read.error);
+        CXML::SaveTimeExecutes(timeExecutes_, board_.run.moduleDir, kTimeExecutesFileName);
+    } else {
+        timeExecutes_ = std::move(edited);
+    }
+    timedStamp_ = StampOf(TimedRunsPath());
 }
 
 void Launcher::TellUnreadable(const std::string& path, const std::string& reason) {
@@ -99,7 +191,10 @@ void Launcher::RefreshIcons() {
         if (board_.GridCell(board_.run.currentPage, slot).InUse()) view_.ShowCell({kGridGroup, slot});
 }
 
-void Launcher::OpenCell(ButtonRef button) { LaunchTarget(board_.CellOf(button).path, window_, opener_); }
+void Launcher::OpenCell(ButtonRef button) {
+    SyncWithDisk();
+    LaunchTarget(board_.CellOf(button).path, window_, opener_);
+}
 
 void Launcher::ShowPage(int page) {
     if (!IsValidPage(page)) return;
@@ -124,9 +219,11 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inS
         case KeyAction::Consume: return KeyOutcome::Handled;
         case KeyAction::ShowPage: ShowPage(action.value); return KeyOutcome::Handled;
         case KeyAction::LaunchFunction:
+            SyncWithDisk();
             LaunchTarget(board_.functionRow[action.value].path, window_, opener_);
             return KeyOutcome::Handled;
         case KeyAction::LaunchGrid:
+            SyncWithDisk();
             LaunchTarget(board_.GridCell(board_.run.currentPage, action.value).path, window_, opener_);
             return KeyOutcome::Handled;
         case KeyAction::CancelDrag: CancelDrag(); return KeyOutcome::DragCancelled;
@@ -145,6 +242,7 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inS
 void Launcher::PressOn(std::optional<ButtonRef> underCursor) { OnDragPress(board_, underCursor); }
 
 void Launcher::DropOn(ButtonRef target) {
+    SyncWithDisk();
     RunState& run = board_.run;
     const DropDecision decision = OnDragRelease(board_, target);
     bool move = decision.kind == DropDecision::Move;
@@ -168,6 +266,7 @@ void Launcher::CancelDrag() {
 }
 
 void Launcher::HotkeyPressed(std::int32_t id) {
+    SyncWithDisk();
     if (id == kCallUpHotkeyId) {
         ToggleMainWindow(window_);
         return;
@@ -212,15 +311,18 @@ void Launcher::EndProgram() {
 }
 
 void Launcher::SaveCommand() {
+    SyncWithDisk();
     if (Save()) messages_.Tell("保存成功！");
 }
 
 void Launcher::ExitCommand() {
+    SyncWithDisk();
     Save();
     EndProgram();
 }
 
 void Launcher::ApplyCallUpHotkey(HotkeyCode code) {
+    SyncWithDisk();
     const std::string caption = varnholm::ApplyCallUpHotkey(board_, code, hotkeys_, messages_);
     if (!caption.empty()) window_.SetCaption(caption);
     Save();
@@ -237,18 +339,28 @@ void Launcher::DragModeClicked(bool checked) { ApplyDragMode(checked); }
 
 // A click on 1047 inverts the stored value, whatever the box shows.
 void Launcher::CentredClicked(bool checked) {
+    SyncWithDisk();
     board_.options.keepCentred = !board_.options.keepCentred;
     if (checked) window_.KeepCentred();
     Save();  // a setting changed here must not wait for another change to be kept
 }
 
 void Launcher::TaskbarClicked(bool checked) {
+    SyncWithDisk();
     board_.options.minimizeInTaskbar = checked;
     Save();
 }
 
 bool Launcher::Save() {
+    const FileStamp onDisk = StampOf(BoardPath());
+    if (onDisk.exists && onDisk != boardStamp_) {
+        // Someone wrote the file since we last read it: theirs is read, not overwritten.
+        ReloadBoard();
+        messages_.Tell("shortcuts.xml 刚被其他程序修改，已重新读取；刚才的更改没有保存，请再做一次。");
+        return false;
+    }
     const IoResult saved = CXML::SaveBoard(board_, kBoardFileName);
+    boardStamp_ = StampOf(BoardPath());
     if (saved.ok) return true;
     messages_.Fail("保存失败！\n" + saved.error);
     return false;

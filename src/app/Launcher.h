@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/WindowBehaviour.h"
+#include "common/FileIo.h"
 #include "board/Board.h"
 #include "platform/Ports.h"
 #include "settings/CXML.h"
@@ -45,6 +46,8 @@ public:
     // the check boxes, the call-up hotkey and caption, the autostart
     // question, the timed runs. False when the program is to end at once.
     bool Start();
+    // Told once the board is read (where the files now live, say).
+    void SetStartNotice(std::string text) { startNotice_ = std::move(text); }
 
     // --- cells and pages
     void OpenCell(ButtonRef button);
@@ -77,7 +80,11 @@ public:
     void CentredClicked(bool checked);
     void TaskbarClicked(bool checked);
 
+    // Something in the data folder changed: a hand edit of either file is read again.
+    void FilesChanged();
+
     // Saves shortcuts.xml and tells the user when that failed; the board keeps its state either way.
+    // A file changed on disk since we last read or wrote it is read instead of overwritten.
     bool Save();
 
     // Runs a dialog of the program with auto-hide suppressed.
@@ -116,6 +123,12 @@ private:
 
     void LoadBoard(const std::string& path);
     void LoadTimedRuns();
+    // Reads what someone else changed before a command changes the board.
+    void SyncWithDisk();
+    void ReloadBoard();
+    void ReloadTimedRuns();
+    std::string BoardPath() const;
+    std::string TimedRunsPath() const;
     void AskAutostart();
     void ApplyDragMode(bool on);
     void TellUnreadable(const std::string& path, const std::string& reason);
@@ -132,6 +145,9 @@ private:
     std::string executablePath_;
     AutoHideSuppression suppression_;
     SuppressingMessages messages_;
+    std::string startNotice_;
+    FileStamp boardStamp_;  // shortcuts.xml as we last read or wrote it
+    FileStamp timedStamp_;
 };
 
 }  // namespace varnholm

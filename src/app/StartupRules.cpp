@@ -1,6 +1,9 @@
 #include "app/StartupRules.h"
 
+#include <filesystem>
+
 #include "common/FileIo.h"
+#include "settings/CXML.h"
 
 namespace varnholm {
 
@@ -8,6 +11,38 @@ std::string FolderOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) return ".";
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+bool AdoptSettingsFiles(const std::string& executableFolder, const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(executableFolder, dataFolder, ec)) return false;
+    const char* names[] = {kBoardFileName, kTimeExecutesFileName};
+    bool any = false;
+    for (const char* name : names) {
+        if (fs::exists(JoinPath(dataFolder, name), ec)) return false;  // the per-user files already live there
+        any = any || fs::is_regular_file(JoinPath(executableFolder, name), ec);
+    }
+    if (!any) return false;
+    fs::create_directories(dataFolder, ec);
+    bool copied = false;
+    for (const char* name : names) {
+        const std::string from = JoinPath(executableFolder, name);
+        if (!fs::is_regular_file(from, ec)) continue;
+        // Through the same atomic write as every save: a copy is whole or absent.
+        const ReadResult file = ReadWholeFile(from);
+        if (file.status == ReadStatus::Ok && WriteFileAtomically(JoinPath(dataFolder, name), file.content).ok)
+            copied = true;
+    }
+    const fs::path icons = fs::path(executableFolder) / "icons";
+    if (copied && fs::is_directory(icons, ec)) {
+        fs::create_directories(fs::path(dataFolder) / "icons", ec);
+        for (const fs::directory_entry& entry : fs::directory_iterator(icons, ec))
+            if (entry.is_regular_file(ec))
+                fs::copy_file(entry.path(), fs::path(dataFolder) / "icons" / entry.path().filename(),
+                              fs::copy_options::skip_existing, ec);
+    }
+    return copied;
 }
 
 std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,

@@ -17,6 +17,11 @@ std::string ChooseDataFolder(std::string_view executablePath, bool executableFol
 
 std::string FolderOf(std::string_view path);
 
+// When the executable's folder cannot be written but holds the settings
+// files, and the per-user folder has none yet, copies them (and the icon
+// cache) there. Returns true when it copied, so the user can be told once.
+bool AdoptSettingsFiles(const std::string& executableFolder, const std::string& dataFolder);
+
 // The rectangles of the twelve function-key buttons in a client area of the
 // given size, and of the 34 grid buttons inside the tab control.
 std::array<Rect, kFunctionKeyCount> FunctionRowRects(int clientWidth, int clientHeight);

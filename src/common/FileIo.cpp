@@ -1,10 +1,12 @@
 #include "common/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -178,6 +180,45 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
 std::string XdgBaseFolder(std::string_view variableValue, std::string_view home, std::string_view fallback) {
     if (!variableValue.empty() && variableValue[0] == '/') return std::string(variableValue);
     return JoinPath(home, fallback);
+}
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+int RemoveStaleNewFiles(const std::string& folder, std::initializer_list<const char*> names) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view file = entry->d_name;
+        bool stale = false;
+        for (const char* name : names) {
+            const std::string_view base = name;
+            if (file.size() <= base.size() + 1 || file.substr(0, base.size()) != base) continue;
+            const std::string_view rest = file.substr(base.size());
+            const std::size_t infix = std::strlen(kNewFileInfix);
+            if (rest.substr(0, infix) != kNewFileInfix) continue;
+            // "<pid>-<n>" and nothing else: a name of ours, never a person's backup
+            const std::string_view tail = rest.substr(infix);
+            const std::size_t dash = tail.find('-');
+            const auto digits = [](std::string_view d) {
+                return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+            };
+            stale = stale || (dash != std::string_view::npos && digits(tail.substr(0, dash)) &&
+                              digits(tail.substr(dash + 1)));
+        }
+        if (!stale) continue;
+        const std::string path = JoinPath(folder, file);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 }  // namespace varnholm

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reading and crash-safe replacement of the settings files.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,20 @@ enum class Durability { Flushed, Unflushed };
 // file's permission bits are kept.
 IoResult WriteFileAtomically(const std::string& path, std::string_view data,
                              Durability durability = Durability::Flushed);
+
+// Who a file is and when it last changed: enough to tell that someone else
+// replaced or rewrote it since we read or wrote it.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp StampOf(const std::string& path);
+
+// Removes what saves killed part-way left in `folder`: regular files named
+// "<name>.new-<pid>-<n>" for each of `names`. Returns how many were removed.
+int RemoveStaleNewFiles(const std::string& folder, std::initializer_list<const char*> names);
 
 // "dir/name" with exactly one separator between them.
 std::string JoinPath(std::string_view dir, std::string_view name);
