@@ -92,3 +92,20 @@ TEST(DesktopOpener, ARelativeTargetIsTheFileWhereTheLauncherRunsNeverOneOnPath) 
     ASSERT_TRUE(WaitForFile(here / "ran"));
     EXPECT_EQ(ReadText(here / "ran"), "here\n");
 }
+
+TEST(DesktopOpener, AnAddressWithoutSchemeOpensInTheBrowser) {
+    struct Case { const char* typed; const char* opened; };
+    const Case cases[] = {
+        {"www.example.com", "https://www.example.com"},
+        {"example.org/path?q=1", "https://example.org/path?q=1"},
+        {"intranet.local:8080/x", "https://intranet.local:8080/x"},
+        {"http://example.com", "http://example.com"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"notes.txt", "https://notes.txt"},  // not a file here: taken for a host, as a browser would
+        {"my file.txt", "my file.txt"},
+        {"1.2", "1.2"},
+        {"readme", "readme"},
+        {".hidden", ".hidden"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithWebScheme(c.typed), c.opened) << c.typed;
+}

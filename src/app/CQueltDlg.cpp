@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -12,6 +13,8 @@
 
 #include "app/StartupRules.h"
 #include "cells/CellIcons.h"
+#include "cells/CellDialogs.h"
+#include "cells/MenuPictures.h"
 #include "hotkeys/CHotkeysDlg.h"
 #include "platform/linux/X11Hotkeys.h"
 
@@ -145,6 +148,8 @@ void CQueltDlg::BuildControls() {
     connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) core_->ShowPage(index + 1);
     });
+    tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabBar_, &QTabBar::customContextMenuRequested, this, &CQueltDlg::ShowTabMenu);
 
     setFixedSize(sizeHint());
 
@@ -161,6 +166,12 @@ CButtonST* CQueltDlg::MakeButton(int group, int index, const QString& label, con
     button->setGeometry(rect);
     button->isDragging = [this] { return core_->board().run.dragging; };
     connect(button, &CButtonST::openRequested, this, [this](CButtonST* b) { core_->OpenCell(b->ref()); });
+    connect(button, &CButtonST::menuRequested, this, &CQueltDlg::ShowCellMenu);
+    connect(button, &CButtonST::filesDropped, this, [this](CButtonST* b, const QStringList& paths) {
+        std::vector<std::string> files;
+        for (const QString& path : paths) files.push_back(path.toStdString());
+        core_->DropFiles(b->ref(), files);
+    });
     return button;
 }
 
@@ -230,6 +241,77 @@ void CQueltDlg::OnHotkeySettings() {
                            this);
         dialog.exec();
     });
+}
+
+void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {
+    const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
+    QMenu menu(this);
+    // Items that do not apply stay readable but do nothing when chosen.
+    auto add = [&](const QString& text, bool applies, void (Launcher::*command)(), std::optional<MenuPicture> picture) {
+        QAction* action = menu.addAction(text);
+        if (picture) action->setIcon(MenuIcon(*picture));
+        connect(action, &QAction::triggered, this, [this, applies, command] {
+            if (applies) (core_->*command)();
+        });
+        return action;
+    };
+    QAction* modify = menu.addAction("修改资料和热键");
+    connect(modify, &QAction::triggered, this, [this, applies = state.cellInUse] {
+        if (applies) ModifyCell();
+    });
+    menu.setDefaultAction(modify);
+    add("剪切", state.cellInUse, &Launcher::CutCell, MenuPicture::Cut);
+    add("复制", state.cellInUse, &Launcher::CopyCellCommand, MenuPicture::Copy);
+    add("粘贴", state.canPaste, &Launcher::PasteCell, MenuPicture::Paste);
+    add("清除", state.cellInUse, &Launcher::ClearCellCommand, MenuPicture::Clear);
+    menu.addSeparator();
+    QAction* linkFile = menu.addAction(MenuIcon(MenuPicture::LinkFile), "关联文件");
+    connect(linkFile, &QAction::triggered, this, [this] {
+        core_->Modal([&] {
+            const QString path = PickFile(this);
+            if (!path.isEmpty()) core_->LinkFile(path.toStdString());
+        });
+    });
+    QAction* linkFolder = menu.addAction(MenuIcon(MenuPicture::LinkFolder), "关联目录");
+    connect(linkFolder, &QAction::triggered, this, [this] {
+        core_->Modal([&] {
+            const QString path = PickFolder(this);
+            if (!path.isEmpty()) core_->LinkFolder(path.toStdString());
+        });
+    });
+    QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
+    connect(linkSite, &QAction::triggered, this, &CQueltDlg::LinkSite);
+    menu.addSeparator();
+    add("进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt);
+    core_->Modal([&] { menu.exec(at); });
+}
+
+void CQueltDlg::ModifyCell() {
+    core_->Modal([&] {
+        const Launcher::CellEdit cell = core_->CellForEditing();
+        CModifyDlg dialog(cell.title, cell.target, cell.hotkey, this);
+        if (dialog.exec() == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
+    });
+}
+
+void CQueltDlg::LinkSite() {
+    core_->Modal([&] {
+        CAttatchSiteDlg dialog(this);
+        if (dialog.exec() == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
+    });
+}
+
+void CQueltDlg::ShowTabMenu(QPoint at) {
+    // The page edited is the tab under the click, however wide titles made the tabs.
+    const int index = tabBar_->tabAt(at);
+    if (index < 0) return;
+    QMenu menu(this);
+    QAction* edit = menu.addAction("修改标题");
+    connect(edit, &QAction::triggered, this, [this, index] {
+        CTabControlEditTitleDlg dialog(core_->board().pageTitles[index], this);
+        if (dialog.exec() == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
+    });
+    core_->Modal([&] { menu.exec(tabBar_->mapToGlobal(at)); });
 }
 
 void CQueltDlg::closeEvent(QCloseEvent* e) {

@@ -86,6 +86,10 @@ private:
     void CreatePages();
     void CreateGrid();
     void OnHotkeySettings();
+    void ShowCellMenu(CButtonST* button, QPoint at);
+    void ShowTabMenu(QPoint at);
+    void ModifyCell();
+    void LinkSite();
     bool HandleKey(QKeyEvent* e);
     void HandleMouse(QEvent::Type type, QMouseEvent* e);
     void EndDragFeedback();

@@ -4,6 +4,7 @@
 // core tells the view; everything the system does goes through the ports.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/WindowBehaviour.h"
 #include "common/FileIo.h"
@@ -59,6 +60,33 @@ public:
     void PressOn(std::optional<ButtonRef> underCursor);
     void DropOn(ButtonRef target);
     void CancelDrag();
+
+    // --- the cell command menu, on the cell of the button right-clicked last
+    struct CellMenu {
+        bool cellInUse;  // modify, cut, copy, clear
+        bool canPaste;
+    };
+    CellMenu OpenCellMenu(ButtonRef button);
+    void CutCell();
+    void CopyCellCommand();
+    void PasteCell();
+    void ClearCellCommand();
+    void OpenContainingFolder();
+    // The modify dialog's OK: an empty hotkey releases the cell's hotkey.
+    struct CellEdit {
+        std::string title;
+        std::string target;
+        HotkeyCode hotkey;
+    };
+    CellEdit CellForEditing() const;
+    void ModifyCell(const CellEdit& edit);
+    void LinkFile(const std::string& path);
+    void LinkFolder(const std::string& path);
+    void LinkSite(const std::string& title, const std::string& address);
+    // Files dropped from a file manager onto a button: the first one is linked.
+    void DropFiles(ButtonRef button, const std::vector<std::string>& paths);
+    // Page 1..10 gets a title; the tab shows it at once.
+    void SetPageTitle(int page, const std::string& title);
 
     // --- the window
     void HotkeyPressed(std::int32_t id);
@@ -133,6 +161,12 @@ private:
     void ApplyDragMode(bool on);
     void TellUnreadable(const std::string& path, const std::string& reason);
     void EndProgram();
+    // The cell of the button the menu was opened on, or null.
+    ShortcutEntry* MenuCell();
+    // Stores a linked target in the cell and saves; the hotkey stays as it is.
+    void Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title);
+    // Releases a combination no cell holds any more (copies share theirs).
+    void ReleaseIfUnused(std::int32_t id);
 
     Board board_;
     TimeExecuteList timeExecutes_;

@@ -46,4 +46,8 @@ std::string TabLabel(int pageIndex, std::string_view title) {
     return digit + "-" + std::string(title);
 }
 
+std::string EditedTabLabel(int pageIndex, std::string_view title) {
+    return std::to_string((pageIndex + 1) % 10) + "-" + std::string(title);
+}
+
 }  // namespace varnholm

@@ -70,6 +70,8 @@ struct RunState {
     std::optional<ButtonRef> currentButton;
     std::optional<ButtonRef> clipboardSource;
     int clipboardPage = 0;
+    bool cutPending = false;   // one paste consumes it, before copyPending
+    bool copyPending = false;
     std::optional<ButtonRef> dragSource;
     int dragSourcePage = 0;
     bool dragging = false;
@@ -117,5 +119,7 @@ std::int32_t CellHotkeyId(int cellGroup, int currentPage, int cellIndex);
 
 // The text of tab `pageIndex` (0..9): its digit, or "digit-title" when titled.
 std::string TabLabel(int pageIndex, std::string_view title);
+// The label a title edited in the window gives: "digit-title", also for an empty title.
+std::string EditedTabLabel(int pageIndex, std::string_view title);
 
 }  // namespace varnholm

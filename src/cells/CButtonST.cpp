@@ -1,6 +1,11 @@
 #include "cells/CButtonST.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -57,6 +62,7 @@ CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, cons
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover, false);
     setMouseTracking(true);
+    setAcceptDrops(true);
     keyLabel_ = new QLabel(keyLabel, this);
     keyLabel_->setFont(keyLabelFont);
     // At least the classic 17 x 17; wider when a label such as "F10" needs it.
@@ -127,6 +133,20 @@ void CButtonST::mouseReleaseEvent(QMouseEvent* e) {
     const bool open = e->button() == Qt::LeftButton && !isDragging() && rect().contains(e->position().toPoint());
     QAbstractButton::mouseReleaseEvent(e);
     if (open) emit openRequested(this);
+}
+
+void CButtonST::contextMenuEvent(QContextMenuEvent* e) { emit menuRequested(this, e->globalPos()); }
+
+void CButtonST::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CButtonST::dropEvent(QDropEvent* e) {
+    QStringList paths;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    e->acceptProposedAction();
+    if (!paths.isEmpty()) emit filesDropped(this, paths);
 }
 
 void CButtonST::mouseDoubleClickEvent(QMouseEvent* e) {

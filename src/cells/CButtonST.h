@@ -33,6 +33,10 @@ public:
 
 signals:
     void openRequested(varnholm::CButtonST* button);
+    // A right click (or the menu key) asks for the cell command menu at `at` (screen coordinates).
+    void menuRequested(varnholm::CButtonST* button, QPoint at);
+    // Files or folders dropped from a file manager, local paths in the drop's order.
+    void filesDropped(varnholm::CButtonST* button, const QStringList& paths);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,6 +47,9 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
     void SetHovering(bool on);

@@ -67,6 +67,14 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
     return NoCallUpHotkeyCaption(board.run.programTitle);
 }
 
+std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page) {
+    for (int index = kSlotsPerPage; index < 100; ++index) {
+        const std::int32_t id = CellHotkeyId(cellGroup, page, index);
+        if (!FindHotkeyCell(board, id)) return id;
+    }
+    return 0;
+}
+
 ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId) {
     if (hotkeyId == 0) return nullptr;
     for (ShortcutEntry& cell : board.functionRow)

@@ -41,6 +41,10 @@ void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, 
 // The call-up dialog's OK. Returns the new caption, or "" when the caption stays.
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages);
 
+// An id for a cell of `cellGroup` set while `page` is shown that no cell
+// holds: from the ids past the group's own places (x34..x99), 0 if all are taken.
+std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page);
+
 // The first cell holding the id: the function-key row, then pages 1 to 10.
 ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId);
 

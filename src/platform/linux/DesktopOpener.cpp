@@ -11,6 +11,7 @@
 
 #include "common/FileIo.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -146,9 +147,30 @@ std::string AbsoluteTarget(const std::string& target) {
     return JoinPath(cwd, target);
 }
 
+std::string WithWebScheme(const std::string& target) {
+    if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) return target;
+    // host.name[:port][/...] with no spaces: what people type into a browser's address bar
+    const std::size_t end = target.find_first_of("/?#");
+    const std::string host = target.substr(0, end);
+    const std::size_t dot = host.rfind('.');
+    if (host.empty() || dot == std::string::npos || dot == 0 || dot + 1 >= host.size()) return target;
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')) return target;
+    const std::string tld = host.substr(dot + 1, host.find(':', dot) == std::string::npos ? std::string::npos
+                                                                                        : host.find(':', dot) - dot - 1);
+    for (char c : tld)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return target;
+    if (target.find(' ') != std::string::npos) return target;
+    return "https://" + target;
+}
+
 void DesktopOpener::Open(const std::string& target) {
-    const std::string resolved = AbsoluteTarget(target);
-    SpawnDetached(OpenCommand(ClassifyTarget(resolved), resolved));
+    std::string resolved = AbsoluteTarget(target);
+    const TargetKind kind = ClassifyTarget(resolved);
+    struct stat st {};
+    // An address typed without a scheme opens in the browser, as it does on the desktop people come from.
+    if (kind == TargetKind::DefaultHandler && stat(resolved.c_str(), &st) != 0) resolved = WithWebScheme(resolved);
+    SpawnDetached(OpenCommand(kind, resolved));
 }
 
 }  // namespace varnholm

@@ -26,6 +26,10 @@ bool SpawnDetached(const std::vector<std::string>& argv);
 // name never picks up another program of the same name on PATH.
 std::string AbsoluteTarget(const std::string& target);
 
+// "www.example.com" or "example.org/page" gets "https://" in front; anything
+// else (a scheme already, a name with spaces, a file) is left as it is.
+std::string WithWebScheme(const std::string& target);
+
 class DesktopOpener : public TargetOpener {
 public:
     void Open(const std::string& target) override;

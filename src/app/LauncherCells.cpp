@@ -1,0 +1,201 @@
+// The cell commands of the core: the cell menu, the modify dialog's OK,
+// linking a file, folder or address, dropped files and page titles.
+#include <filesystem>
+
+#include "app/Launcher.h"
+#include "app/WindowControl.h"
+#include "cells/CellCommands.h"
+#include "common/Text.h"
+#include "hotkeys/GlobalHotkeys.h"
+
+namespace varnholm {
+namespace {
+
+// A missing target is a web address, a folder a folder, anything else a file.
+std::string KindOf(const std::string& target) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(target, ec);
+    if (target.empty() || ec || !std::filesystem::exists(status)) return kKindSite;
+    return std::filesystem::is_directory(status) ? kKindFolder : kKindFile;
+}
+
+}  // namespace
+
+ShortcutEntry* Launcher::MenuCell() {
+    if (!board_.run.currentButton) return nullptr;
+    return &board_.CellOf(*board_.run.currentButton);
+}
+
+Launcher::CellMenu Launcher::OpenCellMenu(ButtonRef button) {
+    SyncWithDisk();
+    board_.run.currentButton = button;
+    return {board_.CellOf(button).InUse(), board_.run.clipboardSource.has_value()};
+}
+
+void Launcher::CutCell() {
+    RunState& run = board_.run;
+    if (!MenuCell() || !MenuCell()->InUse()) return;
+    run.cutPending = true;
+    run.clipboardSource = run.currentButton;
+    run.clipboardPage = run.currentPage;
+}
+
+void Launcher::CopyCellCommand() {
+    RunState& run = board_.run;
+    if (!MenuCell() || !MenuCell()->InUse()) return;
+    run.copyPending = true;
+    run.clipboardSource = run.currentButton;
+    run.clipboardPage = run.currentPage;
+}
+
+void Launcher::PasteCell() {
+    SyncWithDisk();
+    RunState& run = board_.run;
+    if (!run.clipboardSource || !run.currentButton) return;
+    const ButtonRef target = *run.currentButton;
+    if (board_.CellOf(target).InUse() && !messages_.Ask("是否覆盖？", "注意！")) return;
+    const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
+    const ButtonRef source = *run.clipboardSource;
+    if (run.cutPending) {
+        run.cutPending = false;
+        MoveCell(board_, run.iconsDir, source, target, run.clipboardPage, run.currentPage);
+        if (source.cellGroup == kFunctionRowGroup || run.clipboardPage == run.currentPage) view_.ShowCell(source);
+        view_.ShowCell(target);
+        const ShortcutEntry& moved = board_.CellOf(target);
+        varnholm::RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId, hotkeys_, messages_);
+        if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
+    } else if (run.copyPending) {
+        run.copyPending = false;
+        // The copy lands on its own position, so its icon is made afresh for it.
+        CopyCell(board_, run.iconsDir, source, target, run.clipboardPage, run.currentPage);
+        view_.ShowCell(target);
+        if (replacedId != board_.CellOf(target).hotkeyId) ReleaseIfUnused(replacedId);
+    }
+    Save();
+}
+
+void Launcher::ClearCellCommand() {
+    SyncWithDisk();
+    ShortcutEntry* cell = MenuCell();
+    if (!cell || !cell->InUse()) return;
+    const std::int32_t id = cell->hotkeyId;
+    EmptyCell(*cell);
+    DeleteIconCacheFile(board_.run.iconsDir, *board_.run.currentButton, board_.run.currentPage);
+    view_.ShowCell(*board_.run.currentButton);
+    ReleaseIfUnused(id);
+    Save();
+}
+
+void Launcher::OpenContainingFolder() {
+    const ShortcutEntry* cell = MenuCell();
+    const std::string path = cell ? cell->path : std::string();
+    std::size_t cut = path.rfind('\\');
+    if (cut == std::string::npos) cut = path.rfind('/');
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut == 0 ? 1 : cut);
+    if (folder.empty()) {
+        messages_.Tell("目录读取失败。。。");
+        return;
+    }
+    LaunchTarget(folder, window_, opener_);
+}
+
+Launcher::CellEdit Launcher::CellForEditing() const {
+    if (!board_.run.currentButton) return {};
+    const ShortcutEntry& cell = board_.CellOf(*board_.run.currentButton);
+    return {cell.title, cell.path, {cell.virtualKeyCode, cell.modifiers}};
+}
+
+void Launcher::ModifyCell(const CellEdit& edit) {
+    SyncWithDisk();
+    if (!board_.run.currentButton) return;
+    const ButtonRef button = *board_.run.currentButton;
+    ShortcutEntry& cell = board_.CellOf(button);
+    // The icon shown must be the new target's: the position's cached icon is
+    // made again whatever changed.
+    DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);
+    cell.path = edit.target;
+    cell.title = edit.title;
+    cell.kind = KindOf(edit.target);
+    view_.ShowCell(button);
+
+    const HotkeyCode code = edit.hotkey;
+    if (code.virtualKeyCode == 0 && code.modifiers == 0) {
+        // The hotkey was removed in the dialog: released, not kept for the next start.
+        const std::int32_t old = cell.hotkeyId;
+        cell.modifiers = cell.virtualKeyCode = 0;
+        cell.hotkeyId = 0;
+        ReleaseIfUnused(old);
+    } else if (code.virtualKeyCode != 0 && code.modifiers != 0 &&
+               !(code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers)) {
+        const std::int32_t old = cell.hotkeyId;
+        const HotkeyCode oldCode{cell.virtualKeyCode, cell.modifiers};
+        std::int32_t id = CellHotkeyId(button.cellGroup, board_.run.currentPage, button.cellIndex);
+        // Ids need not match places (copies, boards from elsewhere): never take another cell's.
+        if (const ShortcutEntry* holder = FindHotkeyCell(board_, id); holder && holder != &cell)
+            id = FreeCellHotkeyId(board_, button.cellGroup, board_.run.currentPage);
+        cell.hotkeyId = 0;  // while it changes, the cell holds no id
+        ReleaseIfUnused(old);
+        if (hotkeys_.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
+            cell.virtualKeyCode = code.virtualKeyCode;
+            cell.modifiers = code.modifiers;
+            cell.hotkeyId = id;
+            messages_.Tell(kHotkeyRegistered);
+        } else {
+            // The old combination goes on working: a failed change takes nothing away.
+            cell.hotkeyId = old;
+            hotkeys_.Register(old, ToRegisterModifiers(oldCode.modifiers), oldCode.virtualKeyCode);
+            messages_.Tell(kHotkeyTaken);
+        }
+    }
+    Save();
+}
+
+void Launcher::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
+    ShortcutEntry& cell = board_.CellOf(button);
+    cell.path = path;
+    cell.kind = kind;
+    cell.title = title;
+    DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);  // the icon of the new target
+    view_.ShowCell(button);
+    Save();
+}
+
+void Launcher::LinkFile(const std::string& path) {
+    SyncWithDisk();
+    if (board_.run.currentButton && !path.empty()) Link(*board_.run.currentButton, path, kKindFile, TitleFromPath(path));
+}
+
+void Launcher::LinkFolder(const std::string& path) {
+    SyncWithDisk();
+    if (board_.run.currentButton && !path.empty())
+        Link(*board_.run.currentButton, path, kKindFolder, TitleFromPath(path));
+}
+
+void Launcher::LinkSite(const std::string& title, const std::string& address) {
+    SyncWithDisk();
+    if (board_.run.currentButton) Link(*board_.run.currentButton, address, kKindSite, title);
+}
+
+void Launcher::DropFiles(ButtonRef button, const std::vector<std::string>& paths) {
+    SyncWithDisk();
+    if (paths.empty()) return;
+    if (board_.CellOf(button).InUse() && !messages_.Ask("是否覆盖？", "提示")) return;
+    const std::string& path = paths.front();
+    std::error_code ec;
+    const std::string kind = std::filesystem::is_directory(path, ec) ? kKindFolder : kKindFile;
+    Link(button, path, kind, TitleFromPath(path));
+}
+
+void Launcher::SetPageTitle(int page, const std::string& title) {
+    SyncWithDisk();
+    if (!IsValidPage(page)) return;
+    board_.pageTitles[page - 1] = title;
+    view_.SetTabText(page - 1, EditedTabLabel(page - 1, title));
+    Save();
+}
+
+void Launcher::ReleaseIfUnused(std::int32_t id) {
+    if (id != 0 && !FindHotkeyCell(board_, id)) hotkeys_.Unregister(id);
+}
+
+}  // namespace varnholm

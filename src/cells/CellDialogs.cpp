@@ -1,0 +1,115 @@
+#include "cells/CellDialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace varnholm {
+namespace {
+
+QDialogButtonBox* OkCancel(QDialog* dialog, const QString& ok = "确定", const QString& cancel = "取消") {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* okButton = buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    okButton->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+QLineEdit* Edit(const std::string& text, const char* id, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+    edit->setObjectName(id);
+    edit->setMinimumWidth(320);
+    return edit;
+}
+
+}  // namespace
+
+QString PickFile(QWidget* parent) { return QFileDialog::getOpenFileName(parent, QString(), QString(), "所有文件(*)"); }
+
+QString PickFolder(QWidget* parent) { return QFileDialog::getExistingDirectory(parent, "请选择目录："); }
+
+CModifyDlg::CModifyDlg(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle("修改快捷方式");
+    pickFile = [this] { return PickFile(this); };
+    pickFolder = [this] { return PickFolder(this); };
+    auto* layout = new QGridLayout(this);
+    titleEdit_ = Edit(title, "1038", this);
+    targetEdit_ = Edit(target, "1066", this);
+    hotkeyEdit_ = new HotkeyEdit(this);
+    hotkeyEdit_->setObjectName("1049");
+    hotkeyEdit_->setValue(ToControlValue(hotkey));
+    auto* browseFile = new QPushButton("浏览文件", this);
+    browseFile->setObjectName("1086");
+    auto* browseFolder = new QPushButton("浏览目录", this);
+    browseFolder->setObjectName("1087");
+    for (QPushButton* b : {browseFile, browseFolder}) b->setAutoDefault(false);
+    connect(browseFile, &QPushButton::clicked, this, [this] {
+        const QString path = pickFile();
+        if (!path.isEmpty()) targetEdit_->setText(path);  // the title stays as it is
+    });
+    connect(browseFolder, &QPushButton::clicked, this, [this] {
+        const QString path = pickFolder();
+        if (!path.isEmpty()) targetEdit_->setText(path);
+    });
+    layout->addWidget(new QLabel("标题："), 0, 0);
+    layout->addWidget(titleEdit_, 0, 1, 1, 2);
+    layout->addWidget(new QLabel("目标："), 1, 0);
+    layout->addWidget(targetEdit_, 1, 1, 1, 2);
+    layout->addWidget(browseFile, 2, 1);
+    layout->addWidget(browseFolder, 2, 2);
+    layout->addWidget(new QLabel("热键："), 3, 0);
+    layout->addWidget(hotkeyEdit_, 3, 1, 1, 2);
+    layout->addWidget(OkCancel(this), 4, 0, 1, 3);
+    titleEdit_->setFocus();
+}
+
+CAttatchSiteDlg::CAttatchSiteDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("关联网址");
+    auto* layout = new QGridLayout(this);
+    titleEdit_ = Edit("", "1037", this);
+    addressEdit_ = Edit("http://", "1038", this);
+    auto* http = new QLabel("<a href=\"#\">http://</a>", this);
+    http->setObjectName("1053");
+    auto* www = new QLabel("<a href=\"#\">www.</a>", this);
+    www->setObjectName("1051");
+    connect(http, &QLabel::linkActivated, this, [this] { ClickHttp(); });
+    connect(www, &QLabel::linkActivated, this, [this] { ClickWww(); });
+    layout->addWidget(new QLabel("标题："), 0, 0);
+    layout->addWidget(titleEdit_, 0, 1, 1, 2);
+    layout->addWidget(new QLabel("网址："), 1, 0);
+    layout->addWidget(addressEdit_, 1, 1, 1, 2);
+    layout->addWidget(http, 2, 1);
+    layout->addWidget(www, 2, 2);
+    layout->addWidget(OkCancel(this), 3, 0, 1, 3);
+    titleEdit_->setFocus();
+}
+
+// Neither helper looks at what the box holds already, as they always have.
+void CAttatchSiteDlg::ClickHttp() {
+    addressEdit_->setText("http://" + addressEdit_->text());
+    addressEdit_->setFocus();
+    addressEdit_->setCursorPosition(static_cast<int>(addressEdit_->text().size()));
+}
+
+void CAttatchSiteDlg::ClickWww() {
+    addressEdit_->setText(addressEdit_->text() + "www.");
+    addressEdit_->setFocus();
+    addressEdit_->setCursorPosition(static_cast<int>(addressEdit_->text().size()));
+}
+
+CTabControlEditTitleDlg::CTabControlEditTitleDlg(const std::string& title, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("修改标题");
+    auto* layout = new QGridLayout(this);
+    edit_ = Edit(title, "1037", this);
+    layout->addWidget(new QLabel("标题："), 0, 0);
+    layout->addWidget(edit_, 0, 1);
+    layout->addWidget(OkCancel(this, "确定(Enter)", "取消(ESC)"), 1, 0, 1, 2);
+    edit_->setFocus();
+}
+
+}  // namespace varnholm

@@ -1,0 +1,69 @@
+#pragma once
+// The small dialogs of the cell and tab menus. Each takes its data in and
+// gives it back; the core applies it.
+#include <QDialog>
+#include <QLineEdit>
+#include <functional>
+#include <string>
+
+#include "hotkeys/CHotkeysDlg.h"
+#include "hotkeys/HotkeyCode.h"
+
+namespace varnholm {
+
+// Dialog 139 "修改快捷方式": title, target with file and folder browsing, hotkey.
+class CModifyDlg : public QDialog {
+    Q_OBJECT
+public:
+    CModifyDlg(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent);
+    std::string title() const { return titleEdit_->text().toStdString(); }
+    std::string target() const { return targetEdit_->text().toStdString(); }
+    HotkeyCode hotkey() const { return FromControlValue(hotkeyEdit_->value()); }
+    QLineEdit* titleEdit() const { return titleEdit_; }
+    QLineEdit* targetEdit() const { return targetEdit_; }
+    HotkeyEdit* hotkeyEdit() const { return hotkeyEdit_; }
+
+    // Where the browse buttons get their paths; tests answer without a file dialog.
+    std::function<QString()> pickFile;
+    std::function<QString()> pickFolder;
+
+private:
+    QLineEdit* titleEdit_;
+    QLineEdit* targetEdit_;
+    HotkeyEdit* hotkeyEdit_;
+};
+
+// Dialog 142 "关联网址": a title and an address, with the "http://" and "www." helpers.
+class CAttatchSiteDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAttatchSiteDlg(QWidget* parent);
+    std::string siteTitle() const { return titleEdit_->text().toStdString(); }
+    std::string siteAddress() const { return addressEdit_->text().toStdString(); }
+    QLineEdit* titleEdit() const { return titleEdit_; }
+    QLineEdit* addressEdit() const { return addressEdit_; }
+    void ClickHttp();
+    void ClickWww();
+
+private:
+    QLineEdit* titleEdit_;
+    QLineEdit* addressEdit_;
+};
+
+// Dialog 143 "修改标题": the title of one page.
+class CTabControlEditTitleDlg : public QDialog {
+    Q_OBJECT
+public:
+    CTabControlEditTitleDlg(const std::string& title, QWidget* parent);
+    std::string pageTitleText() const { return edit_->text().toStdString(); }
+    QLineEdit* edit() const { return edit_; }
+
+private:
+    QLineEdit* edit_;
+};
+
+// The file and folder pickers of the link commands and the modify dialog.
+QString PickFile(QWidget* parent);
+QString PickFolder(QWidget* parent);
+
+}  // namespace varnholm

@@ -1,0 +1,90 @@
+#include "cells/MenuPictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace varnholm {
+namespace {
+
+const QColor kInk(0x3A, 0x45, 0x55);
+const QColor kPaper(0xFA, 0xFB, 0xFD);
+const QColor kBlue(0x34, 0x6D, 0xA8);
+
+void Sheet(QPainter& p, QRectF r) {
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kPaper);
+    p.drawRect(r);
+    p.setPen(QPen(QColor(0x9A, 0xA4, 0xB2), 1));
+    for (qreal y = r.top() + 3; y < r.bottom() - 1; y += 2.5) p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
+}  // namespace
+
+QIcon MenuIcon(MenuPicture picture) {
+    QPixmap pixmap(19, 19);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (picture) {
+        case MenuPicture::Cut:
+            p.setPen(QPen(kInk, 1.4));
+            p.drawLine(QPointF(5, 2), QPointF(12, 12));
+            p.drawLine(QPointF(14, 2), QPointF(7, 12));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(kBlue, 1.6));
+            p.drawEllipse(QRectF(2.5, 11.5, 5, 5));
+            p.drawEllipse(QRectF(11.5, 11.5, 5, 5));
+            break;
+        case MenuPicture::Copy:
+            Sheet(p, QRectF(2.5, 2.5, 9, 11));
+            Sheet(p, QRectF(7.5, 5.5, 9, 11));
+            break;
+        case MenuPicture::Paste:
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(QColor(0xC8, 0x96, 0x4B));
+            p.drawRoundedRect(QRectF(2.5, 3.5, 12, 14), 1.5, 1.5);
+            p.setBrush(QColor(0xB0, 0xB8, 0xC4));
+            p.drawRect(QRectF(5.5, 1.5, 6, 3));
+            Sheet(p, QRectF(8.5, 7.5, 8, 10));
+            break;
+        case MenuPicture::Clear:
+            p.setPen(QPen(QColor(0xC0, 0x39, 0x2B), 2.2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(4, 4), QPointF(15, 15));
+            p.drawLine(QPointF(15, 4), QPointF(4, 15));
+            break;
+        case MenuPicture::LinkFile: {
+            QPainterPath page;
+            page.moveTo(4.5, 1.5);
+            page.lineTo(11.5, 1.5);
+            page.lineTo(15.5, 5.5);
+            page.lineTo(15.5, 17.5);
+            page.lineTo(4.5, 17.5);
+            page.closeSubpath();
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(kPaper);
+            p.drawPath(page);
+            p.drawLine(QPointF(11.5, 1.5), QPointF(11.5, 5.5));
+            p.drawLine(QPointF(11.5, 5.5), QPointF(15.5, 5.5));
+            break;
+        }
+        case MenuPicture::LinkFolder:
+            p.setPen(QPen(QColor(0xB0, 0x7A, 0x10), 1));
+            p.setBrush(QColor(0xF2, 0xB8, 0x3A));
+            p.drawRoundedRect(QRectF(1.5, 3.5, 7, 4), 1, 1);
+            p.drawRoundedRect(QRectF(1.5, 5.5, 16, 11), 1.5, 1.5);
+            break;
+        case MenuPicture::LinkSite:
+            p.setPen(QPen(QColor(0x1C, 0x5C, 0xA8), 1));
+            p.setBrush(QColor(0x3A, 0x8E, 0xE6));
+            p.drawEllipse(QRectF(1.5, 1.5, 16, 16));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(0xE8, 0xF3, 0xFF), 1));
+            p.drawEllipse(QRectF(6, 1.5, 7, 16));
+            p.drawLine(QPointF(1.5, 9.5), QPointF(17.5, 9.5));
+            break;
+    }
+    return QIcon(pixmap);
+}
+
+}  // namespace varnholm

@@ -1,0 +1,241 @@
+// The cell commands of the core through the shared recording ports: the cell
+// menu, the modify dialog's OK, linking, dropping and page titles.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "app/Launcher.h"
+#include "hotkeys/GlobalHotkeys.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
+constexpr ButtonRef Grid(int slot) { return {kGridGroup, slot}; }
+constexpr ButtonRef Row(int index) { return {kFunctionRowGroup, index}; }
+
+class CellCommandsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingWindow window;
+    RecordingView view;
+    ScriptedMessages messages;
+    RecordingOpener opener;
+    FakeHotkeys hotkeys;
+    ports::RecordingAutostart autostart;
+    ports::NoOldEntries oldEntries;
+    std::unique_ptr<Launcher> core;
+
+    void Start(const Board& b) {
+        ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
+        autostart.exists = true;
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries},
+                                          "/bin/true", dir.path().string());
+        core->Start();
+    }
+    const Board& board() const { return core->board(); }
+    Board Saved() {
+        Board saved = DefaultBoard();
+        FakeLoadTarget target;
+        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+        return saved;
+    }
+    std::string Icon(const char* name) { return dir / ("icons/" + std::string(name)); }
+    void Cache(const char* name) { WriteText(Icon(name), "icon"); }
+    std::string OpenedPath(std::uint16_t key) {
+        Board copy = board();
+        const ShortcutEntry* cell = FindHotkeyCell(copy, hotkeys.IdFor(kCtrlAlt, key));
+        return cell ? cell->path : "(nothing)";
+    }
+};
+
+}  // namespace
+
+TEST_F(CellCommandsTest, PasteTakesTheSourceAtItsOwnPageAndCutOntoItselfKeepsTheCell) {
+    Board b = DefaultBoard();
+    b.GridCell(2, 0) = {"/page2", "FILE", "p2", 0, 0, 0};
+    b.GridCell(3, 0) = {"/page3", "FILE", "p3", 0, 0, 0};
+    Start(b);
+    core->ShowPage(2);
+    EXPECT_TRUE(core->OpenCellMenu(Grid(0)).cellInUse);
+    EXPECT_FALSE(core->OpenCellMenu(Grid(0)).canPaste);
+    core->CopyCellCommand();
+    core->ShowPage(3);  // the page shown now also has a cell at Q
+    core->OpenCellMenu(Grid(5));
+    core->PasteCell();
+    EXPECT_EQ(Saved().GridCell(3, 5).path, "/page2");
+
+    core->OpenCellMenu(Grid(0));
+    core->CutCell();
+    messages.answers = {true};
+    core->PasteCell();  // onto itself, after the overwrite question
+    EXPECT_EQ(Saved().GridCell(3, 0).path, "/page3");
+    EXPECT_THAT(messages.asked, ElementsAre("是否覆盖？"));
+
+    messages.answers = {true};
+    std::filesystem::remove(dir / "shortcuts.xml");
+    core->PasteCell();  // nothing pending any more: nothing changes, but the board is saved
+    EXPECT_EQ(Saved().GridCell(3, 0).path, "/page3");
+    EXPECT_EQ(messages.unexpectedQuestions, 0);
+}
+
+TEST_F(CellCommandsTest, CopiesShareTheirHotkeyAndNoClearLeavesAGrabWithNothingBehindIt) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 3) = {"/a", "FILE", "a", 6, 'A', 2003};
+    b.GridCell(1, 4) = {"/old", "FILE", "old", 6, 'O', 2004};
+    Start(b);
+    core->OpenCellMenu(Grid(3));
+    core->CopyCellCommand();
+    core->OpenCellMenu(Grid(4));
+    messages.answers = {true};
+    core->PasteCell();
+    EXPECT_EQ(Saved().GridCell(1, 4), (ShortcutEntry{"/a", "FILE", "a", 6, 'A', 2003}));
+    EXPECT_EQ(OpenedPath('A'), "/a");               // the first of the two copies
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'O'), 0);    // the replaced cell's combination is free
+
+    core->OpenCellMenu(Grid(3));
+    core->ClearCellCommand();
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 2003);  // the copy still holds it, and opens
+    EXPECT_EQ(OpenedPath('A'), "/a");
+    core->OpenCellMenu(Grid(4));
+    core->ClearCellCommand();
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);     // the last one released it
+    EXPECT_FALSE(Saved().GridCell(1, 4).InUse());
+}
+
+TEST_F(CellCommandsTest, AFunctionKeyCellPastedIntoTheGridMovesWithItsHotkey) {
+    Board b = DefaultBoard();
+    b.functionRow[2] = {"/f3", "FILE", "f3", 6, 'F', 1002};
+    Start(b);
+    core->OpenCellMenu(Row(2));
+    core->CutCell();
+    core->ShowPage(2);
+    view.drawn.clear();
+    core->OpenCellMenu(Grid(7));
+    core->PasteCell();
+    const Board saved = Saved();
+    EXPECT_FALSE(saved.functionRow[2].InUse());
+    EXPECT_EQ(saved.GridCell(2, 7), (ShortcutEntry{"/f3", "FILE", "f3", 6, 'F', 1002}));
+    EXPECT_EQ(OpenedPath('F'), "/f3");
+    EXPECT_THAT(view.drawn, ElementsAre(Row(2), Grid(7)));  // the row button is blanked at once
+}
+
+TEST_F(CellCommandsTest, IconCacheFilesGoWhereTheirCellChanged) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/a", "FILE", "a", 0, 0, 0};
+    b.GridCell(1, 1) = {"/b", "FILE", "b", 0, 0, 0};
+    b.GridCell(1, 2) = {"/c", "FILE", "c", 0, 0, 0};
+    Start(b);
+    for (const char* f : {"Icon_1_0.ico", "Icon_1_1.ico", "Icon_1_2.ico", "Icon_1_5.ico"}) Cache(f);
+    core->OpenCellMenu(Grid(0));
+    core->CutCell();
+    core->OpenCellMenu(Grid(5));
+    core->PasteCell();  // a move: source and destination
+    EXPECT_FALSE(std::filesystem::exists(Icon("Icon_1_0.ico")));
+    EXPECT_FALSE(std::filesystem::exists(Icon("Icon_1_5.ico")));
+    EXPECT_TRUE(std::filesystem::exists(Icon("Icon_1_1.ico")));
+    core->OpenCellMenu(Grid(1));
+    core->ClearCellCommand();
+    EXPECT_FALSE(std::filesystem::exists(Icon("Icon_1_1.ico")));
+    core->OpenCellMenu(Grid(2));
+    core->ModifyCell({"c", "/c", {}});  // even with the same target: the icon is made afresh
+    EXPECT_FALSE(std::filesystem::exists(Icon("Icon_1_2.ico")));
+}
+
+TEST_F(CellCommandsTest, ModifyStoresTitleTargetKindAndHotkey) {
+    std::filesystem::create_directory(dir.path() / "folder");
+    WriteText(dir / "file.txt", "x");
+    Board b = DefaultBoard();
+    b.GridCell(4, 0) = {"/x", "FILE", "x", 6, 'A', 2001};  // carries the id of slot 1's place
+    b.GridCell(4, 1) = {"/y", "FILE", "y", 6, 'Y', 2300};  // and slot 0's
+    Start(b);
+    core->ShowPage(4);
+    core->OpenCellMenu(Grid(1));
+    EXPECT_EQ(core->CellForEditing().target, "/y");
+
+    struct Case { std::string target; const char* kind; };
+    for (const Case& c : {Case{dir / "folder", kKindFolder}, Case{dir / "file.txt", kKindFile},
+                          Case{"www.example.com", kKindSite}, Case{"", kKindSite}}) {
+        core->ModifyCell({"标题", c.target, {'Y', 6}});
+        EXPECT_EQ(board().GridCell(4, 1).kind, c.kind) << c.target;
+        EXPECT_EQ(board().GridCell(4, 1).path, c.target);
+    }
+    core->ModifyCell({"y", "/y", {'B', 6}});  // its place's id, 2301, is free
+    EXPECT_EQ(board().GridCell(4, 1).hotkeyId, 2301);
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'Y'), 0);
+    EXPECT_EQ(OpenedPath('B'), "/y");
+    EXPECT_EQ(messages.told.back(), "全局快捷键注册成功！");
+
+    core->OpenCellMenu(Grid(0));
+    core->ModifyCell({"x", "/x", {'C', 6}});  // its place's id is slot 1's now: another one is taken
+    EXPECT_EQ(OpenedPath('C'), "/x");
+    EXPECT_EQ(OpenedPath('B'), "/y");
+
+    hotkeys.takenElsewhere.insert({kCtrlAlt, 'T'});
+    core->ModifyCell({"x", "/x", {'T', 6}});
+    EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
+    EXPECT_EQ(OpenedPath('C'), "/x");  // the old hotkey goes on working
+
+    core->ModifyCell({"x", "/x", {0, 0}});  // the hotkey removed in the dialog is released
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'C'), 0);
+    EXPECT_EQ(Saved().GridCell(4, 0).hotkeyId, 0);
+    EXPECT_EQ(Saved().GridCell(4, 0).virtualKeyCode, 0);
+}
+
+TEST_F(CellCommandsTest, LinkingKeepsTheHotkeyAndDroppingAsksFirstAndTakesTheFirstFile) {
+    std::filesystem::create_directory(dir.path() / "my.folder");
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/old", "FILE", "old", 6, 'A', 2000};
+    Start(b);
+    core->OpenCellMenu(Grid(0));
+    core->LinkFile("/usr/share/doc/notes.v2.txt");
+    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"/usr/share/doc/notes.v2.txt", "FILE", "notes.v2", 6, 'A', 2000}));
+    core->HotkeyPressed(2000);
+    EXPECT_THAT(opener.opened, ElementsAre("/usr/share/doc/notes.v2.txt"));
+    core->LinkFolder(dir / "my.folder");
+    EXPECT_EQ(Saved().GridCell(1, 0).title, "my");
+    EXPECT_EQ(Saved().GridCell(1, 0).kind, "FOLDER");
+    core->LinkSite("例子", "http://example.org");
+    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"http://example.org", "SITE", "例子", 6, 'A', 2000}));
+
+    messages.answers = {false};
+    core->DropFiles(Grid(0), {dir / "my.folder"});
+    EXPECT_EQ(Saved().GridCell(1, 0).path, "http://example.org");
+    core->DropFiles(Grid(3), {dir / "my.folder", "/etc/hosts"});  // empty cell: no question
+    EXPECT_EQ(Saved().GridCell(1, 3), (ShortcutEntry{dir / "my.folder", "FOLDER", "my", 0, 0, 0}));
+    core->DropFiles(Grid(4), {"/gone/report"});
+    EXPECT_EQ(Saved().GridCell(1, 4).kind, "FILE");
+    EXPECT_EQ(Saved().GridCell(1, 4).title, "report");
+    EXPECT_EQ(messages.asked.size(), 1u);
+}
+
+TEST_F(CellCommandsTest, PageTitlesLabelTheirTabAndAreSaved) {
+    Start(DefaultBoard());
+    core->SetPageTitle(10, "杂项");
+    EXPECT_EQ(view.tabs[9], "0-杂项");
+    EXPECT_EQ(Saved().pageTitles[9], "杂项");
+    core->SetPageTitle(3, "");
+    EXPECT_EQ(view.tabs[2], "3-");
+}
+
+TEST_F(CellCommandsTest, OpenContainingFolder) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/opt/tools/run.sh", "FILE", "run", 0, 0, 0};
+    b.GridCell(1, 1) = {"notes", "FILE", "notes", 0, 0, 0};
+    Start(b);
+    core->OpenCellMenu(Grid(0));
+    core->OpenContainingFolder();
+    EXPECT_THAT(opener.opened, ElementsAre("/opt/tools"));
+    core->OpenCellMenu(Grid(1));
+    core->OpenContainingFolder();
+    core->OpenCellMenu(Grid(2));
+    core->OpenContainingFolder();
+    EXPECT_THAT(messages.told, ElementsAre("目录读取失败。。。", "目录读取失败。。。"));
+}
