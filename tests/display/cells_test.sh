@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The cell menu and the tab menu on a real display, driven as a person would:
+# a right click, the arrow keys and Enter. Copy and paste a cell, clear one,
+# name a page; each is checked in shortcuts.xml.
+# Usage: cells_test.sh BUILD_DIR
+build=$1
+source "$(dirname "$0")/lib.sh"
+
+prepare "$work"
+make_script "$work/q.sh" q
+{ printf '<NewDataSet>'; rec 2 1 0 "$work/q.sh" FILE Q脚本 6 81 2000; rec 2 1 2 /etc/hosts FILE hosts
+  option optionsAtMainForm CheckBoxDragDropMode true; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
+start "$work"
+measure
+dump() { "$build/varnholm-files" dump-board "$work/shortcuts.xml"; }
+menu_pick() { # x y downs: right click, then the item that many steps down
+  xdotool mousemove "$1" "$2" click 3
+  sleep 0.4
+  for _ in $(seq "$3"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.4
+}
+
+# Copy Q (third item), paste onto W (fourth item).
+menu_pick "$(grid_x 0)" "$(grid_y 0)" 3
+menu_pick "$(grid_x 1)" "$(grid_y 1)" 4
+dump | grep -q "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\",\"kind\":\"FILE\",\"title\":\"Q脚本\",\"modifiers\":6,\"virtualKeyCode\":81,\"hotkeyId\":2000" ||
+  fail "copy and paste did not put Q's cell on W: $(dump)"
+
+# Clear E (fifth item).
+menu_pick "$(grid_x 2)" "$(grid_y 2)" 5
+dump | grep -q '"path":"/etc/hosts"' && fail "clear left the cell: $(dump)"
+
+# The copy's hotkey opens a cell; clearing Q leaves the copy's hotkey working.
+menu_pick "$(grid_x 0)" "$(grid_y 0)" 5
+xdotool key ctrl+alt+q
+wait_for has_run "q 0" || fail "the copied cell's hotkey died with the cleared original"
+
+# Name page 3 from the tab menu.
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 0.3
+measure
+xdotool mousemove $((wx + ww / 10 * 2 + ww / 20)) "$tab_y" click 3
+sleep 0.4
+xdotool key Down Return
+sleep 0.6
+xdotool type --delay 20 "tools"
+xdotool key Return
+sleep 0.5
+dump | grep -q '"pageTitles":\["","","tools"' || fail "the page title was not saved for page 3: $(dump)"
+
+echo "PASS: cell and tab menus on a real display"

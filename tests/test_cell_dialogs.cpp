@@ -1,0 +1,74 @@
+// The dialogs of the cell and tab menus, and a drop from a file manager.
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <QPushButton>
+
+#include "GuiTestSupport.h"
+#include "cells/CButtonST.h"
+#include "cells/CellDialogs.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+
+TEST(ModifyDialog, ShowsTheCellBrowsesIntoTheTargetAndGivesBackWhatWasTyped) {
+    QWidget owner;
+    CModifyDlg dialog("记事本", "/usr/bin/gedit", {'N', 6}, &owner);
+    EXPECT_EQ(dialog.titleEdit()->text(), "记事本");
+    EXPECT_EQ(dialog.targetEdit()->text(), "/usr/bin/gedit");
+    EXPECT_EQ(dialog.hotkeyEdit()->text(), "CTRL+ALT+N");
+    dialog.pickFile = [] { return QString("/opt/新程序/run"); };
+    dialog.pickFolder = [] { return QString(); };  // cancelled: nothing changes
+    dialog.findChild<QPushButton*>("1086")->click();
+    EXPECT_EQ(dialog.target(), "/opt/新程序/run");
+    EXPECT_EQ(dialog.title(), "记事本");  // browsing leaves the title alone
+    dialog.findChild<QPushButton*>("1087")->click();
+    EXPECT_EQ(dialog.target(), "/opt/新程序/run");
+    dialog.titleEdit()->setText("新程序");
+    dialog.show();
+    dialog.titleEdit()->setFocus();
+    Key(dialog.titleEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.title(), "新程序");
+    EXPECT_EQ(dialog.hotkey(), (HotkeyCode{'N', 6}));
+}
+
+TEST(SiteDialog, StartsWithHttpAndItsHelpersAddTheirTextWithTheCaretAtTheEnd) {
+    QWidget owner;
+    CAttatchSiteDlg dialog(&owner);
+    EXPECT_EQ(dialog.siteAddress(), "http://");
+    EXPECT_EQ(dialog.siteTitle(), "");
+    dialog.ClickWww();
+    EXPECT_EQ(dialog.siteAddress(), "http://www.");
+    EXPECT_EQ(dialog.addressEdit()->cursorPosition(), 11);
+    dialog.ClickHttp();  // it never looks at what is there
+    EXPECT_EQ(dialog.siteAddress(), "http://http://www.");
+    EXPECT_EQ(dialog.addressEdit()->cursorPosition(), 18);
+}
+
+TEST(PageTitleDialog, StartsWithTheTitle) {
+    QWidget owner;
+    CTabControlEditTitleDlg dialog("工作", &owner);
+    EXPECT_EQ(dialog.pageTitleText(), "工作");
+    dialog.edit()->setText("");
+    EXPECT_EQ(dialog.pageTitleText(), "");
+}
+
+TEST(CellButton, TakesFilesDroppedFromAFileManagerAsAUriList) {
+    QWidget parent;
+    auto* button = new CButtonST(kGridGroup, 0, "Q", QFont("Arial", 8), &parent);
+    button->setGeometry(0, 0, 70, 60);
+    parent.show();
+    QStringList got;
+    QObject::connect(button, &CButtonST::filesDropped, [&](CButtonST*, const QStringList& paths) { got = paths; });
+    QMimeData data;
+    data.setData("text/uri-list", "file:///home/user/%E6%96%87%E6%A1%A3/a%20b.txt\r\nhttps://example.org/\r\nfile:///tmp\r\n");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &drop);
+    EXPECT_EQ(got, (QStringList{"/home/user/文档/a b.txt", "/tmp"}));  // local files only, in order
+}
