@@ -29,6 +29,7 @@ protected:
     FakeHotkeys hotkeys;
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
+    ports::FixedClock clock;
     std::unique_ptr<Launcher> core;
     std::string executable = "/bin/true";  // any file that exists
     bool started = false;
@@ -38,7 +39,7 @@ protected:
         window.taskbarChecked = false;
     }
     void Start(const std::string& dataFolder = {}) {
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries},
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock},
                                           executable, dataFolder.empty() ? dir.path().string() : dataFolder);
         started = core->Start();
     }
@@ -291,7 +292,7 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     WatchingMessages watching;
     autostart.exists = false;
     WriteText(dir / "timeExecutes.xml", "<broken");
-    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries},
+    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock},
                                       "/bin/true", dir.path().string());
     watching.core = core.get();
     core->Start();

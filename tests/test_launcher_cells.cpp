@@ -31,12 +31,13 @@ protected:
     FakeHotkeys hotkeys;
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
+    ports::FixedClock clock;
     std::unique_ptr<Launcher> core;
 
     void Start(const Board& b) {
         ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
         autostart.exists = true;
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries},
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock},
                                           "/bin/true", dir.path().string());
         core->Start();
     }

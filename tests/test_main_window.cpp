@@ -24,6 +24,7 @@ protected:
     FakeHotkeys hotkeys;
     ScriptedMessages messages;
     ports::NoOldEntries oldEntries;
+    ports::FixedClock clock;
     std::optional<XdgAutostart> autostart;
     std::unique_ptr<Launcher> core;
     std::unique_ptr<CQueltDlg> dlg;
@@ -37,7 +38,7 @@ protected:
         dlg.reset();
         autostart.emplace();
         dlg = std::make_unique<CQueltDlg>();
-        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries},
+        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock},
                                           dir / "varnholm", dir.path().string());
         dlg->Connect(*core);
         core->Start();

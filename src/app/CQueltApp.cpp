@@ -120,7 +120,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     FileManagerOldEntries oldEntries;
     CQueltDlg dialog;
     messages.SetOwner(&dialog);
-    Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries}, executablePath, dataFolder);
+    SystemClock clock;
+    Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries, clock}, executablePath, dataFolder);
     dialog.Connect(core);
     if (adopted)
         core.SetStartNotice("程序所在的文件夹 " + exeDir + " 不可写入，其中的设置文件已复制到 " + dataFolder +
@@ -134,6 +135,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     }
     instance.onBringUp = [&core] { core.CallUp(); };
     if (!core.Start()) return 0;
+    dialog.StartMinuteTicks();
     // Hand edits of the settings files while we run are read again. The
     // folder is watched, since every save replaces the files by a rename;
     // a burst of changes (an editor's save) is read once.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QDateTime>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "cells/CellDialogs.h"
 #include "cells/MenuPictures.h"
 #include "hotkeys/CHotkeysDlg.h"
+#include "timedruns/TimedRunDialogs.h"
 #include "platform/linux/X11Hotkeys.h"
 
 namespace varnholm {
@@ -90,7 +92,7 @@ void CQueltDlg::BuildMenu() {
     add(settings, "快捷键设置", [this] { OnHotkeySettings(); });
     add(settings, "选项", nullptr);
     QMenu* tools = menuBar()->addMenu("小工具");
-    add(tools, "定时运行", nullptr);
+    add(tools, "定时运行", [this] { OnTimedRuns(); });
     QMenu* help = menuBar()->addMenu("帮助");
     add(help, "检查更新 (请确保已连接互联网)", nullptr);
     add(help, "官方网站", nullptr);
@@ -241,6 +243,27 @@ void CQueltDlg::OnHotkeySettings() {
                            this);
         dialog.exec();
     });
+}
+
+void CQueltDlg::OnTimedRuns() {
+    core_->Modal([&] {
+        CTimeExecuteListDlg dialog(*core_, this);
+        if (dialog.exec() == QDialog::Accepted) core_->ConfirmTimedRuns();
+    });
+}
+
+void CQueltDlg::StartMinuteTicks() {
+    // Each tick lands just after the start of a minute, so every minute gets
+    // exactly one, whatever the clock or a suspend did in between.
+    if (!minuteTimer_.isSingleShot()) {
+        minuteTimer_.setSingleShot(true);
+        connect(&minuteTimer_, &QTimer::timeout, this, [this] {
+            core_->MinuteTick();
+            StartMinuteTicks();
+        });
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    minuteTimer_.start(static_cast<int>(60000 - now % 60000 + 200));
 }
 
 void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -41,6 +42,8 @@ public:
 
     // A global hotkey was pressed; `timestamp` is the server time of the key press.
     void OnHotkey(int id, quint32 timestamp);
+    // Timed runs are checked at the start of every minute from now on.
+    void StartMinuteTicks();
     // The window manager made another window the active one.
     void OnActiveWindowChanged(quint32 window);
     // Deactivation is then told by the window manager, not by losing the keyboard.
@@ -86,6 +89,7 @@ private:
     void CreatePages();
     void CreateGrid();
     void OnHotkeySettings();
+    void OnTimedRuns();
     void ShowCellMenu(CButtonST* button, QPoint at);
     void ShowTabMenu(QPoint at);
     void ModifyCell();
@@ -102,6 +106,7 @@ private:
     quint32 activationTime_ = 0;
     bool dragCursor_ = false;
     bool quitting_ = false;
+    QTimer minuteTimer_;
     bool followActiveWindow_ = false;
     bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;

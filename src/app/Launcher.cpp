@@ -29,6 +29,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
       hotkeys_(ports.hotkeys),
       autostart_(ports.autostart),
       oldEntries_(ports.oldEntries),
+      clock_(ports.clock),
       executablePath_(std::move(executablePath)),
       suppression_(board_.run.suppressAutoHide),
       messages_(ports.messages, *this) {

@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "platform/Ports.h"
 #include "settings/CXML.h"
+#include "timedruns/Scheduler.h"
 #include "timedruns/TimeExecute.h"
 
 namespace varnholm {
@@ -23,6 +24,7 @@ struct LauncherPorts {
     HotkeyPort& hotkeys;
     AutostartPort& autostart;
     OldEntriesPort& oldEntries;
+    ClockPort& clock;
 };
 
 // What a key press in the window leaves for the widgets to do.
@@ -87,6 +89,17 @@ public:
     void DropFiles(ButtonRef button, const std::vector<std::string>& paths);
     // Page 1..10 gets a title; the tab shows it at once.
     void SetPageTitle(int page, const std::string& title);
+
+    // --- timed runs
+    // Once a minute (or more often): opens every run due in the minutes not checked yet.
+    void MinuteTick();
+    // The list dialog's actions; each is written to timeExecutes.xml at once.
+    void AddTimedRun(const TimeExecute& run);
+    void ReplaceTimedRun(std::size_t index, const TimeExecute& run);
+    void PauseTimedRun(std::size_t index);
+    void DeleteTimedRun(std::size_t index);
+    // 执行: written, and the user told how many runs the timer now has.
+    void ConfirmTimedRuns();
 
     // --- the window
     void HotkeyPressed(std::int32_t id);
@@ -161,6 +174,7 @@ private:
     void ApplyDragMode(bool on);
     void TellUnreadable(const std::string& path, const std::string& reason);
     void EndProgram();
+    bool SaveTimedRuns();
     // The cell of the button the menu was opened on, or null.
     ShortcutEntry* MenuCell();
     // Stores a linked target in the cell and saves; the hotkey stays as it is.
@@ -176,6 +190,8 @@ private:
     HotkeyPort& hotkeys_;
     AutostartPort& autostart_;
     OldEntriesPort& oldEntries_;
+    ClockPort& clock_;
+    MinuteCursor minutes_;
     std::string executablePath_;
     AutoHideSuppression suppression_;
     SuppressingMessages messages_;

@@ -1,0 +1,246 @@
+#include "timedruns/TimedRunDialogs.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/Launcher.h"
+#include "cells/CellDialogs.h"
+#include "timedruns/Scheduler.h"
+
+namespace varnholm {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+struct GroupSpec {
+    const char* caption;
+    const char* id;
+    int count;
+    int firstCaption;  // months and days count from 1
+    int perRow;
+    std::array<const char*, 3> buttonIds;  // 全选, 反选, 清除
+};
+
+constexpr std::array<GroupSpec, 4> kGroups = {{
+    {"在每年的“月”", "1082", 12, 1, 12, {"1103", "1105", "1104"}},
+    {"在每月的“日”", "1083", 31, 1, 16, {"1090", "1096", "1091"}},
+    {"在每日的“时”", "1084", 24, 0, 12, {"1097", "1099", "1098"}},
+    {"在每时的“分”", "1085", 60, 0, 16, {"1100", "1102", "1101"}},
+}};
+
+std::uint8_t* MaskOf(TimeExecute& run, int group, std::size_t& size) {
+    switch (group) {
+        case 0: size = run.workMonth.size(); return run.workMonth.data();
+        case 1: size = run.workDay.size(); return run.workDay.data();
+        case 2: size = run.workHour.size(); return run.workHour.data();
+        default: size = run.workMinute.size(); return run.workMinute.data();
+    }
+}
+
+}  // namespace
+
+CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing, MessagePort& messages,
+                                                     QWidget* parent)
+    : QDialog(parent), messages_(messages) {
+    setWindowTitle("设置定时运行");
+    if (editing) record_ = *editing;  // a new record: Loop, every flag clear, empty texts
+    pickFile = [this] { return PickFile(this); };
+    auto* layout = new QGridLayout(this);
+
+    command_ = new QLineEdit(Q(record_.commandOrApplication), this);
+    command_->setObjectName("1066");
+    auto* browse = new QPushButton("浏览", this);
+    browse->setObjectName("1086");
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString path = pickFile();
+        if (!path.isEmpty()) command_->setText(path);
+    });
+    title_ = new QLineEdit(Q(record_.title), this);
+    title_->setObjectName("1068");
+    layout->addWidget(new QLabel("命令/程序："), 0, 0);
+    layout->addWidget(command_, 0, 1, 1, 2);
+    layout->addWidget(browse, 0, 3);
+    layout->addWidget(new QLabel("标题："), 1, 0);
+    layout->addWidget(title_, 1, 1, 1, 2);
+
+    auto* modeRow = new QHBoxLayout;
+    auto* modeGroup = new QButtonGroup(this);
+    const char* modeTexts[] = {"循环", "仅运行一次", "无效"};
+    const char* modeIds[] = {"1087", "1088", "1089"};
+    for (int mode = 0; mode < 3; ++mode) {
+        modes_[mode] = new QRadioButton(modeTexts[mode], this);
+        modes_[mode]->setObjectName(modeIds[mode]);
+        modeGroup->addButton(modes_[mode]);
+        modeRow->addWidget(modes_[mode]);
+        // A click sets the mode at once; an untouched record keeps the mode it came with.
+        connect(modes_[mode], &QRadioButton::clicked, this, [this, mode] { record_.workMode = mode; });
+    }
+    modeRow->addStretch();
+    if (record_.workMode >= 0 && record_.workMode <= 2) modes_[record_.workMode]->setChecked(true);
+    layout->addWidget(new QLabel("运行模式："), 2, 0);
+    layout->addLayout(modeRow, 2, 1, 1, 3);
+
+    const char* actionTexts[] = {"全选", "反选", "清除"};
+    for (int group = 0; group < 4; ++group) {
+        const GroupSpec& spec = kGroups[group];
+        auto* box = new QGroupBox(spec.caption, this);
+        box->setObjectName(spec.id);
+        auto* grid = new QGridLayout(box);
+        grid->setHorizontalSpacing(2);
+        grid->setVerticalSpacing(0);
+        std::size_t size = 0;
+        const std::uint8_t* mask = MaskOf(record_, group, size);
+        for (int i = 0; i < spec.count; ++i) {
+            auto* check = new QCheckBox(QString::number(i + spec.firstCaption), box);
+            check->setChecked(mask[i] != 0);
+            grid->addWidget(check, i / spec.perRow, i % spec.perRow);
+            boxes_[group].push_back(check);
+        }
+        auto* actions = new QVBoxLayout;
+        for (int action = 0; action < 3; ++action) {
+            auto* button = new QPushButton(actionTexts[action], this);
+            button->setObjectName(spec.buttonIds[action]);
+            button->setAutoDefault(false);
+            groupButtons_[group][action] = button;
+            actions->addWidget(button);
+            connect(button, &QPushButton::clicked, this, [this, group, action] {
+                for (QCheckBox* check : boxes_[group])
+                    check->setChecked(action == 0 ? true : action == 1 ? !check->isChecked() : false);
+            });
+        }
+        actions->addStretch();
+        layout->addWidget(box, 3 + group, 0, 1, 3);
+        layout->addLayout(actions, 3 + group, 3);
+    }
+
+    description_ = new QPlainTextEdit(Q(record_.description), this);
+    description_->setObjectName("1067");
+    description_->setFixedHeight(50);
+    layout->addWidget(new QLabel("描述："), 7, 0);
+    layout->addWidget(description_, 7, 1, 1, 3);
+
+    auto* save = new QPushButton("保存", this);
+    save->setDefault(true);
+    auto* cancel = new QPushButton("取消", this);
+    cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &CTimeExecuteAddAndEditDlg::Save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(save);
+    bottom->addWidget(cancel);
+    layout->addLayout(bottom, 8, 0, 1, 4);
+}
+
+void CTimeExecuteAddAndEditDlg::Save() {
+    const std::string command = command_->text().toStdString();
+    const std::string title = title_->text().toStdString();
+    if (const std::optional<std::string> error = CheckTimedRun(command, title)) {
+        messages_.Fail(*error);  // the dialog stays open with everything typed
+        return;
+    }
+    record_.commandOrApplication = command;
+    record_.title = title;
+    record_.description = description_->toPlainText().toStdString();
+    for (int group = 0; group < 4; ++group) {
+        std::size_t size = 0;
+        std::uint8_t* mask = MaskOf(record_, group, size);
+        for (std::size_t i = 0; i < size; ++i) mask[i] = boxes_[group][i]->isChecked() ? 1 : 0;
+    }
+    accept();
+}
+
+CTimeExecuteListDlg::CTimeExecuteListDlg(Launcher& core, QWidget* parent) : QDialog(parent), core_(core) {
+    setWindowTitle("定时运行列表");
+    editRecord = [this](const TimeExecute* editing) -> std::optional<TimeExecute> {
+        CTimeExecuteAddAndEditDlg dialog(editing, core_.messages(), this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.record();
+    };
+    auto* layout = new QHBoxLayout(this);
+    list_ = new QListWidget(this);
+    list_->setObjectName("1070");
+    list_->setMinimumSize(320, 230);
+    layout->addWidget(list_);
+    auto* column = new QVBoxLayout;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"1067", "新建"}, {"1069", "编辑"}, {"1071", "暂停"}, {"1068", "删除"}};
+    for (const auto& [id, text] : buttons) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(id);
+        button->setAutoDefault(false);
+        column->addWidget(button);
+    }
+    column->addStretch();
+    auto* run = new QPushButton("执行", this);
+    run->setObjectName("1");
+    run->setDefault(true);
+    auto* cancel = new QPushButton("取消", this);
+    cancel->setObjectName("2");
+    cancel->setAutoDefault(false);
+    column->addWidget(run);
+    column->addWidget(cancel);
+    layout->addLayout(column);
+    SetRecordButtons(false);
+    Refill();
+
+    const auto selected = [this]() -> std::optional<std::size_t> {
+        const int row = list_->currentRow();
+        if (row < 0 || list_->selectedItems().isEmpty()) return std::nullopt;
+        return static_cast<std::size_t>(row);
+    };
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!list_->selectedItems().isEmpty()) SetRecordButtons(true);
+    });
+    connect(button("1067"), &QPushButton::clicked, this, [this] {
+        if (const std::optional<TimeExecute> made = editRecord(nullptr)) {
+            core_.AddTimedRun(*made);
+            Refill();
+        }
+    });
+    connect(button("1069"), &QPushButton::clicked, this, [this, selected] {
+        const std::optional<std::size_t> index = selected();
+        if (!index) return;
+        const TimeExecute current = core_.timeExecutes()[*index];
+        if (const std::optional<TimeExecute> edited = editRecord(&current)) {
+            core_.ReplaceTimedRun(*index, *edited);
+            Refill();
+        }
+    });
+    connect(button("1071"), &QPushButton::clicked, this, [this, selected] {
+        if (const std::optional<std::size_t> index = selected()) {
+            core_.PauseTimedRun(*index);
+            Refill();
+        }
+    });
+    connect(button("1068"), &QPushButton::clicked, this, [this, selected] {
+        if (const std::optional<std::size_t> index = selected()) {
+            core_.DeleteTimedRun(*index);
+            Refill();
+        }
+    });
+    connect(run, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QPushButton* CTimeExecuteListDlg::button(const char* id) const { return findChild<QPushButton*>(id); }
+
+// After an action no row is selected; the record buttons stay as they are.
+void CTimeExecuteListDlg::Refill() {
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    for (const TimeExecute& run : core_.timeExecutes()) list_->addItem(Q(TimedRunRow(run)));
+    list_->setCurrentRow(-1);
+    list_->clearSelection();
+}
+
+void CTimeExecuteListDlg::SetRecordButtons(bool enabled) {
+    for (const char* id : {"1069", "1071", "1068"}) button(id)->setEnabled(enabled);
+}
+
+}  // namespace varnholm

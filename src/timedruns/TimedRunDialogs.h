@@ -1,0 +1,70 @@
+#pragma once
+// The timed-run list and the add/edit dialog.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/Ports.h"
+#include "timedruns/TimeExecute.h"
+
+namespace varnholm {
+
+class Launcher;
+
+// Dialog 183 "设置定时运行": one record, its masks as 127 check boxes.
+class CTimeExecuteAddAndEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `messages` shows the two error messages of 保存. A null `editing` makes a new record.
+    CTimeExecuteAddAndEditDlg(const TimeExecute* editing, MessagePort& messages, QWidget* parent);
+    const TimeExecute& record() const { return record_; }
+
+    QLineEdit* commandEdit() const { return command_; }
+    QLineEdit* titleEdit() const { return title_; }
+    QPlainTextEdit* descriptionEdit() const { return description_; }
+    QRadioButton* modeButton(int mode) const { return modes_.at(mode); }
+    // Group 0 months, 1 days, 2 hours, 3 minutes.
+    const std::vector<QCheckBox*>& boxes(int group) const { return boxes_.at(group); }
+    // Action 0 全选, 1 反选, 2 清除.
+    QPushButton* groupButton(int group, int action) const { return groupButtons_.at(group).at(action); }
+    void Save();
+
+    std::function<QString()> pickFile;
+
+private:
+    TimeExecute record_;
+    MessagePort& messages_;
+    QLineEdit* command_;
+    QLineEdit* title_;
+    QPlainTextEdit* description_;
+    std::array<QRadioButton*, 3> modes_{};
+    std::array<std::vector<QCheckBox*>, 4> boxes_;
+    std::array<std::array<QPushButton*, 3>, 4> groupButtons_{};
+};
+
+// Dialog 184 "定时运行列表": every record as a row; new, edit, pause, delete.
+class CTimeExecuteListDlg : public QDialog {
+    Q_OBJECT
+public:
+    CTimeExecuteListDlg(Launcher& core, QWidget* parent);
+    QListWidget* list() const { return list_; }
+    QPushButton* button(const char* id) const;
+
+    // Runs the add/edit dialog; tests put a scripted one in its place.
+    std::function<std::optional<TimeExecute>(const TimeExecute* editing)> editRecord;
+
+private:
+    void Refill();
+    void SetRecordButtons(bool enabled);
+    Launcher& core_;
+    QListWidget* list_;
+};
+
+}  // namespace varnholm

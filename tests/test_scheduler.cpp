@@ -1,0 +1,187 @@
+// The minute scheduler: when a record is due, which minutes a tick checks,
+// and the core's tick over a list.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "app/Launcher.h"
+#include "timedruns/Scheduler.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::tm At(int year, int month, int day, int hour, int minute, int second = 0) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    std::mktime(&t);
+    return t;
+}
+
+TimeExecute Record(const std::string& command, int mode = WorkMode::Loop) {
+    TimeExecute run;
+    run.commandOrApplication = command;
+    run.title = command;
+    run.workMode = mode;
+    run.workMonth.fill(1);
+    run.workDay.fill(1);
+    run.workHour.fill(1);
+    run.workMinute.fill(1);
+    return run;
+}
+
+TimeExecute Only(TimeExecute run, int month, int day, int hour, int minute) {
+    run.workMonth.fill(0);
+    run.workDay.fill(0);
+    run.workHour.fill(0);
+    run.workMinute.fill(0);
+    if (month) run.workMonth[month - 1] = 1; else run.workMonth.fill(1);
+    if (day) run.workDay[day - 1] = 1; else run.workDay.fill(1);
+    run.workHour[hour] = 1;
+    run.workMinute[minute] = 1;
+    return run;
+}
+
+}  // namespace
+
+TEST(Scheduler, ASimulatedYearMinuteByMinute) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const TimeExecute day31 = Only(Record("/31"), 0, 31, 12, 0);
+    const TimeExecute leapDay = Only(Record("/29feb"), 2, 29, 0, 0);
+    TimeExecute once = Only(Record("/once", WorkMode::RunOnce), 1, 1, 0, 5);
+    const TimeExecute never = Record("/never", WorkMode::Invalid);
+    for (const int year : {2024, 2025}) {
+        int day31Runs = 0, leapRuns = 0, onceRuns = 0, neverRuns = 0;
+        MinuteCursor cursor;
+        std::time_t t = std::mktime(std::make_unique<std::tm>(At(year, 1, 1, 0, 0)).get());
+        const std::time_t end = std::mktime(std::make_unique<std::tm>(At(year + 1, 1, 1, 0, 0)).get());
+        for (; t < end; t += 60) {
+            std::tm now{};
+            localtime_r(&t, &now);
+            now.tm_sec = 30;  // ticks land within the minute
+            for (const std::tm& minute : cursor.MinutesToCheck(now)) {
+                day31Runs += IsDue(day31, minute);
+                leapRuns += IsDue(leapDay, minute);
+                neverRuns += IsDue(never, minute);
+                if (IsDue(once, minute)) {
+                    ++onceRuns;
+                    once.workMode = WorkMode::Invalid;
+                }
+            }
+        }
+        EXPECT_EQ(day31Runs, 7) << year;  // the seven months with a 31st
+        EXPECT_EQ(leapRuns, year == 2024 ? 1 : 0) << year;
+        EXPECT_EQ(onceRuns, year == 2024 ? 1 : 0) << year;
+        EXPECT_EQ(neverRuns, 0) << year;
+    }
+}
+
+TEST(Scheduler, EachMinuteIsCheckedOnceAndASuspendIsNotMadeUp) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    MinuteCursor cursor;
+    const auto minutes = [&](std::tm now) {
+        std::vector<int> out;
+        for (const std::tm& m : cursor.MinutesToCheck(now)) out.push_back(m.tm_hour * 100 + m.tm_min);
+        return out;
+    };
+    EXPECT_THAT(minutes(At(2026, 3, 1, 10, 0, 1)), ElementsAre(1000));
+    EXPECT_THAT(minutes(At(2026, 3, 1, 10, 0, 59)), ElementsAre());  // a second tick in the same minute
+    EXPECT_THAT(minutes(At(2026, 3, 1, 10, 3, 2)), ElementsAre(1001, 1002, 1003));  // a busy machine catches up
+    EXPECT_THAT(minutes(At(2026, 3, 1, 14, 0, 0)), ElementsAre(1400));  // after a suspend: only now
+    EXPECT_THAT(minutes(At(2026, 3, 1, 13, 0, 0)), ElementsAre(1300));  // the clock set back
+    EXPECT_THAT(minutes(At(2026, 3, 1, 13, 1, 0)), ElementsAre(1301));
+}
+
+TEST(Scheduler, SavingNeedsACommandFirstThenATitle) {
+    EXPECT_EQ(CheckTimedRun("", ""), "未填写要运行的命令或程序！");
+    EXPECT_EQ(CheckTimedRun("", "t"), "未填写要运行的命令或程序！");
+    EXPECT_EQ(CheckTimedRun("/bin/true", ""), "未填写标题！");
+    EXPECT_EQ(CheckTimedRun(" ", " "), std::nullopt);  // blanks are text
+    EXPECT_EQ(TimedRunRow(Record("备份")), "备份(循环)");
+    TimeExecute odd = Record("");
+    odd.workMode = 7;
+    EXPECT_EQ(TimedRunRow(odd), "(无效)");
+}
+
+namespace {
+
+class TickTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingWindow window;
+    RecordingView view;
+    ScriptedMessages messages;
+    RecordingOpener opener;
+    FakeHotkeys hotkeys;
+    ports::RecordingAutostart autostart;
+    ports::NoOldEntries oldEntries;
+    ports::FixedClock clock;
+    std::unique_ptr<Launcher> core;
+
+    void Start(const TimeExecuteList& list) {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ASSERT_TRUE(CXML::WriteTimeExecutes(list, dir / "timeExecutes.xml").ok);
+        autostart.exists = true;
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock},
+                                          "/bin/true", dir.path().string());
+        core->Start();
+    }
+    TimeExecuteList Saved() {
+        TimeExecuteList list;
+        EXPECT_TRUE(CXML::ReadTimeExecutes(dir / "timeExecutes.xml", list).ok);
+        return list;
+    }
+};
+
+}  // namespace
+
+TEST_F(TickTest, DueRunsStartInListOrderAndARunOnceIsWrittenInvalidAtOnce) {
+    Start({Only(Record("/b"), 0, 0, 9, 30), Only(Record("/once", WorkMode::RunOnce), 0, 0, 9, 30), Only(Record("/a"), 0, 0, 9, 30),
+           Only(Record("/later"), 0, 0, 9, 31), Record("", WorkMode::RunOnce)});
+    clock.now = At(2026, 6, 1, 9, 30, 0);
+    core->MinuteTick();
+    EXPECT_THAT(opener.opened, ElementsAre("/b", "/once", "/a"));
+    EXPECT_EQ(window.state, RecordingWindow::State::Minimised);  // put aside for the launch (1048 checked)
+    const TimeExecuteList saved = Saved();
+    EXPECT_EQ(saved[1].workMode, WorkMode::Invalid);  // a restart cannot run it again
+    EXPECT_EQ(saved[4].workMode, WorkMode::Invalid);  // due with no command: spent all the same
+
+    core->MinuteTick();  // the same minute again
+    clock.now = At(2026, 6, 1, 9, 31, 0);
+    core->MinuteTick();
+    EXPECT_THAT(opener.opened, ElementsAre("/b", "/once", "/a", "/later"));
+}
+
+TEST_F(TickTest, TheListDialogsActionsAreWrittenAndConfirmingCountsTheRuns) {
+    Start({});
+    core->AddTimedRun(Record("/x"));
+    core->AddTimedRun(Record("/y"));
+    EXPECT_EQ(Saved().size(), 2u);
+    core->PauseTimedRun(0);
+    EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
+    TimeExecute edited = Record("/z", WorkMode::RunOnce);
+    core->ReplaceTimedRun(1, edited);
+    EXPECT_EQ(Saved()[1], edited);
+    core->DeleteTimedRun(0);
+    EXPECT_EQ(Saved().size(), 1u);  // a deleted run does not come back at the next start
+    core->DeleteTimedRun(5);        // no such row: nothing
+    core->ConfirmTimedRuns();
+    EXPECT_THAT(messages.told, ElementsAre("计时器已启动，共1个定时运行项目"));
+    core->DeleteTimedRun(0);
+    core->ConfirmTimedRuns();
+    EXPECT_EQ(messages.told.size(), 1u);  // an empty list: no message
+}

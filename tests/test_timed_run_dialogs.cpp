@@ -1,0 +1,125 @@
+// The timed-run dialogs through Qt Test: a new record, editing, the group
+// buttons, the two error messages, and the list's buttons over the core.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <memory>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "GuiTestSupport.h"
+#include "app/Launcher.h"
+#include "timedruns/TimedRunDialogs.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+
+TEST(TimedRunEditDialog, ANewRecordLoopsWithEveryBoxClearAndSavesOnlyWithCommandAndTitle) {
+    ScriptedMessages messages;
+    QWidget owner;
+    CTimeExecuteAddAndEditDlg dialog(nullptr, messages, &owner);
+    EXPECT_TRUE(dialog.modeButton(0)->isChecked());
+    const int counts[] = {12, 31, 24, 60};
+    for (int group = 0; group < 4; ++group) {
+        ASSERT_EQ(dialog.boxes(group).size(), static_cast<std::size_t>(counts[group]));
+        for (QCheckBox* box : dialog.boxes(group)) EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_EQ(dialog.boxes(0).front()->text(), "1");   // months and days count from 1
+    EXPECT_EQ(dialog.boxes(1).back()->text(), "31");
+    EXPECT_EQ(dialog.boxes(2).front()->text(), "0");   // hours and minutes from 0
+    EXPECT_EQ(dialog.boxes(3).back()->text(), "59");
+
+    dialog.Save();
+    dialog.commandEdit()->setText("/bin/true");
+    dialog.Save();
+    EXPECT_EQ(messages.failed, (std::vector<std::string>{"未填写要运行的命令或程序！", "未填写标题！"}));
+    EXPECT_EQ(dialog.result(), 0);  // still open
+    dialog.titleEdit()->setText("备份");
+    dialog.pickFile = [] { return QString("/usr/bin/backup"); };
+    dialog.findChild<QPushButton*>("1086")->click();
+    EXPECT_EQ(dialog.titleEdit()->text(), "备份");  // browsing keeps the title
+    dialog.boxes(3)[5]->setChecked(true);
+    dialog.Save();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.record().commandOrApplication, "/usr/bin/backup");
+    EXPECT_EQ(dialog.record().workMinute[5], 1);
+    EXPECT_EQ(dialog.record().workMode, WorkMode::Loop);
+}
+
+TEST(TimedRunEditDialog, EditingKeepsAnUntouchedModeAndGroupButtonsActOnTheirOwnGroup) {
+    ScriptedMessages messages;
+    QWidget owner;
+    for (const int mode : {WorkMode::RunOnce, 7}) {
+        TimeExecute run;
+        run.workMode = mode;
+        run.commandOrApplication = "/x";
+        run.title = "x";
+        run.workDay[30] = 1;
+        CTimeExecuteAddAndEditDlg dialog(&run, messages, &owner);
+        EXPECT_EQ(dialog.modeButton(1)->isChecked(), mode == WorkMode::RunOnce);
+        EXPECT_FALSE(dialog.modeButton(0)->isChecked());
+        EXPECT_TRUE(dialog.boxes(1)[30]->isChecked());
+        dialog.groupButton(2, 0)->click();  // hours: all
+        dialog.groupButton(1, 1)->click();  // days: invert
+        dialog.groupButton(0, 0)->click();  // months: all
+        dialog.groupButton(0, 2)->click();  // months: clear
+        dialog.Save();
+        const TimeExecute& saved = dialog.record();
+        EXPECT_EQ(saved.workMode, mode);  // no radio button clicked
+        for (int h = 0; h < 24; ++h) EXPECT_EQ(saved.workHour[h], 1);
+        for (int d = 0; d < 31; ++d) EXPECT_EQ(saved.workDay[d], d == 30 ? 0 : 1);
+        for (int m = 0; m < 12; ++m) EXPECT_EQ(saved.workMonth[m], 0);
+        for (int m = 0; m < 60; ++m) EXPECT_EQ(saved.workMinute[m], 0);  // untouched
+    }
+    TimeExecute run;
+    run.commandOrApplication = "/x";
+    run.title = "x";
+    CTimeExecuteAddAndEditDlg dialog(&run, messages, &owner);
+    dialog.modeButton(2)->click();
+    dialog.Save();
+    EXPECT_EQ(dialog.record().workMode, WorkMode::Invalid);
+}
+
+TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
+    TempDir dir;
+    RecordingWindow window;
+    RecordingView view;
+    ScriptedMessages messages;
+    RecordingOpener opener;
+    FakeHotkeys hotkeys;
+    ports::RecordingAutostart autostart;
+    autostart.exists = true;
+    ports::NoOldEntries oldEntries;
+    ports::FixedClock clock;
+    Launcher core({window, view, messages, opener, hotkeys, autostart, oldEntries, clock}, "/bin/true",
+                  dir.path().string());
+    core.Start();
+
+    QWidget owner;
+    CTimeExecuteListDlg dialog(core, &owner);
+    std::optional<TimeExecute> answer;
+    dialog.editRecord = [&](const TimeExecute*) { return answer; };
+    EXPECT_FALSE(dialog.button("1069")->isEnabled());
+    TimeExecute made;
+    made.commandOrApplication = "/made";
+    made.title = "备份";
+    answer = made;
+    dialog.button("1067")->click();
+    ASSERT_EQ(dialog.list()->count(), 1);
+    EXPECT_EQ(dialog.list()->item(0)->text(), "备份(循环)");
+    dialog.list()->setCurrentRow(0);
+    EXPECT_TRUE(dialog.button("1069")->isEnabled());
+    dialog.button("1071")->click();
+    EXPECT_EQ(dialog.list()->item(0)->text(), "备份(无效)");
+    dialog.button("1068")->click();  // nothing selected since the last action: nothing happens
+    EXPECT_EQ(dialog.list()->count(), 1);
+    EXPECT_TRUE(dialog.button("1068")->isEnabled());
+    answer.reset();
+    dialog.list()->setCurrentRow(0);
+    dialog.button("1069")->click();  // cancelled edit: nothing changes
+    EXPECT_EQ(dialog.list()->item(0)->text(), "备份(无效)");
+    dialog.list()->setCurrentRow(0);
+    dialog.button("1068")->click();
+    EXPECT_EQ(dialog.list()->count(), 0);
+    EXPECT_TRUE(core.timeExecutes().empty());
+}
