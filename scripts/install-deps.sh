@@ -6,12 +6,12 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
-  libpugixml-dev libxml2-dev libxml2-utils
+  libpugixml-dev libxml2-dev libxml2-utils libcurl4-openssl-dev ca-certificates
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libglib2.0-bin xdg-utils desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick python3
+  xvfb xauth openbox xdotool trayer x11-utils x11-apps x11-xserver-utils imagemagick python3
   fonts-wqy-microhei fonts-liberation adwaita-icon-theme
 )
 

@@ -30,6 +30,7 @@ protected:
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
+    ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
     std::string executable = "/bin/true";  // any file that exists
     bool started = false;
@@ -39,7 +40,7 @@ protected:
         window.taskbarChecked = false;
     }
     void Start(const std::string& dataFolder = {}) {
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock},
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
                                           executable, dataFolder.empty() ? dir.path().string() : dataFolder);
         started = core->Start();
     }
@@ -276,6 +277,7 @@ public:
     const Launcher* core = nullptr;
     std::vector<bool> suppressed;
     void Tell(const std::string&) override { Note(); }
+    void Notify(const std::string&, const std::string&) override { Note(); }
     void Fail(const std::string&) override { Note(); }
     bool Ask(const std::string&, const std::string&) override {
         Note();
@@ -292,7 +294,7 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     WatchingMessages watching;
     autostart.exists = false;
     WriteText(dir / "timeExecutes.xml", "<broken");
-    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock},
+    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock, downloads},
                                       "/bin/true", dir.path().string());
     watching.core = core.get();
     core->Start();

@@ -32,12 +32,13 @@ protected:
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
+    ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
 
     void Start(const Board& b) {
         ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
         autostart.exists = true;
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock},
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
                                           "/bin/true", dir.path().string());
         core->Start();
     }

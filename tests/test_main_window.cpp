@@ -25,6 +25,7 @@ protected:
     ScriptedMessages messages;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
+    ports::NoDownloads downloads;
     std::optional<XdgAutostart> autostart;
     std::unique_ptr<Launcher> core;
     std::unique_ptr<CQueltDlg> dlg;
@@ -38,7 +39,7 @@ protected:
         dlg.reset();
         autostart.emplace();
         dlg = std::make_unique<CQueltDlg>();
-        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock},
+        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads},
                                           dir / "varnholm", dir.path().string());
         dlg->Connect(*core);
         core->Start();

@@ -129,6 +129,7 @@ protected:
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
+    ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
 
     void Start(const TimeExecuteList& list) {
@@ -136,7 +137,7 @@ protected:
         tzset();
         ASSERT_TRUE(CXML::WriteTimeExecutes(list, dir / "timeExecutes.xml").ok);
         autostart.exists = true;
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock},
+        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
                                           "/bin/true", dir.path().string());
         core->Start();
     }

@@ -91,7 +91,8 @@ TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     autostart.exists = true;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
-    Launcher core({window, view, messages, opener, hotkeys, autostart, oldEntries, clock}, "/bin/true",
+    ports::NoDownloads downloads;
+    Launcher core({window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads}, "/bin/true",
                   dir.path().string());
     core.Start();
 

@@ -20,6 +20,7 @@
 #include "app/StartupRules.h"
 #include "common/FileIo.h"
 #include "settings/CXML.h"
+#include "platform/linux/CurlDownload.h"
 #include "platform/linux/DesktopOpener.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/SingleInstance.h"
@@ -121,7 +122,9 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     CQueltDlg dialog;
     messages.SetOwner(&dialog);
     SystemClock clock;
-    Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries, clock}, executablePath, dataFolder);
+    CurlDownload downloads;
+    Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries, clock, downloads}, executablePath,
+                  dataFolder);
     dialog.Connect(core);
     if (adopted)
         core.SetStartNotice("程序所在的文件夹 " + exeDir + " 不可写入，其中的设置文件已复制到 " + dataFolder +
@@ -136,6 +139,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     instance.onBringUp = [&core] { core.CallUp(); };
     if (!core.Start()) return 0;
     dialog.StartMinuteTicks();
+    dialog.StartDesktopServices();
     // Hand edits of the settings files while we run are read again. The
     // folder is watched, since every save replaces the files by a rename;
     // a burst of changes (an editor's save) is read once.
@@ -160,6 +164,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     });
     dialog.show();
     qapp.exec();
+    dialog.WaitForUpdateCheck();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());
     if (activeWindow) qapp.removeNativeEventFilter(activeWindow.get());
     return 0;

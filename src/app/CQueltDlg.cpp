@@ -16,6 +16,7 @@
 #include "cells/CellIcons.h"
 #include "cells/CellDialogs.h"
 #include "cells/MenuPictures.h"
+#include "desktop/WebSearch.h"
 #include "hotkeys/CHotkeysDlg.h"
 #include "timedruns/TimedRunDialogs.h"
 #include "platform/linux/X11Hotkeys.h"
@@ -27,19 +28,6 @@ constexpr int kDialogWidthDlu = 483;
 constexpr int kDialogHeightDlu = 197;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// A small magnifier for the search row.
-QPixmap SearchPicture(int w, int h) {
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal d = std::min(w, h) * 0.62;
-    p.setPen(QPen(QColor(0x34, 0x6D, 0xA8), std::max(1.5, d / 6)));
-    p.drawEllipse(QRectF(w / 2.0 - d / 2 - 1, 1, d, d));
-    p.drawLine(QPointF(w / 2.0 + d / 4, d * 0.85 + 1), QPointF(w / 2.0 + d / 2 + 1, h - 1.5));
-    return pm;
-}
 
 }  // namespace
 
@@ -90,13 +78,13 @@ void CQueltDlg::BuildMenu() {
     add(file, "退出", [this] { core_->ExitCommand(); });
     QMenu* settings = menuBar()->addMenu("设置");
     add(settings, "快捷键设置", [this] { OnHotkeySettings(); });
-    add(settings, "选项", nullptr);
+    add(settings, "选项", [this] { OnOptions(); });
     QMenu* tools = menuBar()->addMenu("小工具");
     add(tools, "定时运行", [this] { OnTimedRuns(); });
     QMenu* help = menuBar()->addMenu("帮助");
-    add(help, "检查更新 (请确保已连接互联网)", nullptr);
-    add(help, "官方网站", nullptr);
-    add(help, "关于", nullptr);
+    add(help, "检查更新 (请确保已连接互联网)", [this] { StartUpdateCheck(false); });
+    add(help, "官方网站", [this] { core_->OpenHomePage(); });
+    add(help, "关于", [this] { OnAbout(); });
 }
 
 void CQueltDlg::BuildControls() {
@@ -133,14 +121,18 @@ void CQueltDlg::BuildControls() {
     place(movingLabel_, 233, 2, 34, 8, "1036");
     searchPicture_ = new QLabel(client_);
     place(searchPicture_, 271, 3, 16, 11, "1059");
-    searchPicture_->setPixmap(SearchPicture(du.X(16), du.Y(11)));
+    searchPicture_->setPixmap(SearchLogo(0, du.X(16), du.Y(11)));
+    searchPicture_->setCursor(Qt::PointingHandCursor);
+    searchPicture_->setToolTip("选择搜索引擎");
     searchEdit_ = new QLineEdit(client_);
     place(searchEdit_, 287, 1, 86, 14, "1052");
     searchButton_ = new QPushButton("搜", client_);
     place(searchButton_, 373, 1, 13, 14, "1058");
     searchHintPicture_ = new QLabel(client_);
     place(searchHintPicture_, 388, 2, 78, 14, "1064");
+    searchHintPicture_->setPixmap(SearchHint());
     searchHintPicture_->hide();
+    connect(searchButton_, &QPushButton::clicked, this, [this] { DoSearch(); });
 
     tabControl_ = new QWidget(client_);
     place(tabControl_, 0, 70, kDialogWidthDlu, 127, "1018");
@@ -244,6 +236,72 @@ void CQueltDlg::OnHotkeySettings() {
         dialog.exec();
     });
 }
+
+void CQueltDlg::OnOptions() {
+    core_->Modal([&] {
+        COptionsDlg dialog(core_->board().options, this);
+        if (dialog.exec() == QDialog::Accepted) core_->ApplyOptions(dialog.options());
+    });
+}
+
+void CQueltDlg::OnAbout() {
+    core_->Modal([&] {
+        CAboutDlg dialog(this);
+        dialog.exec();
+    });
+}
+
+void CQueltDlg::DoSearch() {
+    setFocus();
+    searchHintPicture_->hide();
+    core_->Search(searchEdit_->text().toStdString());
+}
+
+void CQueltDlg::ShowSearchMenu() {
+    QMenu menu(this);
+    const auto& services = SearchServices();
+    for (int i = 0; i < kSearchServiceCount; ++i) {
+        QAction* action = menu.addAction(QIcon(SearchLogo(i, 19, 19)), services[i].name);
+        connect(action, &QAction::triggered, this, [this, i] {
+            core_->ChooseSearchService(i);
+            searchPicture_->setPixmap(SearchLogo(i, searchPicture_->width(), searchPicture_->height()));
+        });
+    }
+    core_->Modal([&] { menu.exec(searchPicture_->mapToGlobal(QPoint(0, searchPicture_->height()))); });
+}
+
+void CQueltDlg::StartDesktopServices() {
+    tray_ = std::make_unique<CTrayIcon>(windowIcon(),
+                                        CTrayIcon::Commands{[this] { core_->ToggleWindow(); },
+                                                            [this] { StartUpdateCheck(false); },
+                                                            [this] { core_->ExitCommand(); }},
+                                        this);
+    tray_->AddToTray();  // no tray on this desktop: the call-up hotkey still brings the window
+    // Three minutes after start, once: the weekly check, on Sundays.
+    QTimer::singleShot(180000, this, [this] {
+        if (core_->BackgroundUpdateDue()) StartUpdateCheck(true);
+    });
+}
+
+void CQueltDlg::StartUpdateCheck(bool background) {
+    if (checking_.exchange(true)) return;  // one check at a time: both would write version.ini
+    if (updateCheck_.joinable()) updateCheck_.join();
+    core_->BeginUpdateCheck();
+    updateCheck_ = std::thread([this, background] {
+        const int latest = core_->FetchLatestVersion();
+        // Questions and launches belong to the interface's thread.
+        QMetaObject::invokeMethod(this, [this, latest, background] {
+            checking_ = false;
+            core_->ReportUpdate(latest, background);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void CQueltDlg::WaitForUpdateCheck() {
+    if (updateCheck_.joinable()) updateCheck_.join();  // bounded by the download's own time limit
+}
+
+CQueltDlg::~CQueltDlg() { WaitForUpdateCheck(); }
 
 void CQueltDlg::OnTimedRuns() {
     core_->Modal([&] {
@@ -374,6 +432,7 @@ void CQueltDlg::SetCaption(const std::string& caption) { setWindowTitle(Q(captio
 void CQueltDlg::Quit() {
     // The event loop ends whatever the close rule says.
     quitting_ = true;
+    if (tray_) tray_->RemoveFromTray();
     QApplication::quit();
 }
 

@@ -12,10 +12,13 @@
 #include <QTabBar>
 #include <QTimer>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <memory>
 
 #include "app/Launcher.h"
 #include "cells/CButtonST.h"
+#include "desktop/DesktopDialogs.h"
 #include "platform/Ports.h"
 
 namespace varnholm {
@@ -44,6 +47,13 @@ public:
     void OnHotkey(int id, quint32 timestamp);
     // Timed runs are checked at the start of every minute from now on.
     void StartMinuteTicks();
+    // The tray icon (where the desktop has a tray) and the Sunday update check, after start-up.
+    void StartDesktopServices();
+    // A download in a worker thread; the answer comes back to this thread. One at a time.
+    void StartUpdateCheck(bool background);
+    // Before the core goes: a check still downloading is waited for.
+    void WaitForUpdateCheck();
+    ~CQueltDlg() override;
     // The window manager made another window the active one.
     void OnActiveWindowChanged(quint32 window);
     // Deactivation is then told by the window manager, not by losing the keyboard.
@@ -90,6 +100,10 @@ private:
     void CreateGrid();
     void OnHotkeySettings();
     void OnTimedRuns();
+    void OnOptions();
+    void OnAbout();
+    void DoSearch();
+    void ShowSearchMenu();
     void ShowCellMenu(CButtonST* button, QPoint at);
     void ShowTabMenu(QPoint at);
     void ModifyCell();
@@ -107,6 +121,9 @@ private:
     bool dragCursor_ = false;
     bool quitting_ = false;
     QTimer minuteTimer_;
+    std::unique_ptr<CTrayIcon> tray_;
+    std::thread updateCheck_;
+    std::atomic<bool> checking_{false};
     bool followActiveWindow_ = false;
     bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;

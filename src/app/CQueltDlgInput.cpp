@@ -30,6 +30,11 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
             if (!InThisWindow(watched) || QApplication::activeModalWidget()) return false;
             return HandleKey(static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
+            if (watched == searchPicture_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                ShowSearchMenu();
+                return true;
+            }
+            [[fallthrough]];
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
@@ -54,10 +59,9 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             searchEdit_->selectAll();
             searchHintPicture_->show();
             return true;
-        case KeyOutcome::LeaveSearch:
+        case KeyOutcome::LeaveSearch:  // Enter: the search
             searchEdit_->clearFocus();
-            setFocus();
-            searchHintPicture_->hide();
+            DoSearch();
             return true;
         case KeyOutcome::TabOutOfSearch:
             searchHintPicture_->hide();

@@ -30,6 +30,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
       autostart_(ports.autostart),
       oldEntries_(ports.oldEntries),
       clock_(ports.clock),
+      download_(ports.download),
       executablePath_(std::move(executablePath)),
       suppression_(board_.run.suppressAutoHide),
       messages_(ports.messages, *this) {
@@ -164,19 +165,21 @@ void Launcher::TellUnreadable(const std::string& path, const std::string& reason
 
 void Launcher::AskAutostart() {
     if (autostart_.Exists() || board_.options.autoStart == 0) return;
-    if (messages_.Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) {
-        // A program replaced or removed while it runs has no file to start at the next login.
-        std::error_code ignored;
-        if (executablePath_.empty() || !std::filesystem::is_regular_file(executablePath_, ignored)) {
-            messages_.Tell("没找到执行程序，开机启动创建失败");
-            EndProgram();
-            return;
-        }
-        const IoResult created = autostart_.Create(executablePath_);
-        if (!created.ok) messages_.Fail("无法创建开机启动项。\n" + created.error);
-    } else {
-        board_.options.autoStart = 0;
+    if (messages_.Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) CreateAutostart();
+    else board_.options.autoStart = 0;
+}
+
+bool Launcher::CreateAutostart() {
+    // A program replaced or removed while it runs has no file to start at the next login.
+    std::error_code ignored;
+    if (executablePath_.empty() || !std::filesystem::is_regular_file(executablePath_, ignored)) {
+        messages_.Tell("没找到执行程序，开机启动创建失败");
+        EndProgram();
+        return false;
     }
+    const IoResult created = autostart_.Create(executablePath_);
+    if (!created.ok) messages_.Fail("无法创建开机启动项。\n" + created.error);
+    return true;
 }
 
 void Launcher::SetTabText(int tabIndex, const std::string& text) { view_.SetTabText(tabIndex, text); }

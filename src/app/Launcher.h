@@ -25,6 +25,7 @@ struct LauncherPorts {
     AutostartPort& autostart;
     OldEntriesPort& oldEntries;
     ClockPort& clock;
+    DownloadPort& download;
 };
 
 // What a key press in the window leaves for the widgets to do.
@@ -101,6 +102,27 @@ public:
     // 执行: written, and the user told how many runs the timer now has.
     void ConfirmTimedRuns();
 
+    // --- the search box, the tray, options, the update check
+    // Opens the chosen service's result page for the text; an empty text opens nothing.
+    void Search(const std::string& text);
+    void ChooseSearchService(int index);
+    int searchService() const { return searchService_; }
+    // The tray's double click and its first item.
+    void ToggleWindow();
+    void OpenHomePage();
+    // The options dialog's OK: the four options, the autostart entry made or removed, saved.
+    void ApplyOptions(const Options& chosen);
+    // Downloads the version file to version.ini and reads its number; 0 when that failed.
+    // Touches no state of the core, so it may run on a worker thread.
+    int FetchLatestVersion() const;
+    // Around a check: auto-hide stays off from Begin to Report, which runs on the interface's thread.
+    void BeginUpdateCheck();
+    void ReportUpdate(int latest, bool background);
+    // The background check runs when the clock says Sunday.
+    bool BackgroundUpdateDue() const;
+    // The version file's address: the build's, or VARNHOLM_VERSION_URL for a test server.
+    static std::string VersionFileAddress();
+
     // --- the window
     void HotkeyPressed(std::int32_t id);
     // Another start of the program on the same files asks for the window.
@@ -147,6 +169,9 @@ private:
     public:
         SuppressingMessages(MessagePort& inner, Launcher& core) : inner_(inner), core_(core) {}
         void Tell(const std::string& text) override { core_.Modal([&] { inner_.Tell(text); }); }
+        void Notify(const std::string& text, const std::string& caption) override {
+            core_.Modal([&] { inner_.Notify(text, caption); });
+        }
         void Fail(const std::string& text) override { core_.Modal([&] { inner_.Fail(text); }); }
         bool Ask(const std::string& text, const std::string& caption) override {
             return core_.Modal([&] { return inner_.Ask(text, caption); });
@@ -174,6 +199,8 @@ private:
     void ApplyDragMode(bool on);
     void TellUnreadable(const std::string& path, const std::string& reason);
     void EndProgram();
+    // Makes the autostart entry; false when the program file is gone (the program then ends).
+    bool CreateAutostart();
     bool SaveTimedRuns();
     // The cell of the button the menu was opened on, or null.
     ShortcutEntry* MenuCell();
@@ -191,6 +218,8 @@ private:
     AutostartPort& autostart_;
     OldEntriesPort& oldEntries_;
     ClockPort& clock_;
+    DownloadPort& download_;
+    int searchService_ = 0;  // Baidu at every start
     MinuteCursor minutes_;
     std::string executablePath_;
     AutoHideSuppression suppression_;

@@ -43,6 +43,10 @@ void QtMessageBoxes::Tell(const std::string& text) {
     Show(Parent(), QMessageBox::Information, QCoreApplication::applicationName(), text, false);
 }
 
+void QtMessageBoxes::Notify(const std::string& text, const std::string& caption) {
+    Show(Parent(), QMessageBox::NoIcon, QString::fromStdString(caption), text, false);
+}
+
 void QtMessageBoxes::Fail(const std::string& text) { Show(Parent(), QMessageBox::Critical, "错误", text, false); }
 
 bool QtMessageBoxes::Ask(const std::string& text, const std::string& caption) {

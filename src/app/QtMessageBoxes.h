@@ -12,6 +12,7 @@ class QtMessageBoxes : public MessagePort {
 public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
     void Tell(const std::string& text) override;
+    void Notify(const std::string& text, const std::string& caption) override;
     void Fail(const std::string& text) override;
     bool Ask(const std::string& text, const std::string& caption) override;
 

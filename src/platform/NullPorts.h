@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -83,6 +84,7 @@ public:
     int unexpectedQuestions = 0;
 
     void Tell(const std::string& text) override { told.push_back(text); }
+    void Notify(const std::string& text, const std::string&) override { told.push_back(text); }
     void Fail(const std::string& text) override { failed.push_back(text); }
     bool Ask(const std::string& text, const std::string&) override {
         asked.push_back(text);
@@ -172,6 +174,19 @@ class NoDownloads : public DownloadPort {
 public:
     IoResult Download(const std::string& url, const std::string&) override {
         return IoResult::Fail("no network here: " + url);
+    }
+};
+
+// Serves one answer for every address, as a server would: a body written
+// whole to the destination, or a failure that leaves the destination alone.
+class ScriptedDownload : public DownloadPort {
+public:
+    std::optional<std::string> body;  // nothing: the download fails
+    std::vector<std::string> asked;
+    IoResult Download(const std::string& url, const std::string& destination) override {
+        asked.push_back(url);
+        if (!body) return IoResult::Fail("unreachable: " + url);
+        return WriteFileAtomically(destination, *body);
     }
 };
 

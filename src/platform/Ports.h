@@ -48,6 +48,8 @@ public:
     virtual ~MessagePort() = default;
     // OK only, the application's name as caption.
     virtual void Tell(const std::string& text) = 0;
+    // OK only, no icon, a caption of its own.
+    virtual void Notify(const std::string& text, const std::string& caption) = 0;
     // OK only, caption "错误".
     virtual void Fail(const std::string& text) = 0;
     // Yes / No; true for Yes.

@@ -1,0 +1,76 @@
+// The core's side of the desktop: the search box, the tray, the options and
+// the update check.
+#include <cstdlib>
+
+#include "app/Launcher.h"
+#include "app/WindowControl.h"
+#include "common/FileIo.h"
+#include "desktop/BuildSettings.h"
+#include "desktop/UpdateCheck.h"
+#include "desktop/WebSearch.h"
+
+namespace varnholm {
+
+void Launcher::Search(const std::string& text) {
+    if (text.empty()) return;
+    LaunchTarget(SearchAddress(SearchServices()[searchService_], text), window_, opener_);
+}
+
+void Launcher::ChooseSearchService(int index) {
+    if (index >= 0 && index < kSearchServiceCount) searchService_ = index;
+}
+
+void Launcher::ToggleWindow() { ToggleMainWindow(window_); }
+
+void Launcher::OpenHomePage() { LaunchTarget(VARNHOLM_HOME_PAGE, window_, opener_); }
+
+void Launcher::ApplyOptions(const Options& chosen) {
+    SyncWithDisk();
+    Options& o = board_.options;
+    o.autoSave = chosen.autoSave;
+    o.autoStart = chosen.autoStart;
+    o.closeMinimizing = chosen.closeMinimizing;
+    o.addToContextMenu = chosen.addToContextMenu;
+    // After every OK, as it always was: the entry follows the option.
+    if (o.autoStart != 0) {
+        if (!CreateAutostart()) return;
+    } else if (const IoResult removed = autostart_.Remove(); !removed.ok) {
+        messages_.Fail("无法删除开机启动项。\\n" + removed.error);
+    }
+    Save();
+}
+
+std::string Launcher::VersionFileAddress() {
+    const char* override = std::getenv("VARNHOLM_VERSION_URL");
+    return override && *override ? override : VARNHOLM_VERSION_URL;
+}
+
+int Launcher::FetchLatestVersion() const {
+    const std::string local = JoinPath(board_.run.moduleDir, "version.ini");
+    if (!download_.Download(VersionFileAddress(), local).ok) return 0;
+    const ReadResult file = ReadWholeFile(local);
+    if (file.status != ReadStatus::Ok) return 0;
+    return ReadIniInt(file.content, "Version", "Version", 0);
+}
+
+void Launcher::BeginUpdateCheck() { suppression_.DialogOpened(); }
+
+void Launcher::ReportUpdate(int latest, bool background) {
+    switch (JudgeVersion(latest)) {
+        case UpdateOutcome::Newer:
+            if (messages_.Ask("有新版本，要去下载吗？ 下载后请关闭老程序，进行覆盖。", "更新——Ombrel")) OpenHomePage();
+            break;
+        case UpdateOutcome::Current:
+            if (!background) messages_.Notify("已是最新版本，无需更新", "更新——Ombrel");
+            break;
+        case UpdateOutcome::Failed:
+            if (!background && messages_.Ask("更新检查失败，要去官网瞅瞅吗？", "更新——Ombrel")) OpenHomePage();
+            break;
+        case UpdateOutcome::Older: break;
+    }
+    suppression_.DialogClosed();
+}
+
+bool Launcher::BackgroundUpdateDue() const { return IsSunday(clock_.Now()); }
+
+}  // namespace varnholm

@@ -1,0 +1,124 @@
+#include "desktop/DesktopDialogs.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "board/OptionTable.h"
+#include "desktop/BuildSettings.h"
+
+namespace varnholm {
+
+COptionsDlg::COptionsDlg(const Options& options, QWidget* parent) : QDialog(parent), options_(options) {
+    setWindowTitle("选项");
+    auto* layout = new QVBoxLayout(this);
+    const char* texts[] = {"自动保存设置(*.XML)", "开机启动", "关闭时最小化", "添加到右键菜单"};
+    const char* ids[] = {"1014", "1015", "1016", "1017"};
+    for (int i = 0; i < 4; ++i) {
+        boxes_[i] = new QCheckBox(texts[i], this);
+        boxes_[i]->setObjectName(ids[i]);
+        boxes_[i]->setChecked(kOptionFields[i].get(options));  // the table's first four are these
+        layout->addWidget(boxes_[i]);
+    }
+    boxes_[3]->hide();  // nothing makes context-menu entries any more
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("确定", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton("取消", QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+Options COptionsDlg::options() const {
+    Options chosen = options_;
+    for (int i = 0; i < 4; ++i) kOptionFields[i].set(chosen, boxes_[i]->isChecked());
+    return chosen;
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("关于Ombrel (Varnholm)");
+    auto* layout = new QVBoxLayout(this);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(parent ? parent->windowIcon().pixmap(32, 32) : QPixmap());
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel("Ombrel (Varnholm)", this));
+    layout->addWidget(new QLabel(QString("官网：") + VARNHOLM_HOME_PAGE, this));
+    contact_ = new QLabel(QString("<a href=\"#\">邮箱：%1</a>").arg(VARNHOLM_CONTACT), this);
+    contact_->setObjectName("1051");
+    connect(contact_, &QLabel::linkActivated, this,
+            [] { QGuiApplication::clipboard()->setText(VARNHOLM_CONTACT); });
+    layout->addWidget(contact_);
+    layout->addWidget(new QLabel("(可单击复制到剪贴板)", this));
+    auto* ok = new QPushButton("确定", this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+CTrayIcon::CTrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QObject(parent), tray_(icon) {
+    tray_.setToolTip("Ombrel");
+    QAction* toggle = menu_.addAction("显示/隐藏主界面");
+    menu_.setDefaultAction(toggle);
+    QAction* check = menu_.addAction("查看更新");
+    QAction* exit = menu_.addAction("退出");
+    connect(toggle, &QAction::triggered, this, [c = commands.toggle] { c(); });
+    connect(check, &QAction::triggered, this, [c = commands.checkUpdate] { c(); });
+    connect(exit, &QAction::triggered, this, [c = commands.exit] { c(); });
+    tray_.setContextMenu(&menu_);
+    // A double click toggles the window; a single click does nothing.
+    connect(&tray_, &QSystemTrayIcon::activated, this, [c = commands.toggle](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::DoubleClick) c();
+    });
+}
+
+bool CTrayIcon::AddToTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return present_ = false;
+    tray_.show();
+    return present_ = true;
+}
+
+void CTrayIcon::RemoveFromTray() {
+    if (!present_) return;
+    tray_.hide();
+    present_ = false;
+}
+
+QPixmap SearchLogo(int service, int width, int height) {
+    struct Look { const char* text; QColor colour; };
+    const Look looks[] = {{"百", QColor(0x29, 0x32, 0xE1)}, {"G", QColor(0x42, 0x85, 0xF4)},
+                          {"搜", QColor(0xFB, 0x60, 0x22)}, {"360", QColor(0x19, 0xB9, 0x55)},
+                          {"淘", QColor(0xFF, 0x50, 0x00)}};
+    const Look& look = looks[std::clamp(service, 0, 4)];
+    QPixmap pm(width, height);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.colour);
+    p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 3, 3);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(8, height * 2 / 3));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, look.text);
+    return pm;
+}
+
+QPixmap SearchHint() {
+    QPixmap pm(137, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x9A, 0x6B, 0x00));
+    p.setBrush(QColor(0xFF, 0xF4, 0xC8));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 136, 23), 4, 4);
+    p.setPen(QColor(0x5A, 0x40, 0x00));
+    p.drawText(QRect(0, 0, 137, 24), Qt::AlignCenter, "回车即可启动搜索");
+    return pm;
+}
+
+}  // namespace varnholm

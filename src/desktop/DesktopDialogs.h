@@ -1,0 +1,64 @@
+#pragma once
+// The options dialog, the About box, the tray icon and the search row's pictures.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <array>
+#include <functional>
+
+#include "board/Board.h"
+
+namespace varnholm {
+
+// Dialog 132 "选项": the four options of the table, 添加到右键菜单 hidden.
+class COptionsDlg : public QDialog {
+    Q_OBJECT
+public:
+    COptionsDlg(const Options& options, QWidget* parent);
+    Options options() const;
+    QCheckBox* box(int index) const { return boxes_.at(index); }
+
+private:
+    Options options_;
+    std::array<QCheckBox*, 4> boxes_{};
+};
+
+// Dialog 100: the program, its home page and the contact address, copied by a click.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent);
+    QLabel* contactLink() const { return contact_; }
+
+private:
+    QLabel* contact_;
+};
+
+// The tray icon: a double click toggles the window, the menu shows, checks, exits.
+class CTrayIcon : public QObject {
+    Q_OBJECT
+public:
+    struct Commands {
+        std::function<void()> toggle, checkUpdate, exit;
+    };
+    CTrayIcon(const QIcon& icon, Commands commands, QObject* parent);
+    // False where the desktop has no tray: the program runs on without one.
+    bool AddToTray();
+    void RemoveFromTray();
+    bool present() const { return present_; }
+    QMenu* menu() { return &menu_; }
+    QSystemTrayIcon* icon() { return &tray_; }
+
+private:
+    QSystemTrayIcon tray_;
+    QMenu menu_;
+    bool present_ = false;
+};
+
+// Pictures of the search row: a service's logo and its menu picture, and the hint.
+QPixmap SearchLogo(int service, int width, int height);
+QPixmap SearchHint();
+
+}  // namespace varnholm

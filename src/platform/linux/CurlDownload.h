@@ -1,0 +1,18 @@
+#pragma once
+// Downloads over HTTPS with libcurl: bounded in time and size, written to the
+// destination only when complete.
+#include "platform/Ports.h"
+
+namespace varnholm {
+
+class CurlDownload : public DownloadPort {
+public:
+    CurlDownload();  // libcurl's global set-up, on the thread that makes this
+    ~CurlDownload() override;
+    IoResult Download(const std::string& url, const std::string& destination) override;
+};
+
+// HTTPS only; plain HTTP only to this machine (a test server on 127.0.0.1).
+bool AllowedDownloadAddress(const std::string& url);
+
+}  // namespace varnholm
