@@ -117,3 +117,12 @@ TEST(JsonString, EscapesControlsAndReplacesInvalidUtf8) {
     EXPECT_EQ(JsonString("中文"), "\"中文\"");
     EXPECT_EQ(JsonString("x\xff" "y\xe4\xb8"), "\"x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBD\"");
 }
+
+TEST(FilesCommand, HelpGoesToStandardOutputAndAWrongCommandStillExits64) {
+    const CommandRun help = Files({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: varnholm-files dump-board FILE"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    EXPECT_EQ(Files({"--help", "extra"}).code, 64);
+    EXPECT_EQ(Files({"frobnicate"}).code, 64);
+}

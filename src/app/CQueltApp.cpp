@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/CQueltDlg.h"
+#include "app/CommandLine.h"
 #include "app/Launcher.h"
 #include "app/QtMessageBoxes.h"
 #include "app/StartupRules.h"
@@ -63,6 +64,17 @@ void PlainDisplayFailure(QtMsgType type, const QMessageLogContext& context, cons
 }  // namespace
 
 int CQueltApp::InitInstance(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case CommandLine::Action::Help: std::cout << HelpText(); return 0;
+        case CommandLine::Action::Version: std::cout << VersionText(); return 0;
+        case CommandLine::Action::Bad: std::cerr << "varnholm: " << line.error << "\n" << HelpText(); return 64;
+        default: break;
+    }
+    // On a Wayland session the launcher is an X11 program through XWayland: only
+    // there can it grab keys and place its window as it must.
+    const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+    if (wayland && EnvironmentValue("QT_QPA_PLATFORM").empty()) setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty() && EnvironmentValue("QT_QPA_PLATFORM").empty()) {
         std::cerr << "varnholm: no display to show the launcher on (DISPLAY is not set).\n";
         return 1;
@@ -80,16 +92,23 @@ int CQueltApp::InitInstance(int argc, char** argv) {
 
     const std::string executablePath = ExecutablePath();
     const std::string exeDir = FolderOf(executablePath);
-    const bool exeDirWritable = access(exeDir.c_str(), W_OK) == 0;
+    // A copy installed in a system folder keeps its files per user, even for root.
+    const bool exeDirWritable = access(exeDir.c_str(), W_OK) == 0 && !IsSystemProgramFolder(exeDir);
     const std::string dataFolder = ChooseDataFolder(executablePath, exeDirWritable,
                                                     EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
     QDir().mkpath(QString::fromStdString(dataFolder));
 
     SingleInstance instance(dataFolder);
-    switch (instance.Acquire()) {
-        case SingleInstance::Outcome::First: break;
+    switch (instance.Acquire(RequestFor(line.action))) {
+        case SingleInstance::Outcome::First:
+            if (line.action == CommandLine::Action::Hide) {
+                std::cerr << "varnholm: no launcher runs on " << dataFolder << "; nothing to hide.\n";
+                return 0;
+            }
+            break;
         case SingleInstance::Outcome::CalledUp:
-            std::cerr << "varnholm: already running on " << dataFolder << "; its window was called up.\n";
+            if (line.action == CommandLine::Action::Run)
+                std::cerr << "varnholm: already running on " << dataFolder << "; its window was called up.\n";
             return 0;
         case SingleInstance::Outcome::NoAnswer:
             std::cerr << "varnholm: another launcher holds " << dataFolder
@@ -126,9 +145,18 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries, clock, downloads}, executablePath,
                   dataFolder);
     dialog.Connect(core);
+    std::string notice;
+    if (wayland) {
+        // Said once per data folder: a marker remembers it was.
+        const std::string marker = JoinPath(dataFolder, ".wayland-notice-shown");
+        if (access(marker.c_str(), F_OK) != 0 && WriteFileAtomically(marker, "").ok)
+            notice = "当前是 Wayland 会话：全局热键只在 X11 程序的窗口有焦点时才有效。\n"
+                     "请在桌面的键盘快捷键设置中把一个按键绑定到命令 “varnholm --toggle”，用它呼出或隐藏本程序。";
+    }
     if (adopted)
-        core.SetStartNotice("程序所在的文件夹 " + exeDir + " 不可写入，其中的设置文件已复制到 " + dataFolder +
-                            "，此后的更改都保存在那里。");
+        notice += std::string(notice.empty() ? "" : "\n\n") +"程序所在的文件夹 " + exeDir + " 不可写入，其中的设置文件已复制到 " + dataFolder +
+                            "，此后的更改都保存在那里。";
+    if (!notice.empty()) core.SetStartNotice(notice);
     if (x11Hotkeys)
         QObject::connect(x11Hotkeys.get(), &X11Hotkeys::hotkeyPressed, &dialog, &CQueltDlg::OnHotkey);
     if (activeWindow && activeWindow->available()) {
@@ -136,7 +164,11 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         QObject::connect(activeWindow.get(), &X11ActiveWindow::activeWindowChanged, &dialog,
                          &CQueltDlg::OnActiveWindowChanged);
     }
-    instance.onBringUp = [&core] { core.CallUp(); };
+    instance.onRequest = [&core](const std::string& request) {
+        if (request == "hide") core.HideWindow();
+        else if (request == "toggle") core.ToggleWindow();
+        else core.CallUp();
+    };
     if (!core.Start()) return 0;
     dialog.StartMinuteTicks();
     dialog.StartDesktopServices();

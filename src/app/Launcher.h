@@ -109,6 +109,8 @@ public:
     int searchService() const { return searchService_; }
     // The tray's double click and its first item.
     void ToggleWindow();
+    // `varnholm --hide` from another start.
+    void HideWindow();
     void OpenHomePage();
     // The options dialog's OK: the four options, the autostart entry made or removed, saved.
     void ApplyOptions(const Options& chosen);

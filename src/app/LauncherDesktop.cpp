@@ -22,6 +22,8 @@ void Launcher::ChooseSearchService(int index) {
 
 void Launcher::ToggleWindow() { ToggleMainWindow(window_); }
 
+void Launcher::HideWindow() { HideForLaunch(window_); }
+
 void Launcher::OpenHomePage() { LaunchTarget(VARNHOLM_HOME_PAGE, window_, opener_); }
 
 void Launcher::ApplyOptions(const Options& chosen) {

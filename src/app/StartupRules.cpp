@@ -13,6 +13,12 @@ std::string FolderOf(std::string_view path) {
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
+bool IsSystemProgramFolder(std::string_view folder) {
+    for (std::string_view system : {"/usr/bin", "/usr/local/bin", "/bin", "/usr/sbin", "/usr/local/sbin", "/usr/games"})
+        if (folder == system) return true;
+    return false;
+}
+
 bool AdoptSettingsFiles(const std::string& executableFolder, const std::string& dataFolder) {
     namespace fs = std::filesystem;
     std::error_code ec;

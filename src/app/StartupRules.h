@@ -17,6 +17,9 @@ std::string ChooseDataFolder(std::string_view executablePath, bool executableFol
 
 std::string FolderOf(std::string_view path);
 
+// /usr/bin and its kin: an installed program's folder, never a place for settings.
+bool IsSystemProgramFolder(std::string_view folder);
+
 // When the executable's folder cannot be written but holds the settings
 // files, and the per-user folder has none yet, copies them (and the icon
 // cache) there. Returns true when it copied, so the user can be told once.

@@ -144,6 +144,13 @@ std::string TimeExecutesJson(const TimeExecuteList& list) {
 
 int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? std::string() : args[0];
+    if (args.size() == 1 && (command == "--help" || command == "-h")) {
+        out << kUsage
+            << "\nChecks and normalises the launcher's settings files with its own reading and writing code.\n"
+               "dump-*: the file as JSON on standard output; write-*: the file written as the launcher writes it.\n"
+               "Exit codes: 0 done, 1 the output cannot be written, 2 the input cannot be read, 64 usage.\n";
+        return 0;
+    }
     const bool isDump = command == "dump-board" || command == "dump-timed";
     const bool isWrite = command == "write-board" || command == "write-timed";
     if ((!isDump && !isWrite) || args.size() != (isDump ? 2u : 3u)) {

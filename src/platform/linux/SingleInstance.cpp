@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <string>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -40,7 +41,7 @@ std::string SingleInstance::SocketName(const std::string& dataFolder) {
     return "varnholm-" + std::to_string(getuid()) + "-" + hash.toHex().left(16).toStdString();
 }
 
-SingleInstance::Outcome SingleInstance::Acquire() {
+SingleInstance::Outcome SingleInstance::Acquire(const std::string& request) {
     const std::string lockPath = JoinPath(folder_, ".varnholm.lock");
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // Without a lock file (a read-only folder) nothing can be saved anyway; run unguarded.
@@ -48,7 +49,7 @@ SingleInstance::Outcome SingleInstance::Acquire() {
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd_);
         lockFd_ = -1;
-        return AskRunningToShow() ? Outcome::CalledUp : Outcome::NoAnswer;
+        return AskRunning(request) ? Outcome::CalledUp : Outcome::NoAnswer;
     }
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un address;
@@ -72,19 +73,21 @@ void SingleInstance::Accept() {
             close(peer);
             continue;
         }
-        char request[8] = {};
+        char request[16] = {};
         timeval wait{0, 200000};  // a second start writes at once; never wait long
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         const ssize_t n = recv(peer, request, sizeof request - 1, 0);
-        if (n >= 4 && std::strncmp(request, "show", 4) == 0 && onBringUp) {
-            onBringUp();
+        std::string asked(request, n > 0 ? static_cast<std::size_t>(n) : 0);
+        while (!asked.empty() && (asked.back() == '\n' || asked.back() == '\r')) asked.pop_back();
+        if ((asked == "show" || asked == "hide" || asked == "toggle") && onRequest) {
+            onRequest(asked);
             send(peer, "ok\n", 3, MSG_NOSIGNAL);  // the other start reports what really happened
         }
         close(peer);
     }
 }
 
-bool SingleInstance::AskRunningToShow() {
+bool SingleInstance::AskRunning(const std::string& request) {
     // The running launcher may still be starting: try for a short while.
     sockaddr_un address;
     const socklen_t length = AbstractAddress(SocketName(folder_), address);
@@ -93,7 +96,8 @@ bool SingleInstance::AskRunningToShow() {
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
             bool shown = false;
-            if (send(fd, "show\n", 5, MSG_NOSIGNAL) == 5) {
+            const std::string line = request + "\n";
+            if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
                 timeval wait{3, 0};  // a busy launcher answers within its next turn of the event loop
                 setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
                 char reply[4] = {};

@@ -21,15 +21,16 @@ public:
         CalledUp,     // another one runs and has shown its window
         NoAnswer,     // another one holds the folder but did not answer
     };
-    Outcome Acquire();
-    // Called when a later start asks for the window.
-    std::function<void()> onBringUp;
+    // A later start finding this one running asks it `request` ("show", "hide", "toggle").
+    Outcome Acquire(const std::string& request = "show");
+    // Called with the request of a later start.
+    std::function<void(const std::string&)> onRequest;
 
     // The abstract socket name for a folder, per user.
     static std::string SocketName(const std::string& dataFolder);
 
 private:
-    bool AskRunningToShow();
+    bool AskRunning(const std::string& request);
     void Accept();
 
     std::string folder_;
