@@ -23,6 +23,7 @@
 #include "settings/CXML.h"
 #include "platform/linux/CurlDownload.h"
 #include "platform/linux/DesktopOpener.h"
+#include "platform/linux/GioApplications.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/X11ActiveWindow.h"
@@ -172,6 +173,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     if (!core.Start()) return 0;
     dialog.StartMinuteTicks();
     dialog.StartDesktopServices();
+    GioApplications applications;
     // Hand edits of the settings files while we run are read again. The
     // folder is watched, since every save replaces the files by a rename;
     // a burst of changes (an editor's save) is read once.
@@ -195,6 +197,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         watchFiles();
     });
     dialog.show();
+    // Read in the background once the window is up: the first paint waits for nothing.
+    QTimer::singleShot(0, &dialog, [&] { dialog.StartApplicationIndex(applications); });
     qapp.exec();
     dialog.WaitForUpdateCheck();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());

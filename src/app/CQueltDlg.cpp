@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "cells/CellDialogs.h"
 #include "cells/MenuPictures.h"
 #include "desktop/WebSearch.h"
+#include "platform/linux/GioApplications.h"
 #include "hotkeys/CHotkeysDlg.h"
 #include "timedruns/TimedRunDialogs.h"
 #include "platform/linux/X11Hotkeys.h"
@@ -134,6 +136,22 @@ void CQueltDlg::BuildControls() {
     searchHintPicture_->hide();
     connect(searchButton_, &QPushButton::clicked, this, [this] { DoSearch(); });
 
+    // The list of find as you type lies over the board, under the search box.
+    findList_ = new QListWidget(client_);
+    findList_->setObjectName("findList");
+    findList_->setFocusPolicy(Qt::NoFocus);
+    findList_->setIconSize(QSize(20, 20));
+    findList_->hide();
+    connect(searchEdit_, &QLineEdit::textChanged, this, &CQueltDlg::UpdateFindList);
+    connect(findList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = findList_->row(item);
+        if (row >= 0 && row < static_cast<int>(found_.size())) {
+            const FoundItem chosen = found_[row];
+            findList_->hide();
+            core_->OpenFound(chosen);
+        }
+    });
+
     tabControl_ = new QWidget(client_);
     place(tabControl_, 0, 70, kDialogWidthDlu, 127, "1018");
     tabBar_ = new PageTabBar(tabControl_);
@@ -210,6 +228,87 @@ void CQueltDlg::ShowCell(ButtonRef ref) {
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }
 
+void CQueltDlg::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
+
+void CQueltDlg::UpdateFindList(const QString& text) {
+    found_ = core_->Find(text.toStdString());
+    findList_->clear();
+    if (found_.empty()) {
+        findList_->hide();
+        return;
+    }
+    for (const FoundItem& item : found_) {
+        QIcon icon;
+        if (item.isCell) icon = QIcon(QPixmap::fromImage(ButtonOf(item.button)->icon()));
+        else if (!item.icon.empty())
+            icon = item.icon[0] == '/' ? QIcon(QString::fromStdString(item.icon))
+                                       : QIcon::fromTheme(QString::fromStdString(item.icon));
+        // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
+        if (item.isCell && item.button.cellGroup == kGridGroup && item.page != core_->board().run.currentPage) icon = QIcon();
+        findList_->addItem(new QListWidgetItem(icon, Q(item.title + "    " + item.place)));
+    }
+    const QRect box = searchEdit_->geometry();
+    const int rowHeight = std::max(22, findList_->sizeHintForRow(0));
+    const int height = std::min(client_->height() - box.bottom() - 4,
+                                rowHeight * static_cast<int>(found_.size()) + 2 * findList_->frameWidth());
+    findList_->setGeometry(box.left(), box.bottom() + 1, std::max(box.width() * 2, 280), height);
+    findList_->setCurrentRow(-1);
+    findList_->show();
+    findList_->raise();
+}
+
+// Down and Up move in the list, Enter opens the chosen line, Shift+Enter shows a
+// chosen cell; with nothing chosen every key keeps its own meaning.
+bool CQueltDlg::HandleFindKey(QKeyEvent* e) {
+    if (!findList_->isVisible() || focusWidget() != searchEdit_) return false;
+    const int rows = findList_->count();
+    const int current = findList_->currentRow();
+    switch (e->key()) {
+        case Qt::Key_Down: findList_->setCurrentRow(std::min(current + 1, rows - 1)); return true;
+        case Qt::Key_Up: findList_->setCurrentRow(current <= 0 ? -1 : current - 1); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            if (current < 0 || current >= static_cast<int>(found_.size())) return false;
+            const FoundItem chosen = found_[current];
+            // Out of the search box, as after a search: the window's keys act again.
+            findList_->hide();
+            searchEdit_->clearFocus();
+            setFocus();
+            searchHintPicture_->hide();
+            if (e->modifiers() & Qt::ShiftModifier) core_->ShowFound(chosen);
+            else core_->OpenFound(chosen);
+            return true;
+        }
+        case Qt::Key_Escape: findList_->hide(); return false;
+        default: return false;
+    }
+}
+
+void CQueltDlg::StartApplicationIndex(ApplicationsPort& applications) {
+    applications_ = &applications;
+    // New or removed applications are read again, once a burst of changes has settled.
+    appWatcher_ = new QFileSystemWatcher(this);
+    for (const std::string& folder : ApplicationFolders())
+        if (QFileInfo::exists(Q(folder))) appWatcher_->addPath(Q(folder));
+    appSettle_.setSingleShot(true);
+    appSettle_.setInterval(1000);
+    connect(appWatcher_, &QFileSystemWatcher::directoryChanged, &appSettle_, qOverload<>(&QTimer::start));
+    connect(&appSettle_, &QTimer::timeout, this, &CQueltDlg::ReadApplications);
+    ReadApplications();
+}
+
+void CQueltDlg::ReadApplications() {
+    if (!applications_ || indexing_.exchange(true)) return;
+    if (appIndex_.joinable()) appIndex_.join();
+    appIndex_ = std::thread([this] {
+        std::vector<InstalledApp> apps = applications_->InstalledApplications();
+        QMetaObject::invokeMethod(this, [this, apps = std::move(apps)] {
+            indexing_ = false;
+            core_->SetApplications(apps);
+        }, Qt::QueuedConnection);
+    });
+}
+
 void CQueltDlg::SelectTab(int page) {
     const QSignalBlocker quiet(tabBar_);  // the core draws the page itself
     tabBar_->setCurrentIndex(page - 1);
@@ -252,6 +351,7 @@ void CQueltDlg::OnAbout() {
 }
 
 void CQueltDlg::DoSearch() {
+    findList_->hide();
     setFocus();
     searchHintPicture_->hide();
     core_->Search(searchEdit_->text().toStdString());
@@ -299,6 +399,7 @@ void CQueltDlg::StartUpdateCheck(bool background) {
 
 void CQueltDlg::WaitForUpdateCheck() {
     if (updateCheck_.joinable()) updateCheck_.join();  // bounded by the download's own time limit
+    if (appIndex_.joinable()) appIndex_.join();
 }
 
 CQueltDlg::~CQueltDlg() { WaitForUpdateCheck(); }

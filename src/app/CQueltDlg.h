@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QFileSystemWatcher>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <array>
@@ -77,6 +79,11 @@ public:
     void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) override;
     bool CentredChecked() const override;
     void SetCentredBox(bool checked, bool enabled) override;
+    void FlashCell(ButtonRef button) override;
+
+    // Find as you type: the installed applications are read in the background after start-up.
+    void StartApplicationIndex(ApplicationsPort& applications);
+    QListWidget* findList() const { return findList_; }
 
     CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
     CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
@@ -104,6 +111,9 @@ private:
     void OnAbout();
     void DoSearch();
     void ShowSearchMenu();
+    void UpdateFindList(const QString& text);
+    bool HandleFindKey(QKeyEvent* e);
+    void ReadApplications();
     void ShowCellMenu(CButtonST* button, QPoint at);
     void ShowTabMenu(QPoint at);
     void ModifyCell();
@@ -124,6 +134,13 @@ private:
     std::unique_ptr<CTrayIcon> tray_;
     std::thread updateCheck_;
     std::atomic<bool> checking_{false};
+    QListWidget* findList_ = nullptr;
+    std::vector<FoundItem> found_;
+    ApplicationsPort* applications_ = nullptr;
+    std::thread appIndex_;
+    std::atomic<bool> indexing_{false};
+    QFileSystemWatcher* appWatcher_ = nullptr;
+    QTimer appSettle_;
     bool followActiveWindow_ = false;
     bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;

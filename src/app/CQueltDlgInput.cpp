@@ -38,7 +38,9 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
-            if (InThisWindow(watched) && !QApplication::activeModalWidget())
+            // The find list lies over the cells: what happens on it is the list's.
+            if (InThisWindow(watched) && !QApplication::activeModalWidget() &&
+                !(watched == findList_ || findList_->isAncestorOf(qobject_cast<QWidget*>(watched))))
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
         default: return false;
@@ -46,6 +48,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CQueltDlg::HandleKey(QKeyEvent* e) {
+    if (HandleFindKey(e)) return true;
     const bool inSearch = focusWidget() == searchEdit_;
     switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch, e->isAutoRepeat())) {
         case KeyOutcome::PassOn: return false;
@@ -65,6 +68,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             return true;
         case KeyOutcome::TabOutOfSearch:
             searchHintPicture_->hide();
+            findList_->hide();
             return false;  // the search box hands the focus on, as Tab does in any dialog
     }
     return true;

@@ -4,10 +4,12 @@
 // core tells the view; everything the system does goes through the ports.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/WindowBehaviour.h"
 #include "common/FileIo.h"
+#include "find/FindAsYouType.h"
 #include "board/Board.h"
 #include "platform/Ports.h"
 #include "settings/CXML.h"
@@ -26,6 +28,17 @@ struct LauncherPorts {
     OldEntriesPort& oldEntries;
     ClockPort& clock;
     DownloadPort& download;
+};
+
+// One line of the find-as-you-type list.
+struct FoundItem {
+    bool isCell;
+    std::string title;
+    std::string place;   // "3·A", "F5", or "应用" for an application
+    std::string target;  // a cell's path, an application's .desktop file
+    std::string icon;    // an application's theme icon
+    ButtonRef button;    // a cell's button
+    int page = 0;
 };
 
 // What a key press in the window leaves for the widgets to do.
@@ -125,6 +138,15 @@ public:
     // The version file's address: the build's, or VARNHOLM_VERSION_URL for a test server.
     static std::string VersionFileAddress();
 
+    // --- find as you type
+    // The installed applications, read on a worker thread; they join the search from now on.
+    void SetApplications(const std::vector<InstalledApp>& apps);
+    std::vector<FoundItem> Find(const std::string& query);
+    // Enter on a found line: a cell opens as its key would open it, an application as its .desktop file.
+    void OpenFound(const FoundItem& item);
+    // Shift+Enter on a found cell: its page is shown and its button flashes.
+    void ShowFound(const FoundItem& item);
+
     // --- the window
     void HotkeyPressed(std::int32_t id);
     // Another start of the program on the same files asks for the window.
@@ -222,6 +244,8 @@ private:
     ClockPort& clock_;
     DownloadPort& download_;
     int searchService_ = 0;  // Baidu at every start
+    std::vector<Findable> applications_;
+    std::unordered_map<std::string, std::string> initials_;  // title -> pinyin initials
     MinuteCursor minutes_;
     std::string executablePath_;
     AutoHideSuppression suppression_;

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include "cells/ButtonGeometry.h"
@@ -94,6 +95,17 @@ void CButtonST::BlankButton() {
     update();
 }
 
+void CButtonST::Flash() {
+    flashesLeft_ = 6;
+    update();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (--flashesLeft_ <= 0) timer->deleteLater();
+        update();
+    });
+    timer->start(180);
+}
+
 void CButtonST::SetHovering(bool on) {
     if (hovering_ == on) return;
     hovering_ = on;
@@ -174,6 +186,11 @@ void CButtonST::paintEvent(QPaintEvent*) {
         p.setPen(bottomRight);
         p.drawLine(r, 0, r, b);
         p.drawLine(0, b, r, b);
+    }
+
+    if (flashesLeft_ % 2 == 1) {
+        p.setPen(QPen(QColor(0xE6, 0x7E, 0x22), 3));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 
     const QString caption = text();

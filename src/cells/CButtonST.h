@@ -24,6 +24,9 @@ public:
     // Puts a cell on the button: icon (kept when `icon` is null), shortened title, tooltip.
     void ShowCell(const std::string& title, const std::string& path, const QImage* icon);
     void BlankButton();
+    // A few blinks of a coloured frame, to show where the cell lives.
+    void Flash();
+    bool flashing() const { return flashesLeft_ > 0; }
 
     bool hovering() const { return hovering_; }
     const QImage& icon() const { return icon_; }
@@ -58,6 +61,7 @@ private:
     int cellIndex_;
     QImage icon_;
     bool hovering_ = false;
+    int flashesLeft_ = 0;
     QLabel* keyLabel_;
 };
 

@@ -143,6 +143,8 @@ public:
         checkMarks[2] = checked;
         centredEnabled = enabled;
     }
+    std::vector<ButtonRef> flashed;
+    void FlashCell(ButtonRef button) override { flashed.push_back(button); }
 };
 
 class FixedClock : public ClockPort {

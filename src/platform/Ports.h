@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "common/FileIo.h"
@@ -40,6 +41,8 @@ public:
     virtual void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) = 0;
     virtual bool CentredChecked() const = 0;
     virtual void SetCentredBox(bool checked, bool enabled) = 0;
+    // Draws attention to a cell's button, so people learn where it lives.
+    virtual void FlashCell(ButtonRef button) = 0;
 };
 
 // Message boxes. Every box of the program goes through here.
@@ -103,6 +106,22 @@ class DownloadPort {
 public:
     virtual ~DownloadPort() = default;
     virtual IoResult Download(const std::string& url, const std::string& destination) = 0;
+};
+
+// An application the desktop's menus offer (a .desktop file it shows).
+struct InstalledApp {
+    std::string name;         // the Chinese name where the file has one
+    std::string otherName;    // the session's own name for it, when that differs
+    std::string desktopFile;  // opened as a .desktop file is
+    std::string executable;
+    std::string icon;         // a theme icon name, or a path
+};
+
+// The installed applications; may be called from a worker thread.
+class ApplicationsPort {
+public:
+    virtual ~ApplicationsPort() = default;
+    virtual std::vector<InstalledApp> InstalledApplications() = 0;
 };
 
 // Leftovers of older versions in the desktop's file-manager menus.

@@ -1,0 +1,55 @@
+// Find as you type: cells and installed applications from the search box.
+#include <algorithm>
+
+#include "app/Launcher.h"
+#include "app/WindowControl.h"
+
+namespace varnholm {
+
+void Launcher::SetApplications(const std::vector<InstalledApp>& apps) {
+    applications_.clear();
+    applications_.reserve(apps.size());
+    for (const InstalledApp& app : apps) {
+        Findable f;
+        f.kind = Findable::Kind::Application;
+        f.title = app.name;
+        f.otherName = app.otherName;
+        f.target = app.desktopFile;
+        f.fileName = FileNameOf(app.executable);
+        f.initials = PinyinInitials(app.name);
+        f.icon = app.icon;
+        applications_.push_back(std::move(f));
+    }
+}
+
+std::vector<FoundItem> Launcher::Find(const std::string& query) {
+    if (query.empty()) return {};
+    const std::vector<Findable> cells = CellEntries(board_, [this](const std::string& title) -> const std::string& {
+        const auto known = initials_.find(title);
+        if (known != initials_.end()) return known->second;
+        return initials_.emplace(title, PinyinInitials(title)).first->second;
+    });
+    // Ranked apart and merged: the applications are never copied per keystroke.
+    std::vector<Found> found = Rank(query, cells);
+    const std::vector<Found> apps = Rank(query, applications_);
+    found.insert(found.end(), apps.begin(), apps.end());
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.score > b.score; });
+    if (found.size() > 10) found.resize(10);
+    std::vector<FoundItem> items;
+    for (const Found& f : found) {
+        const Findable& e = *f.entry;
+        const bool cell = e.kind == Findable::Kind::Cell;
+        items.push_back({cell, e.title, cell ? CellPlace(e) : "应用", e.target, e.icon, e.button, e.page});
+    }
+    return items;
+}
+
+void Launcher::OpenFound(const FoundItem& item) { LaunchTarget(item.target, window_, opener_); }
+
+void Launcher::ShowFound(const FoundItem& item) {
+    if (!item.isCell) return;
+    if (item.button.cellGroup == kGridGroup) ShowPage(item.page);
+    view_.FlashCell(item.button);
+}
+
+}  // namespace varnholm

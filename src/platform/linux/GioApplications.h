@@ -1,0 +1,20 @@
+#pragma once
+// The desktop's installed applications through GIO: the .desktop files of
+// $XDG_DATA_HOME and $XDG_DATA_DIRS that the menus show (NoDisplay, Hidden,
+// OnlyShowIn / NotShowIn and TryExec honoured by GIO itself).
+#include <string>
+#include <vector>
+
+#include "platform/Ports.h"
+
+namespace varnholm {
+
+class GioApplications : public ApplicationsPort {
+public:
+    std::vector<InstalledApp> InstalledApplications() override;
+};
+
+// The applications folders that, when they change, call for a new list.
+std::vector<std::string> ApplicationFolders();
+
+}  // namespace varnholm

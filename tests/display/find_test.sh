@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Find as you type on a real display: a cell on page 7 and an application on no
+# page are each found by a few letters and opened with Down and Enter; Enter
+# with nothing chosen still searches the web.
+# Usage: find_test.sh BUILD_DIR
+build=$1
+source "$(dirname "$0")/lib.sh"
+
+prepare "$work"
+make_script "$work/notes.sh" notes
+make_script "$work/app.sh" app
+{ printf '<NewDataSet>'; rec 2 7 12 "$work/notes.sh" FILE 文档笔记 ; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
+mkdir -p "$work/data/applications"
+printf '[Desktop Entry]\nType=Application\nName=Zephyr Tool\nName[zh_CN]=和风工具\nExec=%s\n' "$work/app.sh" \
+  > "$work/data/applications/zephyr-test.desktop"
+# The web search's default handler writes down what it was given.
+printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$work/recorder.sh"
+chmod +x "$work/recorder.sh"
+printf '[Desktop Entry]\nType=Application\nName=recorder\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+  "$work/recorder.sh" > "$work/data/applications/recorder.desktop"
+printf '[Default Applications]\nx-scheme-handler/https=recorder.desktop\n' > "$work/config/mimeapps.list"
+
+start "$work"
+sleep 1  # the applications are read in the background after start-up
+search() { # text: into the search box of a called-up, focused window
+  viewable "$wid" || xdotool key ctrl+grave
+  wait_for viewable "$wid" || fail "no window"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  wait_for eval '[ "$(active_window)" = "$wid" ]' || fail "no focus"
+  xdotool key Tab
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  sleep 0.4
+}
+
+search wdbj      # pinyin initials of 文档笔记, on page 7
+xdotool key Down Return
+wait_for has_run "notes 0" || fail "the cell on page 7 was not found and opened (ran: $(ran_lines))"
+
+search zeph      # an application on no page
+xdotool key Down Return
+wait_for has_run "app 0" || fail "the application was not found and opened (ran: $(ran_lines))"
+
+search "qqqq"    # nothing chosen: Enter searches the web as before
+xdotool key Return
+wait_for eval 'grep -qxF "https://www.baidu.com/s?wd=qqqq" "$work/opened.txt" 2>/dev/null' ||
+  fail "Enter without a choice did not search the web"
+echo "PASS: find as you type on a real display"

@@ -1,0 +1,137 @@
+// Find as you type: the ranking as a table of queries, the .desktop rules
+// through fixture files, and the core's side.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "BoardTestSupport.h"
+#include "Fakes.h"
+#include "app/Launcher.h"
+#include "find/FindAsYouType.h"
+#include "platform/linux/GioApplications.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+Findable Cell(const std::string& title, const std::string& path, int page, int slot) {
+    Findable f;
+    f.kind = Findable::Kind::Cell;
+    f.title = title;
+    f.target = path;
+    f.fileName = FileNameOf(path);
+    f.initials = PinyinInitials(title);
+    f.button = {kGridGroup, slot};
+    f.page = page;
+    return f;
+}
+
+Findable App(const std::string& title, const std::string& exe) {
+    Findable f;
+    f.kind = Findable::Kind::Application;
+    f.title = title;
+    f.target = "/usr/share/applications/" + FileNameOf(exe) + ".desktop";
+    f.fileName = FileNameOf(exe);
+    f.initials = PinyinInitials(title);
+    return f;
+}
+
+}  // namespace
+
+TEST(FindAsYouType, PinyinInitialsOfChineseTitles) {
+    EXPECT_EQ(PinyinInitials("文档"), "wd");
+    EXPECT_EQ(PinyinInitials("记事本 2"), "jsb2");
+    EXPECT_EQ(PinyinInitials("plain"), "");  // nothing beyond the title itself
+}
+
+TEST(FindAsYouType, RankingTable) {
+    const std::vector<Findable> entries = {
+        Cell("记事本", "/usr/bin/gedit", 1, 0),
+        Cell("文档", "/home/me/文档", 7, 12),
+        Cell("Firefox", "/usr/bin/firefox", 2, 3),
+        App("Firefox", "/usr/bin/firefox-esr"),
+        App("Files", "/usr/bin/nautilus"),
+        App("LibreOffice Writer", "/usr/bin/lowriter"),
+        App("火狐浏览器", "/usr/bin/firefox"),
+    };
+    struct Case { const char* query; const char* first; Findable::Kind kind; };
+    const Case cases[] = {
+        {"fx", "Firefox", Findable::Kind::Cell},        // in order, not together; the cell beats the app
+        {"FIREFOX", "Firefox", Findable::Kind::Cell},   // letter case does not matter
+        {"wd", "文档", Findable::Kind::Cell},            // pinyin initials
+        {"文档", "文档", Findable::Kind::Cell},
+        {"gedit", "记事本", Findable::Kind::Cell},       // by the file name
+        {"hhl", "火狐浏览器", Findable::Kind::Application},
+        {"lowr", "LibreOffice Writer", Findable::Kind::Application},
+        {"naut", "Files", Findable::Kind::Application},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Found> found = Rank(c.query, entries);
+        ASSERT_FALSE(found.empty()) << c.query;
+        EXPECT_EQ(found[0].entry->title, c.first) << c.query;
+        EXPECT_EQ(found[0].entry->kind, c.kind) << c.query;
+    }
+    EXPECT_TRUE(Rank("zzz", entries).empty());
+    EXPECT_TRUE(Rank("", entries).empty());
+    std::vector<Findable> many(40, App("Tool", "/usr/bin/tool"));
+    EXPECT_EQ(Rank("t", many).size(), 10u);  // at most about ten
+}
+
+TEST(FindAsYouType, TheDesktopsApplicationsAsItsMenusShowThem) {
+    TempDir home;
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_DATA_DIRS", VARNHOLM_TEST_DATA, 1);  // tests/data/applications
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    std::vector<std::string> names;
+    for (const InstalledApp& app : GioApplications().InstalledApplications())
+        if (app.desktopFile.find("-test.desktop") != std::string::npos) names.push_back(app.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre("Text Editor Test", "火狐测试浏览器"));  // Name[zh_CN] first
+    const std::vector<std::string> folders = ApplicationFolders();
+    EXPECT_EQ(folders.front(), home / "data/applications");
+    EXPECT_EQ(folders.back(), std::string(VARNHOLM_TEST_DATA) + "/applications");
+}
+
+TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
+    TempDir dir;
+    Board b = DefaultBoard();
+    b.GridCell(7, 12) = {"/home/me/文档", "FOLDER", "文档", 0, 0, 0};
+    b.functionRow[4] = {"/usr/bin/gedit", "FILE", "记事本", 0, 0, 0};
+    ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
+    RecordingWindow window;
+    RecordingView view;
+    ScriptedMessages messages;
+    RecordingOpener opener;
+    FakeHotkeys hotkeys;
+    ports::RecordingAutostart autostart;
+    autostart.exists = true;
+    ports::NoOldEntries oldEntries;
+    ports::FixedClock clock;
+    ports::NoDownloads downloads;
+    Launcher core({window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads}, "/bin/true",
+                  dir.path().string());
+    core.Start();
+    core.SetApplications({{"网页浏览器", "Web Browser", "/usr/share/applications/browser.desktop", "/usr/bin/browser", "web"}});
+
+    const std::vector<FoundItem> wd = core.Find("wd");
+    ASSERT_FALSE(wd.empty());
+    EXPECT_EQ(wd[0].title, "文档");
+    EXPECT_EQ(wd[0].place, "7·A");
+    EXPECT_EQ(core.Find("gedit")[0].place, "F5");
+    const std::vector<FoundItem> web = core.Find("webbr");  // by the name in the session's language too
+    ASSERT_FALSE(web.empty());
+    EXPECT_EQ(web[0].title, "网页浏览器");
+    EXPECT_EQ(web[0].place, "应用");
+    EXPECT_EQ(core.Find("wyllq")[0].title, "网页浏览器");  // and by the Chinese name's initials
+
+    core.ShowFound(wd[0]);
+    EXPECT_EQ(view.selectedTab, 7);
+    EXPECT_THAT(view.flashed, ElementsAre(ButtonRef{kGridGroup, 12}));
+    core.OpenFound(wd[0]);
+    core.OpenFound(web[0]);
+    EXPECT_THAT(opener.opened, ElementsAre("/home/me/文档", "/usr/share/applications/browser.desktop"));
+}
