@@ -17,6 +17,7 @@
 #include "app/CQueltDlg.h"
 #include "app/CommandLine.h"
 #include "app/Launcher.h"
+#include "app/StartupTrace.h"
 #include "app/QtMessageBoxes.h"
 #include "app/StartupRules.h"
 #include "common/FileIo.h"
@@ -80,14 +81,15 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         std::cerr << "varnholm: no display to show the launcher on (DISPLAY is not set).\n";
         return 1;
     }
+    TracePhase("main");
     gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
     QApplication qapp(argc, argv);
     qInstallMessageHandler(gPreviousHandler);
     QApplication::setQuitOnLastWindowClosed(false);
-    // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too.
+    TracePhase("QApplication");
+    // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too;
+    // loaded after the first paint, as nothing on the window needs them.
     QTranslator qtTexts;
-    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
     // A bare window manager names no icon theme; the file icons come from Adwaita then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
 
@@ -99,6 +101,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
                                                     EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
     QDir().mkpath(QString::fromStdString(dataFolder));
 
+    TracePhase("data folder");
     SingleInstance instance(dataFolder);
     switch (instance.Acquire(RequestFor(line.action))) {
         case SingleInstance::Outcome::First:
@@ -122,6 +125,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     // A board prepared beside a copy in a read-only folder starts as the user's own.
     const bool adopted = !exeDirWritable && AdoptSettingsFiles(exeDir, dataFolder);
 
+    TracePhase("single instance, stale files");
     std::unique_ptr<X11Hotkeys> x11Hotkeys;
     std::unique_ptr<X11ActiveWindow> activeWindow;
     NoHotkeys noHotkeys;
@@ -135,12 +139,14 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         if (activeWindow->available()) qapp.installNativeEventFilter(activeWindow.get());
     }
 
+    TracePhase("X11 adapters");
     DesktopOpener opener;
     QtMessageBoxes messages;
     XdgAutostart autostart;
     FileManagerOldEntries oldEntries;
     CQueltDlg dialog;
     messages.SetOwner(&dialog);
+    TracePhase("window built");
     SystemClock clock;
     CurlDownload downloads;
     Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries, clock, downloads}, executablePath,
@@ -171,8 +177,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         else core.CallUp();
     };
     if (!core.Start()) return 0;
+    TracePhase("core started (board read)");
     dialog.StartMinuteTicks();
-    dialog.StartDesktopServices();
     GioApplications applications;
     // Hand edits of the settings files while we run are read again. The
     // folder is watched, since every save replaces the files by a rename;
@@ -196,9 +202,18 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         core.FilesChanged();
         watchFiles();
     });
+    TracePhase("watchers, timers");
     dialog.show();
-    // Read in the background once the window is up: the first paint waits for nothing.
-    QTimer::singleShot(0, &dialog, [&] { dialog.StartApplicationIndex(applications); });
+    // What the first paint does not need comes after it: Qt's translations, the
+    // tray icon, and (a moment later, in the background) the installed applications.
+    QTimer::singleShot(0, &dialog, [&] {
+        TracePhase("shown, event loop running");
+        if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(&qtTexts);
+        dialog.StartDesktopServices();
+        TracePhase("translations, tray");
+    });
+    QTimer::singleShot(1500, &dialog, [&] { dialog.StartApplicationIndex(applications); });
     qapp.exec();
     dialog.WaitForUpdateCheck();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());

@@ -1,4 +1,5 @@
 #include "app/CQueltDlg.h"
+#include "app/StartupTrace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,12 +57,16 @@ CQueltDlg::CQueltDlg()
     keyLabelFont_ = QFont("Arial");
     keyLabelFont_.setPointSize(8);
 
+    TracePhase("window: fonts");
     BuildMenu();
+    TracePhase("window: menu bar");
     BuildControls();
+    TracePhase("window: boxes, search row, tabs");
     movingLabel_->hide();
     CreateFunctionRow();
     CreatePages();
     CreateGrid();
+    TracePhase("window: 46 buttons and ten tabs");
 }
 
 void CQueltDlg::Connect(Launcher& core) { core_ = &core; }
@@ -132,25 +137,10 @@ void CQueltDlg::BuildControls() {
     place(searchButton_, 373, 1, 13, 14, "1058");
     searchHintPicture_ = new QLabel(client_);
     place(searchHintPicture_, 388, 2, 78, 14, "1064");
-    searchHintPicture_->setPixmap(SearchHint());
-    searchHintPicture_->hide();
+    searchHintPicture_->hide();  // its picture is drawn the first time it shows
     connect(searchButton_, &QPushButton::clicked, this, [this] { DoSearch(); });
 
-    // The list of find as you type lies over the board, under the search box.
-    findList_ = new QListWidget(client_);
-    findList_->setObjectName("findList");
-    findList_->setFocusPolicy(Qt::NoFocus);
-    findList_->setIconSize(QSize(20, 20));
-    findList_->hide();
     connect(searchEdit_, &QLineEdit::textChanged, this, &CQueltDlg::UpdateFindList);
-    connect(findList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = findList_->row(item);
-        if (row >= 0 && row < static_cast<int>(found_.size())) {
-            const FoundItem chosen = found_[row];
-            findList_->hide();
-            core_->OpenFound(chosen);
-        }
-    });
 
     tabControl_ = new QWidget(client_);
     place(tabControl_, 0, 70, kDialogWidthDlu, 127, "1018");
@@ -230,8 +220,29 @@ void CQueltDlg::ShowCell(ButtonRef ref) {
 
 void CQueltDlg::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
 
+QListWidget* CQueltDlg::FindList() {
+    if (findList_) return findList_;
+    // Made the first time something is typed: start-up does not pay for it.
+    findList_ = new QListWidget(client_);
+    findList_->setObjectName("findList");
+    findList_->setFocusPolicy(Qt::NoFocus);
+    findList_->setIconSize(QSize(20, 20));
+    findList_->hide();
+    connect(findList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = findList_->row(item);
+        if (row >= 0 && row < static_cast<int>(found_.size())) {
+            const FoundItem chosen = found_[row];
+            findList_->hide();
+            core_->OpenFound(chosen);
+        }
+    });
+    return findList_;
+}
+
 void CQueltDlg::UpdateFindList(const QString& text) {
     found_ = core_->Find(text.toStdString());
+    if (found_.empty() && !findList_) return;
+    FindList();
     findList_->clear();
     if (found_.empty()) {
         findList_->hide();
@@ -260,7 +271,7 @@ void CQueltDlg::UpdateFindList(const QString& text) {
 // Down and Up move in the list, Enter opens the chosen line, Shift+Enter shows a
 // chosen cell; with nothing chosen every key keeps its own meaning.
 bool CQueltDlg::HandleFindKey(QKeyEvent* e) {
-    if (!findList_->isVisible() || focusWidget() != searchEdit_) return false;
+    if (!findList_ || !findList_->isVisible() || focusWidget() != searchEdit_) return false;
     const int rows = findList_->count();
     const int current = findList_->currentRow();
     switch (e->key()) {
@@ -351,7 +362,7 @@ void CQueltDlg::OnAbout() {
 }
 
 void CQueltDlg::DoSearch() {
-    findList_->hide();
+    if (findList_) findList_->hide();
     setFocus();
     searchHintPicture_->hide();
     core_->Search(searchEdit_->text().toStdString());

@@ -83,7 +83,7 @@ public:
 
     // Find as you type: the installed applications are read in the background after start-up.
     void StartApplicationIndex(ApplicationsPort& applications);
-    QListWidget* findList() const { return findList_; }
+    QListWidget* findList() const { return findList_; }  // null until something is typed
 
     CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
     CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
@@ -112,6 +112,7 @@ private:
     void DoSearch();
     void ShowSearchMenu();
     void UpdateFindList(const QString& text);
+    QListWidget* FindList();
     bool HandleFindKey(QKeyEvent* e);
     void ReadApplications();
     void ShowCellMenu(CButtonST* button, QPoint at);

@@ -40,7 +40,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             // The find list lies over the cells: what happens on it is the list's.
             if (InThisWindow(watched) && !QApplication::activeModalWidget() &&
-                !(watched == findList_ || findList_->isAncestorOf(qobject_cast<QWidget*>(watched))))
+                !(findList_ && (watched == findList_ || findList_->isAncestorOf(qobject_cast<QWidget*>(watched)))))
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
         default: return false;
@@ -60,6 +60,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
         case KeyOutcome::FocusSearch:
             searchEdit_->setFocus(Qt::TabFocusReason);
             searchEdit_->selectAll();
+            if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());
             searchHintPicture_->show();
             return true;
         case KeyOutcome::LeaveSearch:  // Enter: the search
@@ -68,7 +69,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             return true;
         case KeyOutcome::TabOutOfSearch:
             searchHintPicture_->hide();
-            findList_->hide();
+            if (findList_) findList_->hide();
             return false;  // the search box hands the focus on, as Tab does in any dialog
     }
     return true;

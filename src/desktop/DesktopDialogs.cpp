@@ -87,24 +87,21 @@ void CTrayIcon::RemoveFromTray() {
 }
 
 QPixmap SearchLogo(int service, int width, int height) {
-    struct Look { const char* text; QColor colour; };
-    const Look looks[] = {{"百", QColor(0x29, 0x32, 0xE1)}, {"G", QColor(0x42, 0x85, 0xF4)},
-                          {"搜", QColor(0xFB, 0x60, 0x22)}, {"360", QColor(0x19, 0xB9, 0x55)},
-                          {"淘", QColor(0xFF, 0x50, 0x00)}};
-    const Look& look = looks[std::clamp(service, 0, 4)];
+    // A coloured tile with a magnifier: no text, so no font is loaded for it.
+    const QColor colours[] = {QColor(0x29, 0x32, 0xE1), QColor(0x42, 0x85, 0xF4), QColor(0xFB, 0x60, 0x22),
+                              QColor(0x19, 0xB9, 0x55), QColor(0xFF, 0x50, 0x00)};
     QPixmap pm(width, height);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(look.colour);
+    p.setBrush(colours[std::clamp(service, 0, 4)]);
     p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 3, 3);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(std::max(8, height * 2 / 3));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, look.text);
+    const qreal d = std::min(width, height) * 0.5;
+    p.setPen(QPen(Qt::white, std::max(1.5, d / 5)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(width / 2.0 - d / 2 - 1, height / 2.0 - d / 2 - 1, d, d));
+    p.drawLine(QPointF(width / 2.0 + d / 4, height / 2.0 + d / 4), QPointF(width / 2.0 + d / 2 + 1, height / 2.0 + d / 2 + 1));
     return pm;
 }
 

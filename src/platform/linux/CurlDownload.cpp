@@ -1,7 +1,9 @@
 #include "platform/linux/CurlDownload.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 
 #include "common/FileIo.h"
@@ -31,28 +33,72 @@ bool AllowedDownloadAddress(const std::string& url) {
     return false;
 }
 
-CurlDownload::CurlDownload() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-CurlDownload::~CurlDownload() { curl_global_cleanup(); }
+// libcurl and the TLS and network libraries behind it are opened at the
+// first download, never at start-up: they cost the launcher's start time and
+// memory for a check that runs rarely. Downloads run one at a time, on one worker.
+namespace {
+
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_global_cleanup) globalCleanup = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    bool ready = false;
+};
+
+std::once_flag curlOpened;
+Curl curlApi;
+
+const Curl& OpenCurl() {
+    std::call_once(curlOpened, [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return;
+        Curl c;
+        c.globalInit = reinterpret_cast<decltype(c.globalInit)>(dlsym(lib, "curl_global_init"));
+        c.globalCleanup = reinterpret_cast<decltype(c.globalCleanup)>(dlsym(lib, "curl_global_cleanup"));
+        c.easyInit = reinterpret_cast<decltype(c.easyInit)>(dlsym(lib, "curl_easy_init"));
+        c.easySetopt = reinterpret_cast<decltype(c.easySetopt)>(dlsym(lib, "curl_easy_setopt"));
+        c.easyPerform = reinterpret_cast<decltype(c.easyPerform)>(dlsym(lib, "curl_easy_perform"));
+        c.easyCleanup = reinterpret_cast<decltype(c.easyCleanup)>(dlsym(lib, "curl_easy_cleanup"));
+        c.easyStrerror = reinterpret_cast<decltype(c.easyStrerror)>(dlsym(lib, "curl_easy_strerror"));
+        c.ready = c.globalInit && c.globalCleanup && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup &&
+                  c.easyStrerror && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        curlApi = c;
+    });
+    return curlApi;
+}
+
+}  // namespace
+
+CurlDownload::CurlDownload() = default;
+CurlDownload::~CurlDownload() {
+    if (curlApi.ready) curlApi.globalCleanup();
+}
 
 IoResult CurlDownload::Download(const std::string& url, const std::string& destination) {
     if (!AllowedDownloadAddress(url)) return IoResult::Fail("只从 HTTPS 地址下载：" + url);
-    CURL* curl = curl_easy_init();
+    const Curl& api = OpenCurl();
+    if (!api.ready) return IoResult::Fail("无法下载 " + url + "：找不到 libcurl");
+    CURL* curl = api.easyInit();
     if (!curl) return IoResult::Fail("无法下载 " + url);
     std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, StartsWith(url, "https://") ? "https" : "http");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);  // the window is never kept waiting longer
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) return IoResult::Fail("无法下载 " + url + "：" + curl_easy_strerror(code));
+    api.easySetopt(curl, CURLOPT_URL, url.c_str());
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, StartsWith(url, "https://") ? "https" : "http");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+    api.easySetopt(curl, CURLOPT_TIMEOUT, 10L);  // the window is never kept waiting longer
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_FAILONERROR, 1L);
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = api.easyPerform(curl);
+    api.easyCleanup(curl);
+    if (code != CURLE_OK) return IoResult::Fail("无法下载 " + url + "：" + api.easyStrerror(code));
     // Only a complete download replaces version.ini.
     return WriteFileAtomically(destination, body);
 }

@@ -7,7 +7,7 @@ namespace varnholm {
 
 class CurlDownload : public DownloadPort {
 public:
-    CurlDownload();  // libcurl's global set-up, on the thread that makes this
+    CurlDownload();
     ~CurlDownload() override;
     IoResult Download(const std::string& url, const std::string& destination) override;
 };
