@@ -4,8 +4,7 @@
 
 #include <memory>
 
-#include "BoardTestSupport.h"
-#include "Fakes.h"
+#include "CoreTestSupport.h"
 #include "app/Launcher.h"
 #include "desktop/UpdateCheck.h"
 #include "desktop/WebSearch.h"
@@ -16,25 +15,16 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ::testing::Test, protected RecordingPorts {
 protected:
     TempDir dir;
-    RecordingWindow window;
-    RecordingView view;
-    ScriptedMessages messages;
-    RecordingOpener opener;
-    FakeHotkeys hotkeys;
-    ports::RecordingAutostart autostart;
-    ports::NoOldEntries oldEntries;
-    ports::FixedClock clock;
-    ports::ScriptedDownload downloads;
     std::unique_ptr<Launcher> core;
 
     void SetUp() override {
         autostart.exists = true;
         WriteText(dir / "varnholm", "");
         core = std::make_unique<Launcher>(
-            LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
+            Ports(),
             dir / "varnholm", dir.path().string());
         core->Start();
     }

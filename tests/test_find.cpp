@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "BoardTestSupport.h"
-#include "Fakes.h"
+#include "CoreTestSupport.h"
 #include "app/Launcher.h"
 #include "find/FindAsYouType.h"
 #include "platform/linux/GioApplications.h"
@@ -102,18 +101,9 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     b.GridCell(7, 12) = {"/home/me/文档", "FOLDER", "文档", 0, 0, 0};
     b.functionRow[4] = {"/usr/bin/gedit", "FILE", "记事本", 0, 0, 0};
     ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
-    RecordingWindow window;
-    RecordingView view;
-    ScriptedMessages messages;
-    RecordingOpener opener;
-    FakeHotkeys hotkeys;
-    ports::RecordingAutostart autostart;
-    autostart.exists = true;
-    ports::NoOldEntries oldEntries;
-    ports::FixedClock clock;
-    ports::NoDownloads downloads;
-    Launcher core({window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads}, "/bin/true",
-                  dir.path().string());
+    RecordingPorts ports;
+    ports.autostart.exists = true;
+    Launcher core(ports.Ports(), "/bin/true", dir.path().string());
     core.Start();
     core.SetApplications({{"网页浏览器", "Web Browser", "/usr/share/applications/browser.desktop", "/usr/bin/browser", "web"}});
 
@@ -129,9 +119,9 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     EXPECT_EQ(core.Find("wyllq")[0].title, "网页浏览器");  // and by the Chinese name's initials
 
     core.ShowFound(wd[0]);
-    EXPECT_EQ(view.selectedTab, 7);
-    EXPECT_THAT(view.flashed, ElementsAre(ButtonRef{kGridGroup, 12}));
+    EXPECT_EQ(ports.view.selectedTab, 7);
+    EXPECT_THAT(ports.view.flashed, ElementsAre(ButtonRef{kGridGroup, 12}));
     core.OpenFound(wd[0]);
     core.OpenFound(web[0]);
-    EXPECT_THAT(opener.opened, ElementsAre("/home/me/文档", "/usr/share/applications/browser.desktop"));
+    EXPECT_THAT(ports.opener.opened, ElementsAre("/home/me/文档", "/usr/share/applications/browser.desktop"));
 }

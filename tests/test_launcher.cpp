@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BoardTestSupport.h"
-#include "Fakes.h"
+#include "CoreTestSupport.h"
 #include "app/Launcher.h"
 
 using namespace varnholm;
@@ -19,18 +18,9 @@ namespace {
 
 constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
 
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public ::testing::Test, protected RecordingPorts {
 protected:
     TempDir dir;
-    RecordingWindow window;
-    RecordingView view;
-    ScriptedMessages messages;
-    RecordingOpener opener;
-    FakeHotkeys hotkeys;
-    ports::RecordingAutostart autostart;
-    ports::NoOldEntries oldEntries;
-    ports::FixedClock clock;
-    ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
     std::string executable = "/bin/true";  // any file that exists
     bool started = false;
@@ -40,7 +30,7 @@ protected:
         window.taskbarChecked = false;
     }
     void Start(const std::string& dataFolder = {}) {
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
+        core = std::make_unique<Launcher>(Ports(),
                                           executable, dataFolder.empty() ? dir.path().string() : dataFolder);
         started = core->Start();
     }

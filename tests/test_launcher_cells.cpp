@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BoardTestSupport.h"
-#include "Fakes.h"
+#include "CoreTestSupport.h"
 #include "app/Launcher.h"
 #include "hotkeys/GlobalHotkeys.h"
 
@@ -21,24 +20,15 @@ constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
 constexpr ButtonRef Grid(int slot) { return {kGridGroup, slot}; }
 constexpr ButtonRef Row(int index) { return {kFunctionRowGroup, index}; }
 
-class CellCommandsTest : public ::testing::Test {
+class CellCommandsTest : public ::testing::Test, protected RecordingPorts {
 protected:
     TempDir dir;
-    RecordingWindow window;
-    RecordingView view;
-    ScriptedMessages messages;
-    RecordingOpener opener;
-    FakeHotkeys hotkeys;
-    ports::RecordingAutostart autostart;
-    ports::NoOldEntries oldEntries;
-    ports::FixedClock clock;
-    ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
 
     void Start(const Board& b) {
         ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
         autostart.exists = true;
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
+        core = std::make_unique<Launcher>(Ports(),
                                           "/bin/true", dir.path().string());
         core->Start();
     }

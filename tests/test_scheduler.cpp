@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "BoardTestSupport.h"
-#include "Fakes.h"
+#include "CoreTestSupport.h"
 #include "app/Launcher.h"
 #include "timedruns/Scheduler.h"
 
@@ -118,18 +117,9 @@ TEST(Scheduler, SavingNeedsACommandFirstThenATitle) {
 
 namespace {
 
-class TickTest : public ::testing::Test {
+class TickTest : public ::testing::Test, protected RecordingPorts {
 protected:
     TempDir dir;
-    RecordingWindow window;
-    RecordingView view;
-    ScriptedMessages messages;
-    RecordingOpener opener;
-    FakeHotkeys hotkeys;
-    ports::RecordingAutostart autostart;
-    ports::NoOldEntries oldEntries;
-    ports::FixedClock clock;
-    ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
 
     void Start(const TimeExecuteList& list) {
@@ -137,7 +127,7 @@ protected:
         tzset();
         ASSERT_TRUE(CXML::WriteTimeExecutes(list, dir / "timeExecutes.xml").ok);
         autostart.exists = true;
-        core = std::make_unique<Launcher>(LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads},
+        core = std::make_unique<Launcher>(Ports(),
                                           "/bin/true", dir.path().string());
         core->Start();
     }

@@ -5,8 +5,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "BoardTestSupport.h"
-#include "Fakes.h"
+#include "CoreTestSupport.h"
 #include "GuiTestSupport.h"
 #include "app/Launcher.h"
 #include "timedruns/TimedRunDialogs.h"
@@ -82,18 +81,9 @@ TEST(TimedRunEditDialog, EditingKeepsAnUntouchedModeAndGroupButtonsActOnTheirOwn
 
 TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     TempDir dir;
-    RecordingWindow window;
-    RecordingView view;
-    ScriptedMessages messages;
-    RecordingOpener opener;
-    FakeHotkeys hotkeys;
-    ports::RecordingAutostart autostart;
-    autostart.exists = true;
-    ports::NoOldEntries oldEntries;
-    ports::FixedClock clock;
-    ports::NoDownloads downloads;
-    Launcher core({window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads}, "/bin/true",
-                  dir.path().string());
+    RecordingPorts ports;
+    ports.autostart.exists = true;
+    Launcher core(ports.Ports(), "/bin/true", dir.path().string());
     core.Start();
 
     QWidget owner;
