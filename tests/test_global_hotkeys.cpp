@@ -69,11 +69,11 @@ TEST_F(HotkeyFixture, AssigningACellHotkey) {
     board.run.currentPage = 1;
     hotkeys.takenElsewhere.insert({kRegShift, 0x42});
     AssignCellHotkey(board, f5, {0x42, 0x01}, hotkeys, messages);
-    EXPECT_THAT(hotkeys.calls, ElementsAre("unregister 1104", "register 1004"));
+    EXPECT_THAT(hotkeys.calls, ElementsAre("unregister 1104", "register 1004", "register 1104"));
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
-    EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);  // the cell keeps its old hotkey, now unregistered
+    EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);  // the cell keeps its old hotkey, still working
     EXPECT_EQ(board.functionRow[4].virtualKeyCode, 0x41);
-    EXPECT_FALSE(hotkeys.held.count(1104));
+    EXPECT_TRUE(hotkeys.held.count(1104));
 
     board.run.currentPage = 4;
     AssignCellHotkey(board, {kGridGroup, 7}, {0x43, 0x04}, hotkeys, messages);

@@ -232,6 +232,7 @@ private:
     void Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title);
     // Releases a combination no cell holds any more (copies share theirs).
     void ReleaseIfUnused(std::int32_t id);
+    void TakeToClipboard(bool cut);
 
     Board board_;
     TimeExecuteList timeExecutes_;

@@ -32,21 +32,17 @@ Launcher::CellMenu Launcher::OpenCellMenu(ButtonRef button) {
     return {board_.CellOf(button).InUse(), board_.run.clipboardSource.has_value()};
 }
 
-void Launcher::CutCell() {
+// The clipboard holds a position, not a copy: a paste takes what is there then.
+void Launcher::TakeToClipboard(bool cut) {
     RunState& run = board_.run;
     if (!MenuCell() || !MenuCell()->InUse()) return;
-    run.cutPending = true;
+    (cut ? run.cutPending : run.copyPending) = true;
     run.clipboardSource = run.currentButton;
     run.clipboardPage = run.currentPage;
 }
 
-void Launcher::CopyCellCommand() {
-    RunState& run = board_.run;
-    if (!MenuCell() || !MenuCell()->InUse()) return;
-    run.copyPending = true;
-    run.clipboardSource = run.currentButton;
-    run.clipboardPage = run.currentPage;
-}
+void Launcher::CutCell() { TakeToClipboard(true); }
+void Launcher::CopyCellCommand() { TakeToClipboard(false); }
 
 void Launcher::PasteCell() {
     SyncWithDisk();
@@ -118,35 +114,7 @@ void Launcher::ModifyCell(const CellEdit& edit) {
     cell.kind = KindOf(edit.target);
     view_.ShowCell(button);
 
-    const HotkeyCode code = edit.hotkey;
-    if (code.virtualKeyCode == 0 && code.modifiers == 0) {
-        // The hotkey was removed in the dialog: released, not kept for the next start.
-        const std::int32_t old = cell.hotkeyId;
-        cell.modifiers = cell.virtualKeyCode = 0;
-        cell.hotkeyId = 0;
-        ReleaseIfUnused(old);
-    } else if (code.virtualKeyCode != 0 && code.modifiers != 0 &&
-               !(code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers)) {
-        const std::int32_t old = cell.hotkeyId;
-        const HotkeyCode oldCode{cell.virtualKeyCode, cell.modifiers};
-        std::int32_t id = CellHotkeyId(button.cellGroup, board_.run.currentPage, button.cellIndex);
-        // Ids need not match places (copies, boards from elsewhere): never take another cell's.
-        if (const ShortcutEntry* holder = FindHotkeyCell(board_, id); holder && holder != &cell)
-            id = FreeCellHotkeyId(board_, button.cellGroup, board_.run.currentPage);
-        cell.hotkeyId = 0;  // while it changes, the cell holds no id
-        ReleaseIfUnused(old);
-        if (hotkeys_.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
-            cell.virtualKeyCode = code.virtualKeyCode;
-            cell.modifiers = code.modifiers;
-            cell.hotkeyId = id;
-            messages_.Tell(kHotkeyRegistered);
-        } else {
-            // The old combination goes on working: a failed change takes nothing away.
-            cell.hotkeyId = old;
-            hotkeys_.Register(old, ToRegisterModifiers(oldCode.modifiers), oldCode.virtualKeyCode);
-            messages_.Tell(kHotkeyTaken);
-        }
-    }
+    AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
     Save();
 }
 
@@ -194,8 +162,6 @@ void Launcher::SetPageTitle(int page, const std::string& title) {
     Save();
 }
 
-void Launcher::ReleaseIfUnused(std::int32_t id) {
-    if (id != 0 && !FindHotkeyCell(board_, id)) hotkeys_.Unregister(id);
-}
+void Launcher::ReleaseIfUnused(std::int32_t id) { varnholm::ReleaseIfUnused(board_, id, hotkeys_); }
 
 }  // namespace varnholm

@@ -32,18 +32,38 @@ void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, s
 
 void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys) { hotkeys.Unregister(hotkeyId); }
 
+void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys) {
+    if (hotkeyId != 0 && !FindHotkeyCell(const_cast<Board&>(board), hotkeyId)) hotkeys.Unregister(hotkeyId);
+}
+
 void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
-    if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
     ShortcutEntry& cell = board.CellOf(button);
+    const std::int32_t old = cell.hotkeyId;
+    if (code.virtualKeyCode == 0 && code.modifiers == 0) {
+        // Removed in the dialog: released, not kept for the next start.
+        cell.modifiers = cell.virtualKeyCode = 0;
+        cell.hotkeyId = 0;
+        ReleaseIfUnused(board, old, hotkeys);
+        return;
+    }
+    if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
     if (code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers) return;
-    const std::int32_t id = CellHotkeyId(button.cellGroup, board.run.currentPage, button.cellIndex);
-    hotkeys.Unregister(cell.hotkeyId);
+    const HotkeyCode oldCode{cell.virtualKeyCode, cell.modifiers};
+    std::int32_t id = CellHotkeyId(button.cellGroup, board.run.currentPage, button.cellIndex);
+    // Ids need not match places (copies, boards from elsewhere): never take another cell's.
+    if (const ShortcutEntry* holder = FindHotkeyCell(board, id); holder && holder != &cell)
+        id = FreeCellHotkeyId(board, button.cellGroup, board.run.currentPage);
+    cell.hotkeyId = 0;  // while it changes, the cell holds no id; a copy keeps the old one
+    ReleaseIfUnused(board, old, hotkeys);
     if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
         cell.virtualKeyCode = code.virtualKeyCode;
         cell.modifiers = code.modifiers;
         cell.hotkeyId = id;
         messages.Tell(kHotkeyRegistered);
     } else {
+        // The old combination goes on working: a failed change takes nothing away.
+        cell.hotkeyId = old;
+        if (old != 0) hotkeys.Register(old, ToRegisterModifiers(oldCode.modifiers), oldCode.virtualKeyCode);
         messages.Tell(kHotkeyTaken);
     }
 }

@@ -28,8 +28,14 @@ void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, s
 
 void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys);
 
+// Releases a combination no cell holds any more; copies share theirs.
+void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys);
+
 // The hotkey step of editing a cell: the cell behind `button` gets `code`
-// under a new id, or keeps what it had.
+// under the id of its place (or a free one when another cell holds that), or
+// keeps what it had, still working, when the combination is refused. An
+// empty code releases the cell's hotkey; a code missing its key or its
+// modifiers changes nothing.
 void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages);
 
 // After a cell was dragged onto `target`: the combination of the cell it

@@ -2,19 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/linux/X11Atoms.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace varnholm {
 namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return atom;
-}
 
 bool WindowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
     const xcb_atom_t supported = InternAtom(c, "_NET_SUPPORTED");

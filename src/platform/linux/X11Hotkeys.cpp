@@ -1,6 +1,8 @@
 #include "platform/linux/X11Hotkeys.h"
 
 #include <xcb/xcb.h>
+
+#include "platform/linux/X11Atoms.h"
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
@@ -16,14 +18,6 @@ constexpr std::uint32_t kNumLockKeysym = 0xFF7F;
 constexpr std::uint32_t kScrollLockKeysym = 0xFF14;
 constexpr std::uint16_t kMod4 = 0x40;
 constexpr std::uint16_t kRelevantModifiers = kXShift | kXControl | kXMod1 | kMod4;
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return atom;
-}
 
 }  // namespace
 
@@ -223,13 +217,13 @@ bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, q
 }
 
 void ActivateWindow(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, std::uint32_t timestamp) {
-    const xcb_atom_t userTime = Atom(c, "_NET_WM_USER_TIME");
+    const xcb_atom_t userTime = InternAtom(c, "_NET_WM_USER_TIME");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, userTime, XCB_ATOM_CARDINAL, 32, 1, &timestamp);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    message.type = InternAtom(c, "_NET_ACTIVE_WINDOW");
     message.data.data32[0] = 2;  // from a pager: the user asked for it
     message.data.data32[1] = timestamp;
     message.data.data32[2] = 0;
