@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CQueltDlg.h"
 #include "app/CommandLine.h"
@@ -82,8 +85,12 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         return 1;
     }
     TracePhase("main");
+    // Fontconfig reads its configuration and caches while Qt connects to the
+    // display: the first font the window asks for then finds it ready.
+    std::thread fonts([] { FcInit(); });
     gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
     QApplication qapp(argc, argv);
+    fonts.join();
     qInstallMessageHandler(gPreviousHandler);
     QApplication::setQuitOnLastWindowClosed(false);
     TracePhase("QApplication");
