@@ -1,12 +1,21 @@
-// Cold start to the main window mapped: the launcher with a full board (352
-// cells, icons already cached) against a minimal Qt window with the same 46
-// icon buttons, alternated in one run on the current X display. Also prints
-// each program's peak and settled resident memory.
+// Cold start of the launcher with a full board (352 cells, icons already
+// cached) against two floors, alternated round by round on the current X
+// display:
+//   - the fair floor: a plain Qt window showing the launcher's own texts
+//     (Chinese menu bar and items, check boxes, search row, ten tabs, 46 icon
+//     buttons), nothing read from disk;
+//   - the old floor: a bare Qt window with 46 Latin-and-digit icon buttons.
+// Two moments are taken for each start, from fork:
+//   viewable     the window and its frame are mapped (the frame's MapNotify);
+//   first paint  the first damage to the program's window, reported by the X
+//                DAMAGE extension (no polling of pixels).
+// Resident memory is read a moment after the first paint.
 //
-// usage: bench_startup LAUNCHER MINIMAL_WINDOW [RUNS]
+// usage: bench_startup LAUNCHER FAIR_FLOOR OLD_FLOOR [ROUNDS] [SETTLE_MS]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -26,10 +35,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct Display {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0;
+    uint8_t damageEvent = 0;
+};
+
 struct Sample {
-    double ms;
-    long peakKb;
-    long rssKb;
+    double viewableMs = -1;
+    double paintMs = -1;
+    long peakKb = -1;
+    long rssKb = -1;
 };
 
 long StatusKb(pid_t pid, const char* key) {
@@ -40,9 +56,14 @@ long StatusKb(pid_t pid, const char* key) {
     return -1;
 }
 
-// Starts `exe` in `dir` and waits for a top-level window to be mapped.
-Sample Measure(xcb_connection_t* c, const std::string& exe, const std::string& dir) {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);
+double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// Starts `exe` in `dir` and follows its top-level window: the window manager
+// reparents it into a frame (the damage object is made on the program's own
+// window then, before it can be mapped and drawn), maps it, then the frame.
+Sample Measure(const Display& d, const std::string& exe, const std::string& dir, int settleMs) {
+    free(xcb_get_input_focus_reply(d.c, xcb_get_input_focus(d.c), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_event(d.c)) free(e);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -50,34 +71,67 @@ Sample Measure(xcb_connection_t* c, const std::string& exe, const std::string& d
         execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    double ms = -1;
+    Sample s;
+    xcb_window_t client = 0;
+    xcb_damage_damage_t damage = 0;
     const auto deadline = start + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
-        xcb_generic_event_t* e = xcb_poll_for_event(c);
+    while (Clock::now() < deadline && (s.viewableMs < 0 || s.paintMs < 0)) {
+        xcb_generic_event_t* e = xcb_poll_for_event(d.c);
         if (!e) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (xcb_connection_has_error(d.c)) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
             continue;
         }
-        const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-                            !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
-        free(e);
-        if (mapped) {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            break;
+        const uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_REPARENT_NOTIFY) {
+            auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+            if (!client && r->parent != d.root && !r->override_redirect) {
+                client = r->window;
+                damage = xcb_generate_id(d.c);
+                xcb_damage_create(d.c, damage, client, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(d.c);
+            }
+        } else if (type == XCB_MAP_NOTIFY) {
+            auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+            // The frame (or, without a window manager, the window itself).
+            if (!m->override_redirect && s.viewableMs < 0) {
+                s.viewableMs = Since(start);
+                if (!client) {
+                    client = m->window;
+                    damage = xcb_generate_id(d.c);
+                    xcb_damage_create(d.c, damage, client, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    xcb_flush(d.c);
+                }
+            }
+        } else if (d.damageEvent && type == d.damageEvent + XCB_DAMAGE_NOTIFY) {
+            auto* n = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+            if (n->damage == damage && s.paintMs < 0) s.paintMs = Since(start);
         }
+        free(e);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the board is shown and settled
-    Sample s{ms, StatusKb(pid, "VmHWM:"), StatusKb(pid, "VmRSS:")};
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    s.peakKb = StatusKb(pid, "VmHWM:");
+    s.rssKb = StatusKb(pid, "VmRSS:");
+    if (damage) xcb_damage_destroy(d.c, damage);
+    xcb_flush(d.c);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return s;
 }
 
+struct Series {
+    const char* name;
+    std::string exe;
+    std::vector<double> viewable, paint, rssMb, peakMb;
+};
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // A folder holding a copy of the launcher and a board with every cell in use.
 std::string PrepareLauncherFolder(const std::string& launcher) {
@@ -100,55 +154,65 @@ std::string PrepareLauncherFolder(const std::string& launcher) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s LAUNCHER MINIMAL_WINDOW [RUNS]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s LAUNCHER FAIR_FLOOR OLD_FLOOR [ROUNDS] [SETTLE_MS]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int rounds = argc > 4 ? std::atoi(argv[4]) : 20;
+    const int settleMs = argc > 5 ? std::atoi(argv[5]) : 600;
     int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
+    Display d;
+    d.c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(d.c)) {
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(d.c));
     for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
-    const xcb_window_t root = it.data->root;
+    d.root = it.data->root;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(d.c, &xcb_damage_id);
+    if (!ext || !ext->present) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    d.damageEvent = ext->first_event;
+    free(xcb_damage_query_version_reply(d.c, xcb_damage_query_version(d.c, 1, 1), nullptr));
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    xcb_change_window_attributes(d.c, d.root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(d.c);
 
     const std::string folder = PrepareLauncherFolder(argv[1]);
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    const std::string launcher = folder + "/varnholm";
-    const std::string minimal = fs::absolute(argv[2]).string();
-    Measure(c, launcher, folder);  // the first run writes the icon cache
-    Measure(c, minimal, folder);
+    std::vector<Series> series = {{"launcher, full board, cached icons", folder + "/varnholm", {}, {}, {}, {}},
+                                  {"fair floor: same texts, plain Qt", fs::absolute(argv[2]).string(), {}, {}, {}, {}},
+                                  {"old floor: 46 icon buttons, Latin", fs::absolute(argv[3]).string(), {}, {}, {}, {}}};
+    for (Series& p : series) Measure(d, p.exe, folder, settleMs);  // the launcher's first run writes the icon cache
 
-    std::vector<double> launcherMs, minimalMs;
-    long launcherPeak = 0, launcherRss = 0, minimalPeak = 0, minimalRss = 0;
-    for (int i = 0; i < runs; ++i) {
-        const Sample a = Measure(c, launcher, folder);
-        const Sample b = Measure(c, minimal, folder);
-        if (a.ms < 0 || b.ms < 0) {
-            std::fprintf(stderr, "a window did not appear\n");
-            return 1;
+    for (int i = 0; i < rounds; ++i)
+        for (Series& p : series) {
+            const Sample s = Measure(d, p.exe, folder, settleMs);
+            if (s.viewableMs < 0 || s.paintMs < 0) {
+                std::fprintf(stderr, "%s: no window or no paint within 20 s\n", p.name);
+                return 1;
+            }
+            p.viewable.push_back(s.viewableMs);
+            p.paint.push_back(s.paintMs);
+            p.rssMb.push_back(s.rssKb / 1024.0);
+            p.peakMb.push_back(s.peakKb / 1024.0);
         }
-        launcherMs.push_back(a.ms);
-        minimalMs.push_back(b.ms);
-        launcherPeak = std::max(launcherPeak, a.peakKb);
-        launcherRss = std::max(launcherRss, a.rssKb);
-        minimalPeak = std::max(minimalPeak, b.peakKb);
-        minimalRss = std::max(minimalRss, b.rssKb);
-    }
-    const double a = Median(launcherMs), b = Median(minimalMs);
-    std::printf("cold start to window mapped, median of %d runs\n", runs);
-    std::printf("  launcher, full board, cached icons: %7.1f ms   peak %6.1f MB   resident %6.1f MB\n", a,
-                launcherPeak / 1024.0, launcherRss / 1024.0);
-    std::printf("  minimal Qt window, 46 icon buttons: %7.1f ms   peak %6.1f MB   resident %6.1f MB\n", b,
-                minimalPeak / 1024.0, minimalRss / 1024.0);
-    std::printf("  ratio launcher / minimal: %.2f\n", a / b);
+    std::printf("cold start, %d alternating rounds: median [min-max] ms from fork; resident %d ms after paint\n",
+                rounds, settleMs);
+    std::printf("  %-36s %22s %22s %16s %9s\n", "", "viewable", "first paint", "resident MB", "peak MB");
+    for (const Series& p : series)
+        std::printf("  %-36s %7.1f [%5.1f-%5.1f] %7.1f [%5.1f-%5.1f] %5.1f [%4.1f-%4.1f] %9.1f\n", p.name,
+                    Median(p.viewable), Min(p.viewable), Max(p.viewable), Median(p.paint), Min(p.paint), Max(p.paint),
+                    Median(p.rssMb), Min(p.rssMb), Max(p.rssMb), Median(p.peakMb));
+    const Series &l = series[0], &fair = series[1], &old = series[2];
+    std::printf("  ratio launcher / fair floor:  viewable %.2f  first paint %.2f  (aims: <= 1.00 and <= 0.90)\n",
+                Median(l.viewable) / Median(fair.viewable), Median(l.paint) / Median(fair.paint));
+    std::printf("  ratio launcher / old floor:   viewable %.2f  first paint %.2f\n",
+                Median(l.viewable) / Median(old.viewable), Median(l.paint) / Median(old.paint));
     fs::remove_all(folder);
-    xcb_disconnect(c);
+    xcb_disconnect(d.c);
     return 0;
 }
