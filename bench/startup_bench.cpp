@@ -212,7 +212,11 @@ int main(int argc, char** argv) {
                 Median(l.viewable) / Median(fair.viewable), Median(l.paint) / Median(fair.paint));
     std::printf("  ratio launcher / old floor:   viewable %.2f  first paint %.2f\n",
                 Median(l.viewable) / Median(old.viewable), Median(l.paint) / Median(old.paint));
-    fs::remove_all(folder);
+    // VARNHOLM_BENCH_KEEP=1 keeps the folder, to look at one start with VARNHOLM_TRACE=1.
+    if (const char* keep = std::getenv("VARNHOLM_BENCH_KEEP"); keep && *keep == '1')
+        std::printf("  board folder kept: %s\n", folder.c_str());
+    else
+        fs::remove_all(folder);
     xcb_disconnect(d.c);
     return 0;
 }

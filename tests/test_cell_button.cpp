@@ -33,7 +33,7 @@ TEST(CellButton, DrawsTheIconAboveTheCaptionAndShiftsItWhilePressed) {
     const QImage red = Solid(Qt::red);
     f.button->ShowCell("标题", "/bin/true", &red);
     EXPECT_EQ(f.button->text(), "标题");
-    EXPECT_EQ(f.button->toolTip(), "标题<br>/bin/true");
+    EXPECT_EQ(f.button->tipText(), "标题<br>/bin/true");
 
     QImage picture = f.Picture();
     EXPECT_EQ(picture.pixelColor(19, 3), QColor(Qt::red));
@@ -103,7 +103,7 @@ TEST(CellButton, BlankingClearsIconCaptionAndTip) {
     f.button->BlankButton();
     EXPECT_TRUE(f.button->icon().isNull());
     EXPECT_TRUE(f.button->text().isEmpty());
-    EXPECT_TRUE(f.button->toolTip().isEmpty());
+    EXPECT_TRUE(f.button->tipText().isEmpty());
 }
 
 
@@ -115,8 +115,8 @@ TEST(CellButton, TipIsBoundedInWidthAndLengthAndTheButtonIsNamedForScreenReaders
     timer.start();
     f.button->ShowCell(std::string(1'000'000, 'x'), "/x", nullptr);
     EXPECT_LT(timer.elapsed(), 1000);
-    const QStringList lines = f.button->toolTip().split("<br>");
-    EXPECT_LT(f.button->toolTip().size(), 1000);
+    const QStringList lines = f.button->tipText().split("<br>");
+    EXPECT_LT(f.button->tipText().size(), 1000);
     const QFontMetrics fm(QToolTip::font());
     for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), 400) << line.size();
     EXPECT_GT(lines.size(), 2);
@@ -126,6 +126,36 @@ TEST(CellButton, TipIsBoundedInWidthAndLengthAndTheButtonIsNamedForScreenReaders
     EXPECT_EQ(f.button->accessibleDescription(), "记事本\n/usr/bin/gedit");
     f.button->BlankButton();
     EXPECT_EQ(f.button->accessibleName(), "Q 空");
+}
+
+TEST(CellButton, HoverShowsTheTipOfTheCellAndNoneForAnEmptyOne) {
+    ButtonFixture f;
+    const auto hover = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), f.button->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(f.button, &help);
+    };
+    hover();
+    EXPECT_FALSE(QToolTip::isVisible());
+    f.button->ShowCell("记事本", "/usr/bin/gedit", nullptr);
+    hover();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "记事本<br>/usr/bin/gedit");
+}
+
+TEST(CellButton, TheKeyIsDrawnInTheTopLeftCornerOfAnEmptyAndAFullCell) {
+    ButtonFixture f;
+    const auto inkInCorner = [&] {
+        const QImage picture = f.Picture();
+        const QColor face = f.button->palette().color(QPalette::Button);
+        int ink = 0;
+        for (int y = 3; y < 17; ++y)
+            for (int x = 3; x < 17; ++x) ink += picture.pixelColor(x, y) != face;
+        return ink;
+    };
+    EXPECT_GT(inkInCorner(), 10);
+    const QImage blue = Solid(Qt::blue);
+    f.button->ShowCell("标题", "/bin/true", &blue);
+    EXPECT_GT(inkInCorner(), 10);
 }
 
 TEST(CellButton, TheNextMoveLightsItAgainAfterTheHoverWasLost) {

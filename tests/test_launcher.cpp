@@ -12,6 +12,7 @@
 using namespace varnholm;
 using namespace varnholm::testing;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using State = RecordingWindow::State;
 
 namespace {
@@ -70,6 +71,50 @@ TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
     EXPECT_TRUE(view.centredEnabled);
     EXPECT_TRUE(messages.told.empty());
     EXPECT_TRUE(messages.failed.empty());
+}
+
+TEST_F(LauncherTest, TheBoardIsShownFirstAndTheRestOfTheStartRegistersCellHotkeysInTheFilesOrder) {
+    Board b = DefaultBoard();
+    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
+    b.GridCell(2, 0) = {"/p2", "FILE", "p2", 6, 'B', 1000};  // the same id again: the first record wins
+    WriteBoard(b);
+    TimeExecuteList runs(1);
+    runs[0].commandOrApplication = "/bin/true";
+    ASSERT_TRUE(CXML::WriteTimeExecutes(runs, dir / "timeExecutes.xml").ok);
+    autostart.exists = false;
+    messages.answers = {false};
+    core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
+
+    core->ShowBoard();
+    EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kFunctionRowGroup, 0}));
+    EXPECT_EQ(hotkeys.held.count(kCallUpHotkeyId), 1u);  // the call-up hotkey works at once
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_TRUE(core->timeExecutes().empty());
+    EXPECT_EQ(oldEntries.removals, 0);
+
+    EXPECT_TRUE(core->CompleteStart());
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 1000);
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 0);
+    EXPECT_THAT(messages.told, ElementsAre(HasSubstr("注册失败")));
+    EXPECT_THAT(messages.asked, ElementsAre("是否开机启动？之后亦可在设置中更改。"));
+    EXPECT_EQ(core->timeExecutes().size(), 1u);
+    EXPECT_EQ(oldEntries.removals, 1);
+}
+
+TEST_F(LauncherTest, AnEditBeforeTheStartCompletesLeavesOnlyTheEditedBoardsHotkeys) {
+    Board b = DefaultBoard();
+    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
+    WriteBoard(b);
+    core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
+    core->ShowBoard();
+    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'C', 1000};
+    WriteBoard(b);
+    core->FilesChanged();
+    EXPECT_TRUE(core->CompleteStart());
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'C'), 1000);
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
+    EXPECT_TRUE(messages.told.empty());
 }
 
 TEST_F(LauncherTest, DragModeSavedOnTakesFullEffectAtStartAndItsClicksAreNeverSaved) {

@@ -16,9 +16,11 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "app/CQueltDlg.h"
 #include "app/CommandLine.h"
+#include "app/DeferredIconStyle.h"
 #include "app/Launcher.h"
 #include "app/StartupTrace.h"
 #include "app/QtMessageBoxes.h"
@@ -93,6 +95,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     fonts.join();
     qInstallMessageHandler(gPreviousHandler);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new DeferredIconStyle);
     TracePhase("QApplication");
     // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too;
     // loaded after the first paint, as nothing on the window needs them.
@@ -183,23 +186,28 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         else if (request == "toggle") core.ToggleWindow();
         else core.CallUp();
     };
-    if (!core.Start()) return 0;
-    TracePhase("core started (board read)");
-    dialog.StartMinuteTicks();
+    // The window is shown first: the window manager frames it while the board
+    // is read and its cells drawn, and it is painted with them. What the first
+    // paint does not need (the cells' hotkeys, the autostart question, the timed
+    // runs, Qt's translations, the window and tray icons, the watchers, and a
+    // moment later, in the background, the installed applications) comes after it.
+    dialog.show();
+    TracePhase("shown (map requested)");
+    core.ShowBoard();
+    TracePhase("board read, page drawn, call-up hotkey");
     GioApplications applications;
     // Hand edits of the settings files while we run are read again. The
     // folder is watched, since every save replaces the files by a rename;
     // a burst of changes (an editor's save) is read once.
     // The files themselves are watched too, for editors that write in place;
     // a replaced file drops out of the watch and is added again.
-    QFileSystemWatcher watcher({QString::fromStdString(dataFolder)});
+    QFileSystemWatcher watcher;
     const auto watchFiles = [&] {
         for (const char* name : {kBoardFileName, kTimeExecutesFileName}) {
             const QString path = QString::fromStdString(JoinPath(dataFolder, name));
             if (QFileInfo::exists(path) && !watcher.files().contains(path)) watcher.addPath(path);
         }
     };
-    watchFiles();
     QTimer settle;
     settle.setSingleShot(true);
     settle.setInterval(150);
@@ -209,18 +217,28 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         core.FilesChanged();
         watchFiles();
     });
-    TracePhase("watchers, timers");
-    dialog.show();
-    // What the first paint does not need comes after it: Qt's translations, the
-    // tray icon, and (a moment later, in the background) the installed applications.
-    QTimer::singleShot(0, &dialog, [&] {
-        TracePhase("shown, event loop running");
+    bool completed = false;
+    const auto completeStart = [&] {
+        if (std::exchange(completed, true)) return;
+        TracePhase("first paint");
+        watcher.addPath(QString::fromStdString(dataFolder));
+        watchFiles();
+        // Before any box the rest of the start may show.
         if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QApplication::installTranslator(&qtTexts);
+        if (!core.CompleteStart()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        dialog.StartMinuteTicks();
         dialog.StartDesktopServices();
-        TracePhase("translations, tray");
-    });
-    QTimer::singleShot(1500, &dialog, [&] { dialog.StartApplicationIndex(applications); });
+        QTimer::singleShot(1500, &dialog, [&] { dialog.StartApplicationIndex(applications); });
+        TracePhase("start completed");
+    };
+    dialog.onFirstPaint = completeStart;
+    // A window that is never painted (hidden at once, or mapped where nobody
+    // looks) must not hold back the hotkeys and timed runs.
+    QTimer::singleShot(1000, &dialog, completeStart);
     qapp.exec();
     dialog.WaitForUpdateCheck();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());

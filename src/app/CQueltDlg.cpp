@@ -44,7 +44,6 @@ CQueltDlg::CQueltDlg()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(kProgramTitle);
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32))));
 
     // One base unit from the dialog font keeps the window's proportions on any font size.
     QFont dialogFont = QApplication::font();
@@ -382,6 +381,8 @@ void CQueltDlg::ShowSearchMenu() {
 }
 
 void CQueltDlg::StartDesktopServices() {
+    // Drawn after the first paint: nothing on the window itself needs it.
+    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32))));
     tray_ = std::make_unique<CTrayIcon>(windowIcon(),
                                         CTrayIcon::Commands{[this] { core_->ToggleWindow(); },
                                                             [this] { StartUpdateCheck(false); },
@@ -505,6 +506,14 @@ void CQueltDlg::ShowTabMenu(QPoint at) {
         if (dialog.exec() == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
     });
     core_->Modal([&] { menu.exec(tabBar_->mapToGlobal(at)); });
+}
+
+void CQueltDlg::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    // The backing store reaches the screen at the end of this paint; what the
+    // start leaves for later runs once it has.
+    if (onFirstPaint)
+        QMetaObject::invokeMethod(this, [run = std::exchange(onFirstPaint, nullptr)] { run(); }, Qt::QueuedConnection);
 }
 
 void CQueltDlg::closeEvent(QCloseEvent* e) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <functional>
 #include <QPushButton>
 #include <QFileSystemWatcher>
 #include <QListWidget>
@@ -49,8 +50,10 @@ public:
     void OnHotkey(int id, quint32 timestamp);
     // Timed runs are checked at the start of every minute from now on.
     void StartMinuteTicks();
-    // The tray icon (where the desktop has a tray) and the Sunday update check, after start-up.
+    // The window and tray icons (where the desktop has a tray) and the Sunday update check, after start-up.
     void StartDesktopServices();
+    // Called once, from the event loop, right after the window's first paint reached the screen.
+    std::function<void()> onFirstPaint;
     // A download in a worker thread; the answer comes back to this thread. One at a time.
     void StartUpdateCheck(bool background);
     // Before the core goes: a check still downloading is waited for.
@@ -93,6 +96,7 @@ public:
     QLineEdit* searchEdit() const { return searchEdit_; }
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;

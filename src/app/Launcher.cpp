@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "app/UnreadableFile.h"
 #include "app/WindowControl.h"
@@ -38,18 +39,18 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
     board_.run.moduleDir = std::move(dataFolder);
 }
 
-bool Launcher::Start() {
+void Launcher::ShowBoard() {
     board_.run.programTitle = kProgramTitle;
-    oldEntries_.RemoveOldContextMenuEntries();
     ResetToDefaults(board_);
     board_.run.iconsDir = JoinPath(board_.run.moduleDir, "icons/");
     std::error_code ignored;
     std::filesystem::create_directories(board_.run.iconsDir, ignored);
 
     const std::string boardPath = BoardPath();
+    noteHotkeys_ = true;
     if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
+    noteHotkeys_ = false;
     boardStamp_ = StampOf(boardPath);
-    if (!startNotice_.empty()) messages_.Tell(startNotice_);
 
     // The boxes show the options. Drag mode is a state, not a setting the
     // box changes (its clicks are never saved), so a board saved with it on
@@ -58,7 +59,16 @@ bool Launcher::Start() {
     view_.SetCheckMarks(o.dragDropMode, o.topmost, o.keepCentred, o.minimizeInTaskbar);
     if (o.dragDropMode) ApplyDragMode(true);
 
+    // The call-up hotkey works from the moment the window can be seen.
     window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
+}
+
+bool Launcher::CompleteStart() {
+    oldEntries_.RemoveOldContextMenuEntries();
+    // In the file's order, so of two records with one id the first wins, as when read.
+    const std::vector<NotedHotkey> noted = std::exchange(startHotkeys_, {});
+    for (const NotedHotkey& h : noted) varnholm::RegisterCellHotkey(h.modifiers, h.virtualKeyCode, h.id, hotkeys_, messages_);
+    if (!startNotice_.empty()) messages_.Tell(startNotice_);
     AskAutostart();
     if (board_.run.exiting) return false;
     LoadTimedRuns();
@@ -125,6 +135,7 @@ void Launcher::ReloadBoard() {
 
     const HotkeyCode oldCallUp = board_.callUpHotkey;
     board_ = edited;
+    startHotkeys_.clear();  // an edit before the start completed: the file's cells stand now
     forEachCell(board_, [&](ShortcutEntry& cell, ButtonRef, int) {
         varnholm::RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys_, messages_);
     });
@@ -185,6 +196,10 @@ bool Launcher::CreateAutostart() {
 void Launcher::SetTabText(int tabIndex, const std::string& text) { view_.SetTabText(tabIndex, text); }
 
 void Launcher::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) {
+    if (noteHotkeys_) {
+        startHotkeys_.push_back({modifiers, virtualKeyCode, hotkeyId});
+        return;
+    }
     varnholm::RegisterCellHotkey(modifiers, virtualKeyCode, hotkeyId, hotkeys_, messages_);
 }
 

@@ -59,10 +59,21 @@ public:
     const Board& board() const { return board_; }
     const TimeExecuteList& timeExecutes() const { return timeExecutes_; }
 
-    // Start-up once the window's controls exist: defaults, the board file,
-    // the check boxes, the call-up hotkey and caption, the autostart
-    // question, the timed runs. False when the program is to end at once.
-    bool Start();
+    // Start-up in two steps, so the window can be shown between them and
+    // painted as soon as possible:
+    // ShowBoard, once the window's controls exist: defaults, the board file,
+    // its cells and tabs, the check boxes, the call-up hotkey and caption.
+    // The cells' own hotkeys are only noted.
+    void ShowBoard();
+    // CompleteStart, once the window is painted: the cells' hotkeys in the
+    // file's order, the start notice, the autostart question, the timed runs.
+    // False when the program is to end at once.
+    bool CompleteStart();
+    // Both steps at once.
+    bool Start() {
+        ShowBoard();
+        return CompleteStart();
+    }
     // Told once the board is read (where the files now live, say).
     void SetStartNotice(std::string text) { startNotice_ = std::move(text); }
 
@@ -213,6 +224,14 @@ private:
 
     void LoadBoard(const std::string& path);
     void LoadTimedRuns();
+    // Cell hotkeys read at start, registered once the window is painted.
+    struct NotedHotkey {
+        std::uint16_t modifiers;
+        std::uint16_t virtualKeyCode;
+        std::int32_t id;
+    };
+    std::vector<NotedHotkey> startHotkeys_;
+    bool noteHotkeys_ = false;
     // Reads what someone else changed before a command changes the board.
     void SyncWithDisk();
     void ReloadBoard();

@@ -1,6 +1,7 @@
 #pragma once
 // VARNHOLM_TRACE=1 prints one line per start-up phase with the milliseconds
-// since the process began, so anyone can see where start-up time goes.
+// since the process began (to the kernel's 10 ms clock tick), so anyone can see
+// where start-up time goes.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,9 @@ inline void TracePhase(const char* phase) {
     }();
     timespec mono{};
     clock_gettime(CLOCK_MONOTONIC, &mono);
-    std::fprintf(stderr, "varnholm-trace %8.1f ms  %s\n", mono.tv_sec * 1000.0 + mono.tv_nsec / 1e6 - start, phase);
+    // The monotonic clock too, in brackets: a harness that noted it at fork gets exact figures.
+    const double nowMs = mono.tv_sec * 1000.0 + mono.tv_nsec / 1e6;
+    std::fprintf(stderr, "varnholm-trace %8.1f ms  %s  [%.3f]\n", nowMs - start, phase, nowMs);
 }
 
 }  // namespace varnholm

@@ -20,21 +20,23 @@ namespace {
 Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// A tip never wider than 400 pixels, and never longer than a person reads:
-// a title of any length costs the same to show.
-QString TipText(const QString& text) {
-    constexpr int kMaxWidth = 400;
+// A tip never longer than a person reads: a title of any length costs the
+// same to show.
+QString Bounded(const QString& text) {
     constexpr qsizetype kMaxCharacters = 600;  // about fifteen lines of Chinese
-    QString bounded = text;
-    if (bounded.size() > kMaxCharacters) {
-        qsizetype cut = kMaxCharacters;
-        if (bounded.at(cut - 1).isHighSurrogate()) --cut;
-        bounded = bounded.left(cut) + QStringLiteral("…");
-    }
+    if (text.size() <= kMaxCharacters) return text;
+    qsizetype cut = kMaxCharacters;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    return text.left(cut) + QStringLiteral("…");
+}
+
+// ... and never wider than 400 pixels.
+QString Wrapped(const QString& text) {
+    constexpr int kMaxWidth = 400;
     const QFontMetrics fm(QToolTip::font());
     QStringList lines;
-    for (const QString& line : bounded.split('\n')) {
-        QString current;
+    for (const QString& line : text.split('\n')) {
+        QString current;  // never much wider than a line, so measuring it again stays cheap
         for (qsizetype i = 0; i < line.size();) {
             const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
             const QString piece = line.mid(i, n);
@@ -59,17 +61,11 @@ QFont CaptionFont() {
 }  // namespace
 
 CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
-    : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex) {
+    : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex), keyLabel_(keyLabel), keyLabelFont_(keyLabelFont) {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover, false);
     setMouseTracking(true);
     setAcceptDrops(true);
-    keyLabel_ = new QLabel(keyLabel, this);
-    keyLabel_->setFont(keyLabelFont);
-    // At least the classic 17 x 17; wider when a label such as "F10" needs it.
-    keyLabel_->setGeometry(3, 3, std::max(17, keyLabel_->sizeHint().width()), 17);
-    keyLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    keyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(keyLabel + " 空");
 }
 
@@ -77,22 +73,37 @@ void CButtonST::ShowCell(const std::string& title, const std::string& path, cons
     setFont(CaptionFont());
     if (icon) icon_ = *icon;
     setText(QString::fromStdString(ShortenTitle(title)));
-    const QString tip = TipText(QString::fromStdString(CellTooltip(title, path)));
-    setToolTip(tip.toHtmlEscaped().replace('\n', "<br>"));
+    // The tip is laid out when it is asked for, not for every cell shown.
+    tip_ = Bounded(QString::fromStdString(CellTooltip(title, path)));
     // Screen readers and the accessibility bus tell the cells apart by key and title.
-    setAccessibleName(keyLabel_->text() + " " + TipText(QString::fromStdString(title)).section('\n', 0, 0));
-    setAccessibleDescription(tip);
+    setAccessibleName(keyLabel_ + " " + Bounded(QString::fromStdString(title)).section('\n', 0, 0));
+    setAccessibleDescription(tip_);
     update();
+}
+
+QString CButtonST::tipText() const {
+    if (tip_.isEmpty()) return {};
+    return Wrapped(tip_).toHtmlEscaped().replace('\n', "<br>");
 }
 
 void CButtonST::BlankButton() {
     icon_ = QImage();
     setText(QString());
     // The tip goes with the cell, so an empty button never names an old target.
-    setToolTip(QString());
-    setAccessibleName(keyLabel_->text() + " 空");
+    tip_.clear();
+    setAccessibleName(keyLabel_ + " 空");
     setAccessibleDescription(QString());
     update();
+}
+
+bool CButtonST::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const QString tip = tipText();
+        if (tip.isEmpty()) e->ignore();  // as a widget without a tip does
+        else QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
+        return true;
+    }
+    return QAbstractButton::event(e);
 }
 
 void CButtonST::Flash() {
@@ -207,6 +218,12 @@ void CButtonST::paintEvent(QPaintEvent*) {
         p.setPen(pal.color(QPalette::ButtonText));
         p.drawText(ToQRect(block), flags, caption);
     }
+
+    // The key, in the top left corner over everything else; at least the
+    // classic 17 x 17, wider when a label such as "F10" needs it.
+    p.setFont(keyLabelFont_);
+    p.setPen(pal.color(QPalette::WindowText));
+    p.drawText(QRect(3, 3, width() - 3, 17), Qt::AlignLeft | Qt::AlignTop, keyLabel_);
 }
 
 }  // namespace varnholm

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QImage>
-#include <QLabel>
 #include <functional>
 #include <string>
 
@@ -23,6 +22,8 @@ public:
 
     // Puts a cell on the button: icon (kept when `icon` is null), shortened title, tooltip.
     void ShowCell(const std::string& title, const std::string& path, const QImage* icon);
+    // The tip shown on hover (rich text, lines at most 400 pixels wide); empty for an empty cell.
+    QString tipText() const;
     void BlankButton();
     // A few blinks of a coloured frame, to show where the cell lives.
     void Flash();
@@ -42,6 +43,7 @@ signals:
     void filesDropped(varnholm::CButtonST* button, const QStringList& paths);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
@@ -62,7 +64,9 @@ private:
     QImage icon_;
     bool hovering_ = false;
     int flashesLeft_ = 0;
-    QLabel* keyLabel_;
+    QString keyLabel_;
+    QFont keyLabelFont_;
+    QString tip_;
 };
 
 }  // namespace varnholm

@@ -1,5 +1,6 @@
 #include "platform/linux/GioApplications.h"
 
+#include <dlfcn.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
@@ -7,40 +8,103 @@
 #include "platform/linux/DesktopPorts.h"
 
 namespace varnholm {
+namespace {
+
+// GIO (with GObject and the libraries behind them) is opened the first time
+// the applications are read, seconds after start-up, not when the launcher starts.
+struct Gio {
+    decltype(&g_app_info_get_all) getAll = nullptr;
+    decltype(&g_app_info_get_display_name) displayName = nullptr;
+    decltype(&g_app_info_get_executable) executable = nullptr;
+    decltype(&g_app_info_get_icon) icon = nullptr;
+    decltype(&g_app_info_should_show) shouldShow = nullptr;
+    decltype(&g_desktop_app_info_get_type) desktopType = nullptr;
+    decltype(&g_desktop_app_info_get_filename) filename = nullptr;
+    decltype(&g_type_check_instance_is_a) isA = nullptr;
+    decltype(&g_icon_to_string) iconToString = nullptr;
+    decltype(&g_key_file_new) keyFileNew = nullptr;
+    decltype(&g_key_file_load_from_file) keyFileLoad = nullptr;
+    decltype(&g_key_file_get_locale_string) localeString = nullptr;
+    decltype(&g_key_file_free) keyFileFree = nullptr;
+    decltype(&g_free) free = nullptr;
+    decltype(&g_list_free_full) listFreeFull = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    bool ready = false;
+};
+
+template <typename F>
+void Bind(void* lib, F& f, const char* name, bool& ok) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    ok = ok && f;
+}
+
+const Gio& OpenGio() {
+    static const Gio gio = [] {
+        Gio g;
+        // Never closed: GObject's types cannot be unloaded.
+        void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return g;
+        bool ok = true;
+        Bind(lib, g.getAll, "g_app_info_get_all", ok);
+        Bind(lib, g.displayName, "g_app_info_get_display_name", ok);
+        Bind(lib, g.executable, "g_app_info_get_executable", ok);
+        Bind(lib, g.icon, "g_app_info_get_icon", ok);
+        Bind(lib, g.shouldShow, "g_app_info_should_show", ok);
+        Bind(lib, g.desktopType, "g_desktop_app_info_get_type", ok);
+        Bind(lib, g.filename, "g_desktop_app_info_get_filename", ok);
+        Bind(lib, g.isA, "g_type_check_instance_is_a", ok);
+        Bind(lib, g.iconToString, "g_icon_to_string", ok);
+        Bind(lib, g.keyFileNew, "g_key_file_new", ok);
+        Bind(lib, g.keyFileLoad, "g_key_file_load_from_file", ok);
+        Bind(lib, g.localeString, "g_key_file_get_locale_string", ok);
+        Bind(lib, g.keyFileFree, "g_key_file_free", ok);
+        Bind(lib, g.free, "g_free", ok);
+        Bind(lib, g.listFreeFull, "g_list_free_full", ok);
+        Bind(lib, g.unref, "g_object_unref", ok);
+        g.ready = ok;
+        return g;
+    }();
+    return gio;
+}
+
+}  // namespace
 
 std::vector<InstalledApp> GioApplications::InstalledApplications() {
     std::vector<InstalledApp> apps;
-    GList* all = g_app_info_get_all();
+    const Gio& g = OpenGio();
+    if (!g.ready) return apps;  // no GIO on this system: find as you type covers the cells alone
+    GList* all = g.getAll();
+    const GType desktopType = g.desktopType();
     for (GList* item = all; item; item = item->next) {
-        GAppInfo* info = G_APP_INFO(item->data);
-        if (!G_IS_DESKTOP_APP_INFO(info) || !g_app_info_should_show(info)) continue;
-        GDesktopAppInfo* desktop = G_DESKTOP_APP_INFO(info);
-        const char* file = g_desktop_app_info_get_filename(desktop);
+        auto* info = static_cast<GAppInfo*>(item->data);
+        if (!g.isA(reinterpret_cast<GTypeInstance*>(info), desktopType) || !g.shouldShow(info)) continue;
+        auto* desktop = reinterpret_cast<GDesktopAppInfo*>(info);
+        const char* file = g.filename(desktop);
         if (!file) continue;
         InstalledApp app;
         // The Chinese name first, whatever the session's language: GIO keeps only
         // the session's translations, so the file is asked again for its zh_CN one.
-        app.name = g_app_info_get_display_name(info);
-        GKeyFile* keys = g_key_file_new();
-        if (g_key_file_load_from_file(keys, file, G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)) {
-            char* chinese = g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP, "Name", "zh_CN", nullptr);
+        app.name = g.displayName(info);
+        GKeyFile* keys = g.keyFileNew();
+        if (g.keyFileLoad(keys, file, G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)) {
+            char* chinese = g.localeString(keys, G_KEY_FILE_DESKTOP_GROUP, "Name", "zh_CN", nullptr);
             if (chinese && *chinese && app.name != chinese) {
                 app.otherName = app.name;  // found by either name
                 app.name = chinese;
             }
-            g_free(chinese);
+            g.free(chinese);
         }
-        g_key_file_free(keys);
+        g.keyFileFree(keys);
         app.desktopFile = file;
-        if (const char* exe = g_app_info_get_executable(info)) app.executable = exe;
-        if (GIcon* icon = g_app_info_get_icon(info)) {
-            char* name = g_icon_to_string(icon);
+        if (const char* exe = g.executable(info)) app.executable = exe;
+        if (GIcon* icon = g.icon(info)) {
+            char* name = g.iconToString(icon);
             if (name) app.icon = name;
-            g_free(name);
+            g.free(name);
         }
         apps.push_back(std::move(app));
     }
-    g_list_free_full(all, g_object_unref);
+    g.listFreeFull(all, g.unref);
     return apps;
 }
 

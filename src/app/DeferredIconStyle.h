@@ -1,0 +1,16 @@
+#pragma once
+// The application's style, with one change: the menu bar's overflow button
+// gets its picture only when it is first drawn. Making it reads a picture file
+// through Qt's image plugins, and the launcher's menu never overflows.
+#include <QProxyStyle>
+
+namespace varnholm {
+
+class DeferredIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+}  // namespace varnholm
