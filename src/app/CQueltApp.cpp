@@ -1,5 +1,6 @@
 #include "app/CQueltApp.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fontconfig/fontconfig.h>
@@ -233,6 +234,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         dialog.StartMinuteTicks();
         dialog.StartDesktopServices();
         QTimer::singleShot(1500, &dialog, [&] { dialog.StartApplicationIndex(applications); });
+        // What start-up freed goes back to the system rather than waiting in the heap.
+        malloc_trim(0);
         TracePhase("start completed");
     };
     dialog.onFirstPaint = completeStart;

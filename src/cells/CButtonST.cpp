@@ -55,6 +55,7 @@ QString Wrapped(const QString& text) {
 QFont CaptionFont() {
     QFont font("Arial");
     font.setPointSize(9);
+    font.setHintingPreference(QFont::PreferNoHinting);  // as the window's own font
     return font;
 }
 
