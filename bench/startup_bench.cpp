@@ -46,6 +46,7 @@ struct Sample {
     double paintMs = -1;
     long peakKb = -1;
     long rssKb = -1;
+    long lateRssKb = -1;
 };
 
 long StatusKb(pid_t pid, const char* key) {
@@ -61,7 +62,7 @@ double Since(Clock::time_point start) { return std::chrono::duration<double, std
 // Starts `exe` in `dir` and follows its top-level window: the window manager
 // reparents it into a frame (the damage object is made on the program's own
 // window then, before it can be mapped and drawn), maps it, then the frame.
-Sample Measure(const Display& d, const std::string& exe, const std::string& dir, int settleMs) {
+Sample Measure(const Display& d, const std::string& exe, const std::string& dir, int settleMs, int lateMs = 0) {
     free(xcb_get_input_focus_reply(d.c, xcb_get_input_focus(d.c), nullptr));
     while (xcb_generic_event_t* e = xcb_poll_for_event(d.c)) free(e);
     const auto start = Clock::now();
@@ -112,6 +113,10 @@ Sample Measure(const Display& d, const std::string& exe, const std::string& dir,
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     s.peakKb = StatusKb(pid, "VmHWM:");
     s.rssKb = StatusKb(pid, "VmRSS:");
+    if (lateMs > settleMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lateMs - settleMs));
+        s.lateRssKb = StatusKb(pid, "VmRSS:");
+    }
     if (damage) xcb_damage_destroy(d.c, damage);
     xcb_flush(d.c);
     kill(pid, SIGTERM);
@@ -123,7 +128,7 @@ Sample Measure(const Display& d, const std::string& exe, const std::string& dir,
 struct Series {
     const char* name;
     std::string exe;
-    std::vector<double> viewable, paint, rssMb, peakMb;
+    std::vector<double> viewable, paint, rssMb, peakMb, lateRssMb;
 };
 
 double Median(std::vector<double> v) {
@@ -183,14 +188,16 @@ int main(int argc, char** argv) {
 
     const std::string folder = PrepareLauncherFolder(argv[1]);
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    std::vector<Series> series = {{"launcher, full board, cached icons", folder + "/varnholm", {}, {}, {}, {}},
-                                  {"fair floor: same texts, plain Qt", fs::absolute(argv[2]).string(), {}, {}, {}, {}},
-                                  {"old floor: 46 icon buttons, Latin", fs::absolute(argv[3]).string(), {}, {}, {}, {}}};
+    std::vector<Series> series = {{"launcher, full board, cached icons", folder + "/varnholm", {}, {}, {}, {}, {}},
+                                  {"fair floor: same texts, plain Qt", fs::absolute(argv[2]).string(), {}, {}, {}, {}, {}},
+                                  {"old floor: 46 icon buttons, Latin", fs::absolute(argv[3]).string(), {}, {}, {}, {}, {}}};
     for (Series& p : series) Measure(d, p.exe, folder, settleMs);  // the launcher's first run writes the icon cache
 
+    // The launcher reads the installed applications 1.5 s after start: its memory is read again after that.
+    constexpr int kLateMs = 3000;
     for (int i = 0; i < rounds; ++i)
         for (Series& p : series) {
-            const Sample s = Measure(d, p.exe, folder, settleMs);
+            const Sample s = Measure(d, p.exe, folder, settleMs, &p == &series[0] ? kLateMs : 0);
             if (s.viewableMs < 0 || s.paintMs < 0) {
                 std::fprintf(stderr, "%s: no window or no paint within 20 s\n", p.name);
                 return 1;
@@ -199,6 +206,7 @@ int main(int argc, char** argv) {
             p.paint.push_back(s.paintMs);
             p.rssMb.push_back(s.rssKb / 1024.0);
             p.peakMb.push_back(s.peakKb / 1024.0);
+            if (s.lateRssKb > 0) p.lateRssMb.push_back(s.lateRssKb / 1024.0);
         }
     std::printf("cold start, %d alternating rounds: median [min-max] ms from fork; resident %d ms after paint\n",
                 rounds, settleMs);
@@ -208,6 +216,8 @@ int main(int argc, char** argv) {
                     Median(p.viewable), Min(p.viewable), Max(p.viewable), Median(p.paint), Min(p.paint), Max(p.paint),
                     Median(p.rssMb), Min(p.rssMb), Max(p.rssMb), Median(p.peakMb));
     const Series &l = series[0], &fair = series[1], &old = series[2];
+    std::printf("  launcher resident %d ms after paint, the installed applications read: %.1f MB [%.1f-%.1f]\n", kLateMs,
+                Median(l.lateRssMb), Min(l.lateRssMb), Max(l.lateRssMb));
     std::printf("  ratio launcher / fair floor:  viewable %.2f  first paint %.2f  (aims: <= 1.00 and <= 0.90)\n",
                 Median(l.viewable) / Median(fair.viewable), Median(l.paint) / Median(fair.paint));
     std::printf("  ratio launcher / old floor:   viewable %.2f  first paint %.2f\n",

@@ -1,4 +1,6 @@
 #include "app/CQueltDlg.h"
+
+#include <malloc.h>
 #include "app/StartupTrace.h"
 
 #include <QApplication>
@@ -318,6 +320,7 @@ void CQueltDlg::ReadApplications() {
         QMetaObject::invokeMethod(this, [this, apps = std::move(apps)] {
             indexing_ = false;
             core_->SetApplications(apps);
+            malloc_trim(0);  // the reading thread's garbage goes back to the system
         }, Qt::QueuedConnection);
     });
 }
