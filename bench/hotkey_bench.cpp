@@ -2,8 +2,13 @@
 // through XTEST:
 //  - the call-up hotkey to the window mapped, against a bare Qt window
 //    toggled by the same grabbed key;
+//  - the call-up hotkey to the window painted again (its first damage, told
+//    by the X DAMAGE extension), for both;
+//  - a page key to the page painted;
 //  - a cell's key in the window, and a cell's global hotkey, to the target's
-//    process started, against a bare spawn of the same target.
+//    process started, against a bare spawn of the same target;
+//  - whether the call-up combination is already held when the launcher's
+//    window becomes viewable at start (a grab of it by this program fails).
 //
 // usage: bench_hotkeys LAUNCHER MINIMAL_CALLUP STAMP [PRESSES]
 #include <fcntl.h>
@@ -13,6 +18,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -33,10 +39,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr xcb_keycode_t kCtrl = 37, kAlt = 64, kGrave = 49, kN = 57, kQ = 24;
+constexpr xcb_keycode_t kCtrl = 37, kAlt = 64, kGrave = 49, kN = 57, kQ = 24, k2 = 11, k1 = 10;
 
 xcb_connection_t* c;
 xcb_window_t root;
+uint8_t damageEvent = 0;
+// The damage object on the top-level window of the program under test, made
+// when the window manager reparents it; armed again after every report.
+xcb_damage_damage_t damage = 0;
+long long lastDamage = -1;
+
+void TrackDamage(xcb_window_t window) {
+    if (damage) xcb_damage_destroy(c, damage);
+    damage = xcb_generate_id(c);
+    xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_flush(c);
+}
+
+// Notes reparents and damage; true when the event is the one waited for.
+bool Note(xcb_generic_event_t* e, uint8_t type) {
+    const uint8_t t = e->response_type & 0x7F;
+    if (t == XCB_REPARENT_NOTIFY) {
+        auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+        if (r->parent != root && !r->override_redirect) TrackDamage(r->window);
+    } else if (damageEvent && t == damageEvent + XCB_DAMAGE_NOTIFY) {
+        if (reinterpret_cast<xcb_damage_notify_event_t*>(e)->damage == damage && lastDamage < 0) {
+            lastDamage = 0;  // stamped by the caller
+            return type == damageEvent + XCB_DAMAGE_NOTIFY;
+        }
+        return false;
+    }
+    return t == type && !(type == XCB_MAP_NOTIFY && reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect);
+}
+
+// Forgets damage seen so far: the next report is of drawing from now on.
+void ArmDamage() {
+    if (!damage) return;
+    xcb_damage_subtract(c, damage, XCB_NONE, XCB_NONE);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    lastDamage = -1;
+}
 
 long long NowNs() {
     timespec t{};
@@ -53,7 +95,10 @@ void Press(std::initializer_list<xcb_keycode_t> keys) {
 }
 
 void Drain() {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        Note(e, 0);
+        free(e);
+    }
 }
 
 // Waits for a top-level map (or unmap) and returns the time it was seen.
@@ -65,8 +110,7 @@ long long WaitFor(uint8_t type, int timeoutMs = 3000) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
-        const bool match = (e->response_type & 0x7F) == type &&
-                           !(type == XCB_MAP_NOTIFY && reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect);
+        const bool match = Note(e, type);
         free(e);
         if (match) return NowNs();
     }
@@ -93,16 +137,25 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// Call-up press to window mapped, for a program started hidden or shown.
-std::vector<double> CallUpLatencies(int presses) {
-    std::vector<double> ms;
+uint8_t DamageType() { return damageEvent + XCB_DAMAGE_NOTIFY; }
+
+struct CallUp {
+    std::vector<double> mapped, painted;
+};
+
+// Call-up press to window mapped and painted, for a program started hidden or shown.
+CallUp CallUpLatencies(int presses) {
+    CallUp ms;
     for (int i = 0; i < presses; ++i) {
         Drain();
+        ArmDamage();
         const long long t0 = NowNs();
         Press({kCtrl, kGrave});
         const long long mapped = WaitFor(XCB_MAP_NOTIFY);
         if (mapped < 0) break;
-        ms.push_back((mapped - t0) / 1e6);
+        ms.mapped.push_back((mapped - t0) / 1e6);
+        const long long painted = lastDamage == 0 ? mapped : WaitFor(DamageType());
+        if (painted > 0) ms.painted.push_back((painted - t0) / 1e6);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         Drain();
         Press({kCtrl, kGrave});
@@ -144,6 +197,10 @@ int main(int argc, char** argv) {
     root = it.data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_damage_id); ext && ext->present) {
+        damageEvent = ext->first_event;
+        free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    }
     xcb_flush(c);
 
     // A launcher folder: a full board whose F1 (Ctrl+Alt+N) and Q cells start the stamp program.
@@ -167,10 +224,30 @@ int main(int argc, char** argv) {
     const int fifo = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
     const int keepOpen = open(fifoPath.c_str(), O_WRONLY);  // so reads see no end of file between writers
 
+    // 0. At start: is the call-up combination held the moment the window is viewable?
+    int heldAtViewable = 0, starts = 0;
+    for (int i = 0; i < 10; ++i) {
+        Drain();
+        const pid_t p = Start((dir / "varnholm").string(), dir.string());
+        if (WaitFor(XCB_MAP_NOTIFY, 10000) > 0) {
+            ++starts;
+            xcb_generic_error_t* error =
+                xcb_request_check(c, xcb_grab_key_checked(c, 1, root, XCB_MOD_MASK_CONTROL, kGrave,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            if (error) ++heldAtViewable;  // BadAccess: the launcher holds it
+            else xcb_ungrab_key(c, kGrave, root, XCB_MOD_MASK_CONTROL);
+            free(error);
+            xcb_flush(c);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Stop(p);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+
     // 1. Call-up: the minimal window, then the launcher.
     pid_t floor = Start(fs::absolute(argv[2]).string(), dir.string());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const std::vector<double> floorMs = CallUpLatencies(presses);
+    const CallUp floorMs = CallUpLatencies(presses);
     Stop(floor);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
@@ -181,7 +258,27 @@ int main(int argc, char** argv) {
     Press({kCtrl, kGrave});  // hide it first
     WaitFor(XCB_UNMAP_NOTIFY);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::vector<double> launcherMs = CallUpLatencies(presses);
+    const CallUp launcherMs = CallUpLatencies(presses);
+
+    // 1b. A page key to the page painted (pages 2 and 1 in turn, the window shown).
+    std::vector<double> pageMs;
+    Drain();
+    Press({kCtrl, kGrave});
+    WaitFor(XCB_MAP_NOTIFY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < presses; ++i) {
+        Drain();
+        ArmDamage();
+        const long long t0 = NowNs();
+        Press({i % 2 ? k1 : k2});
+        const long long painted = WaitFor(DamageType());
+        if (painted > 0) pageMs.push_back((painted - t0) / 1e6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    Drain();
+    Press({kCtrl, kGrave});  // hidden again, as the launch step expects
+    WaitFor(XCB_UNMAP_NOTIFY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     // 2. Launch latencies.
     std::vector<double> keyMs, hotkeyMs, spawnMs;
@@ -216,10 +313,16 @@ int main(int argc, char** argv) {
     close(fifo);
     fs::remove_all(dir);
 
-    const double fl = Median(floorMs), la = Median(launcherMs);
-    std::printf("call-up hotkey to window mapped, median of %zu presses\n", launcherMs.size());
-    std::printf("  launcher:                      %6.2f ms\n", la);
-    std::printf("  minimal Qt window, same grab:  %6.2f ms   ratio %.2f\n", fl, fl > 0 ? la / fl : 0.0);
+    std::printf("call-up combination held when the window became viewable at start: %d of %d starts\n",
+                heldAtViewable, starts);
+    const double fl = Median(floorMs.mapped), la = Median(launcherMs.mapped);
+    std::printf("call-up hotkey to window mapped / painted, median of %zu presses\n", launcherMs.mapped.size());
+    std::printf("  launcher:                      %6.2f ms / %6.2f ms\n", la, Median(launcherMs.painted));
+    std::printf("  minimal Qt window, same grab:  %6.2f ms / %6.2f ms   ratio mapped %.2f\n", fl,
+                Median(floorMs.painted), fl > 0 ? la / fl : 0.0);
+    std::printf("page key to the page painted, median of %zu presses: %.2f ms [%.2f-%.2f]\n", pageMs.size(),
+                Median(pageMs), pageMs.empty() ? 0 : *std::min_element(pageMs.begin(), pageMs.end()),
+                pageMs.empty() ? 0 : *std::max_element(pageMs.begin(), pageMs.end()));
     const double sp = Median(spawnMs);
     std::printf("key or hotkey to the target's process started, median of %zu\n", keyMs.size());
     std::printf("  cell key in the window:        %6.2f ms   (+%.2f ms over a bare spawn)\n", Median(keyMs), Median(keyMs) - sp);
