@@ -73,7 +73,7 @@ TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
     EXPECT_TRUE(messages.failed.empty());
 }
 
-TEST_F(LauncherTest, TheBoardIsShownFirstAndTheRestOfTheStartRegistersCellHotkeysInTheFilesOrder) {
+TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCellHotkeysInTheFilesOrder) {
     Board b = DefaultBoard();
     b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
     b.GridCell(2, 0) = {"/p2", "FILE", "p2", 6, 'B', 1000};  // the same id again: the first record wins
@@ -85,7 +85,9 @@ TEST_F(LauncherTest, TheBoardIsShownFirstAndTheRestOfTheStartRegistersCellHotkey
     messages.answers = {false};
     core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
 
-    core->ShowBoard();
+    core->ReadBoard();
+    EXPECT_TRUE(view.drawn.empty());  // the cells come once the window is shown
+    core->DrawBoard();
     EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kFunctionRowGroup, 0}));
     EXPECT_EQ(hotkeys.held.count(kCallUpHotkeyId), 1u);  // the call-up hotkey works at once
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
@@ -107,7 +109,8 @@ TEST_F(LauncherTest, AnEditBeforeTheStartCompletesLeavesOnlyTheEditedBoardsHotke
     b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
     WriteBoard(b);
     core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
-    core->ShowBoard();
+    core->ReadBoard();
+    core->DrawBoard();
     b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'C', 1000};
     WriteBoard(b);
     core->FilesChanged();

@@ -187,15 +187,18 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         else if (request == "toggle") core.ToggleWindow();
         else core.CallUp();
     };
-    // The window is shown first: the window manager frames it while the board
-    // is read and its cells drawn, and it is painted with them. What the first
+    // The board is read (its call-up hotkey held, the caption set) and the window
+    // shown: the window manager frames it while the cells are drawn, and it is
+    // painted with them. What the first
     // paint does not need (the cells' hotkeys, the autostart question, the timed
     // runs, Qt's translations, the window and tray icons, the watchers, and a
     // moment later, in the background, the installed applications) comes after it.
+    core.ReadBoard();
+    TracePhase("board read, call-up hotkey");
     dialog.show();
     TracePhase("shown (map requested)");
-    core.ShowBoard();
-    TracePhase("board read, page drawn, call-up hotkey");
+    core.DrawBoard();
+    TracePhase("page drawn");
     GioApplications applications;
     // Hand edits of the settings files while we run are read again. The
     // folder is watched, since every save replaces the files by a rename;

@@ -39,7 +39,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
     board_.run.moduleDir = std::move(dataFolder);
 }
 
-void Launcher::ShowBoard() {
+void Launcher::ReadBoard() {
     board_.run.programTitle = kProgramTitle;
     ResetToDefaults(board_);
     board_.run.iconsDir = JoinPath(board_.run.moduleDir, "icons/");
@@ -47,9 +47,9 @@ void Launcher::ShowBoard() {
     std::filesystem::create_directories(board_.run.iconsDir, ignored);
 
     const std::string boardPath = BoardPath();
-    noteHotkeys_ = true;
+    noteHotkeys_ = holdIcons_ = true;
     if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
-    noteHotkeys_ = false;
+    noteHotkeys_ = holdIcons_ = false;
     boardStamp_ = StampOf(boardPath);
 
     // The boxes show the options. Drag mode is a state, not a setting the
@@ -59,9 +59,10 @@ void Launcher::ShowBoard() {
     view_.SetCheckMarks(o.dragDropMode, o.topmost, o.keepCentred, o.minimizeInTaskbar);
     if (o.dragDropMode) ApplyDragMode(true);
 
-    // The call-up hotkey works from the moment the window can be seen.
     window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
 }
+
+void Launcher::DrawBoard() { RefreshIcons(); }
 
 bool Launcher::CompleteStart() {
     oldEntries_.RemoveOldContextMenuEntries();
@@ -204,6 +205,7 @@ void Launcher::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtual
 }
 
 void Launcher::RefreshIcons() {
+    if (holdIcons_) return;
     for (int row = 0; row < kFunctionKeyCount; ++row)
         if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
     for (int slot = 0; slot < kSlotsPerPage; ++slot)

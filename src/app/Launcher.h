@@ -59,19 +59,23 @@ public:
     const Board& board() const { return board_; }
     const TimeExecuteList& timeExecutes() const { return timeExecutes_; }
 
-    // Start-up in two steps, so the window can be shown between them and
+    // Start-up in three steps, so the window can be shown after the first and
     // painted as soon as possible:
-    // ShowBoard, once the window's controls exist: defaults, the board file,
-    // its cells and tabs, the check boxes, the call-up hotkey and caption.
-    // The cells' own hotkeys are only noted.
-    void ShowBoard();
+    // ReadBoard, once the window's controls exist: defaults, the board file,
+    // the tabs, the check boxes, the call-up hotkey and caption (the call-up
+    // hotkey works from the moment the window can be seen). The cells' own
+    // hotkeys are only noted.
+    void ReadBoard();
+    // DrawBoard, while the window manager frames the window: the shown page's cells.
+    void DrawBoard();
     // CompleteStart, once the window is painted: the cells' hotkeys in the
     // file's order, the start notice, the autostart question, the timed runs.
     // False when the program is to end at once.
     bool CompleteStart();
-    // Both steps at once.
+    // All three at once.
     bool Start() {
-        ShowBoard();
+        ReadBoard();
+        DrawBoard();
         return CompleteStart();
     }
     // Told once the board is read (where the files now live, say).
@@ -232,6 +236,7 @@ private:
     };
     std::vector<NotedHotkey> startHotkeys_;
     bool noteHotkeys_ = false;
+    bool holdIcons_ = false;  // reading at start: the cells are drawn by DrawBoard
     // Reads what someone else changed before a command changes the board.
     void SyncWithDisk();
     void ReloadBoard();
