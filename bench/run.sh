@@ -9,6 +9,7 @@ cmake --build build-bench
 build-bench/bench/bench_files --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 build-bench/bench/bench_scheduler --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 build-bench/bench/bench_find --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
-scripts/with-display.sh build-bench/bench/bench_startup build-bench/varnholm build-bench/bench/bench_minimal_window "${1:-15}"
+scripts/with-display.sh build-bench/bench/bench_startup build-bench/varnholm build-bench/bench/bench_fair_window \
+  build-bench/bench/bench_minimal_window "${1:-20}"
 scripts/with-display.sh build-bench/bench/bench_hotkeys build-bench/varnholm build-bench/bench/bench_minimal_callup \
   build-bench/bench/bench_stamp "${2:-30}"
