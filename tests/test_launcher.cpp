@@ -77,6 +77,8 @@ TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCel
     Board b = DefaultBoard();
     b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
     b.GridCell(2, 0) = {"/p2", "FILE", "p2", 6, 'B', 1000};  // the same id again: the first record wins
+    b.pageTitles[3] = "工作";
+    b.options.keepCentred = true;
     WriteBoard(b);
     TimeExecuteList runs(1);
     runs[0].commandOrApplication = "/bin/true";
@@ -85,10 +87,15 @@ TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCel
     messages.answers = {false};
     core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
 
-    core->ReadBoard();
-    EXPECT_TRUE(view.drawn.empty());  // the cells come once the window is shown
+    core->ReadBoard();  // before the window's controls exist: nothing is drawn
+    EXPECT_TRUE(view.drawn.empty());
+    EXPECT_NE(view.tabs[3], "4-工作");
+    EXPECT_FALSE(view.checkMarks[2]);
+    EXPECT_NE(window.caption, "");
     core->DrawBoard();
     EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kFunctionRowGroup, 0}));
+    EXPECT_EQ(view.tabs[3], "4-工作");
+    EXPECT_TRUE(view.checkMarks[2]);
     EXPECT_EQ(hotkeys.held.count(kCallUpHotkeyId), 1u);  // the call-up hotkey works at once
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
     EXPECT_TRUE(messages.asked.empty());

@@ -155,7 +155,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     QtMessageBoxes messages;
     XdgAutostart autostart;
     FileManagerOldEntries oldEntries;
-    CQueltDlg dialog;
+    CQueltDlg dialog(CQueltDlg::Build::FrameFirst);
     messages.SetOwner(&dialog);
     TracePhase("window built");
     SystemClock clock;
@@ -188,15 +188,17 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         else core.CallUp();
     };
     // The board is read (its call-up hotkey held, the caption set) and the window
-    // shown: the window manager frames it while the cells are drawn, and it is
-    // painted with them. What the first
-    // paint does not need (the cells' hotkeys, the autostart question, the timed
-    // runs, Qt's translations, the window and tray icons, the watchers, and a
-    // moment later, in the background, the installed applications) comes after it.
+    // shown as soon as its size is known: the window manager frames it while
+    // the controls are made and the page's cells drawn, and it is painted with
+    // them. What the first paint does not need (the cells' hotkeys, the
+    // autostart question, the timed runs, Qt's translations, the window and
+    // tray icons, the watchers, and a moment later, in the background, the
+    // installed applications) comes after it.
     core.ReadBoard();
     TracePhase("board read, call-up hotkey");
     dialog.show();
     TracePhase("shown (map requested)");
+    dialog.BuildContents();
     core.DrawBoard();
     TracePhase("page drawn");
     GioApplications applications;

@@ -42,7 +42,7 @@ QSize PageTabBar::tabSizeHint(int index) const {
     return size;
 }
 
-CQueltDlg::CQueltDlg()
+CQueltDlg::CQueltDlg(Build build)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(kProgramTitle);
@@ -64,12 +64,22 @@ CQueltDlg::CQueltDlg()
     TracePhase("window: fonts");
     BuildMenu();
     TracePhase("window: menu bar");
+    BuildClientArea();
+    if (build == Build::Whole) BuildContents();
+}
+
+void CQueltDlg::BuildContents() {
+    if (tabBar_) return;
     BuildControls();
     TracePhase("window: boxes, search row, tabs");
     movingLabel_->hide();
     CreateFunctionRow();
     CreatePages();
     CreateGrid();
+    // Controls made after the window was shown are shown now, unless hidden on purpose.
+    if (isVisible())
+        for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
     TracePhase("window: 46 buttons and ten tabs");
 }
 
@@ -98,11 +108,17 @@ void CQueltDlg::BuildMenu() {
     add(help, "关于", [this] { OnAbout(); });
 }
 
-void CQueltDlg::BuildControls() {
+void CQueltDlg::BuildClientArea() {
     const DialogUnits du{baseX_, baseY_};
     client_ = new QWidget(this);
     client_->setFixedSize(du.X(kDialogWidthDlu), du.Y(kDialogHeightDlu));
     setCentralWidget(client_);
+    // The menu bar and the client area make the window's size: known before any control exists.
+    setFixedSize(sizeHint());
+}
+
+void CQueltDlg::BuildControls() {
+    const DialogUnits du{baseX_, baseY_};
 
     auto place = [&](QWidget* w, int x, int y, int cx, int cy, const char* id) {
         w->setGeometry(du.X(x), du.Y(y), du.X(cx), du.Y(cy));
@@ -156,8 +172,6 @@ void CQueltDlg::BuildControls() {
     });
     tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabBar_, &QTabBar::customContextMenuRequested, this, &CQueltDlg::ShowTabMenu);
-
-    setFixedSize(sizeHint());
 
     // Only clicks reach the core: check marks set from the options run no rule.
     connect(dragDropBox_, &QCheckBox::clicked, this, [this](bool on) { core_->DragModeClicked(on); });
@@ -598,7 +612,9 @@ void CQueltDlg::hideEvent(QHideEvent* e) {
 
 void CQueltDlg::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    if (core_) core_->WindowMoved();
+    // The first move comes with the show, when the controls may not exist yet:
+    // the core's DrawBoard places the window then.
+    if (core_ && tabBar_) core_->WindowMoved();
 }
 
 void CQueltDlg::KeepCentred() {

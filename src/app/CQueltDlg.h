@@ -41,7 +41,12 @@ protected:
 class CQueltDlg : public QMainWindow, public WindowPort, public BoardView {
     Q_OBJECT
 public:
-    CQueltDlg();
+    // Whole: every control at once. FrameFirst: the menu bar and the window's
+    // size only, so the window can be shown while BuildContents makes the rest.
+    enum class Build { Whole, FrameFirst };
+    explicit CQueltDlg(Build build = Build::Whole);
+    // The check boxes, search row, tabs and cell buttons; shown at once when the window is.
+    void BuildContents();
 
     // Once, before the core starts: every event from here on goes to it.
     void Connect(Launcher& core);
@@ -105,6 +110,7 @@ protected:
 
 private:
     void BuildMenu();
+    void BuildClientArea();
     void BuildControls();
     void CreateFunctionRow();
     void CreatePages();

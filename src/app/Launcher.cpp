@@ -47,22 +47,26 @@ void Launcher::ReadBoard() {
     std::filesystem::create_directories(board_.run.iconsDir, ignored);
 
     const std::string boardPath = BoardPath();
-    noteHotkeys_ = holdIcons_ = true;
+    startReading_ = true;
     if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
-    noteHotkeys_ = holdIcons_ = false;
+    startReading_ = false;
     boardStamp_ = StampOf(boardPath);
 
+    // The call-up hotkey works from the moment the window can be seen.
+    window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
+}
+
+void Launcher::DrawBoard() {
+    for (int i = 0; i < kPageCount; ++i) view_.SetTabText(i, TabLabel(i, board_.pageTitles[i]));
     // The boxes show the options. Drag mode is a state, not a setting the
     // box changes (its clicks are never saved), so a board saved with it on
     // starts in it: auto-hide off and the centre box set aside.
     const Options& o = board_.options;
     view_.SetCheckMarks(o.dragDropMode, o.topmost, o.keepCentred, o.minimizeInTaskbar);
     if (o.dragDropMode) ApplyDragMode(true);
-
-    window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
+    RefreshIcons();
+    WindowMoved();  // a window kept centred starts centred
 }
-
-void Launcher::DrawBoard() { RefreshIcons(); }
 
 bool Launcher::CompleteStart() {
     oldEntries_.RemoveOldContextMenuEntries();
@@ -194,10 +198,12 @@ bool Launcher::CreateAutostart() {
     return true;
 }
 
-void Launcher::SetTabText(int tabIndex, const std::string& text) { view_.SetTabText(tabIndex, text); }
+void Launcher::SetTabText(int tabIndex, const std::string& text) {
+    if (!startReading_) view_.SetTabText(tabIndex, text);  // at start, DrawBoard labels every tab
+}
 
 void Launcher::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) {
-    if (noteHotkeys_) {
+    if (startReading_) {
         startHotkeys_.push_back({modifiers, virtualKeyCode, hotkeyId});
         return;
     }
@@ -205,7 +211,7 @@ void Launcher::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtual
 }
 
 void Launcher::RefreshIcons() {
-    if (holdIcons_) return;
+    if (startReading_) return;  // drawn by DrawBoard
     for (int row = 0; row < kFunctionKeyCount; ++row)
         if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
     for (int slot = 0; slot < kSlotsPerPage; ++slot)

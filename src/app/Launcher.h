@@ -59,14 +59,14 @@ public:
     const Board& board() const { return board_; }
     const TimeExecuteList& timeExecutes() const { return timeExecutes_; }
 
-    // Start-up in three steps, so the window can be shown after the first and
-    // painted as soon as possible:
-    // ReadBoard, once the window's controls exist: defaults, the board file,
-    // the tabs, the check boxes, the call-up hotkey and caption (the call-up
-    // hotkey works from the moment the window can be seen). The cells' own
-    // hotkeys are only noted.
+    // Start-up in three steps, so the window can be shown early and painted
+    // as soon as possible:
+    // ReadBoard, before the window is shown: defaults, the board file, the
+    // call-up hotkey and caption (the call-up hotkey works from the moment the
+    // window can be seen). Nothing is drawn; the cells' own hotkeys are noted.
     void ReadBoard();
-    // DrawBoard, while the window manager frames the window: the shown page's cells.
+    // DrawBoard, once the window's controls exist: the tabs, the check boxes
+    // and the shown page's cells.
     void DrawBoard();
     // CompleteStart, once the window is painted: the cells' hotkeys in the
     // file's order, the start notice, the autostart question, the timed runs.
@@ -235,8 +235,8 @@ private:
         std::int32_t id;
     };
     std::vector<NotedHotkey> startHotkeys_;
-    bool noteHotkeys_ = false;
-    bool holdIcons_ = false;  // reading at start: the cells are drawn by DrawBoard
+    // Reading the file at start: the view is drawn by DrawBoard, the cells' hotkeys are noted.
+    bool startReading_ = false;
     // Reads what someone else changed before a command changes the board.
     void SyncWithDisk();
     void ReloadBoard();
