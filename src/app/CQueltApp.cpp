@@ -14,7 +14,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -42,6 +42,9 @@
 namespace varnholm {
 namespace {
 
+// Plain stdio: iostreams would set up their locales at every start for a few lines of text.
+void Say(FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+
 std::string ExecutablePath() {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -62,8 +65,8 @@ QtMessageHandler gPreviousHandler = nullptr;
 void PlainDisplayFailure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && (message.contains("could not connect to display") ||
                                message.contains("no Qt platform plugin could be initialized"))) {
-        std::cerr << "varnholm: 无法连接到显示 " << EnvironmentValue("DISPLAY")
-                  << "（could not reach the display: is the X server running, and is DISPLAY right?）\n";
+        Say(stderr, "varnholm: 无法连接到显示 " + EnvironmentValue("DISPLAY") +
+                        "（could not reach the display: is the X server running, and is DISPLAY right?）\n");
         std::_Exit(1);
     }
     if (gPreviousHandler) gPreviousHandler(type, context, message);
@@ -74,9 +77,9 @@ void PlainDisplayFailure(QtMsgType type, const QMessageLogContext& context, cons
 int CQueltApp::InitInstance(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-        case CommandLine::Action::Help: std::cout << HelpText(); return 0;
-        case CommandLine::Action::Version: std::cout << VersionText(); return 0;
-        case CommandLine::Action::Bad: std::cerr << "varnholm: " << line.error << "\n" << HelpText(); return 64;
+        case CommandLine::Action::Help: Say(stdout, HelpText()); return 0;
+        case CommandLine::Action::Version: Say(stdout, VersionText()); return 0;
+        case CommandLine::Action::Bad: Say(stderr, "varnholm: " + line.error + "\n" + HelpText()); return 64;
         default: break;
     }
     // On a Wayland session the launcher is an X11 program through XWayland: only
@@ -84,7 +87,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
     if (wayland && EnvironmentValue("QT_QPA_PLATFORM").empty()) setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty() && EnvironmentValue("QT_QPA_PLATFORM").empty()) {
-        std::cerr << "varnholm: no display to show the launcher on (DISPLAY is not set).\n";
+        Say(stderr, "varnholm: no display to show the launcher on (DISPLAY is not set).\n");
         return 1;
     }
     TracePhase("main");
@@ -117,17 +120,17 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     switch (instance.Acquire(RequestFor(line.action))) {
         case SingleInstance::Outcome::First:
             if (line.action == CommandLine::Action::Hide) {
-                std::cerr << "varnholm: no launcher runs on " << dataFolder << "; nothing to hide.\n";
+                Say(stderr, "varnholm: no launcher runs on " + dataFolder + "; nothing to hide.\n");
                 return 0;
             }
             break;
         case SingleInstance::Outcome::CalledUp:
             if (line.action == CommandLine::Action::Run)
-                std::cerr << "varnholm: already running on " << dataFolder << "; its window was called up.\n";
+                Say(stderr, "varnholm: already running on " + dataFolder + "; its window was called up.\n");
             return 0;
         case SingleInstance::Outcome::NoAnswer:
-            std::cerr << "varnholm: another launcher holds " << dataFolder
-                      << " but did not answer; its window was not called up.\n";
+            Say(stderr, "varnholm: another launcher holds " + dataFolder +
+                            " but did not answer; its window was not called up.\n");
             return 1;
     }
 
