@@ -191,6 +191,11 @@ int main(int argc, char** argv) {
     std::vector<Series> series = {{"launcher, full board, cached icons", folder + "/varnholm", {}, {}, {}, {}, {}},
                                   {"fair floor: same texts, plain Qt", fs::absolute(argv[2]).string(), {}, {}, {}, {}, {}},
                                   {"old floor: 46 icon buttons, Latin", fs::absolute(argv[3]).string(), {}, {}, {}, {}, {}}};
+    // VARNHOLM_BENCH_OTHER=/path/to/another/varnholm adds a second launcher build on the same board, for A/B.
+    if (const char* other = std::getenv("VARNHOLM_BENCH_OTHER"); other && *other) {
+        fs::copy_file(other, folder + "/varnholm-other", fs::copy_options::overwrite_existing);
+        series.push_back({"other launcher build, same board", folder + "/varnholm-other", {}, {}, {}, {}, {}});
+    }
     for (Series& p : series) Measure(d, p.exe, folder, settleMs);  // the launcher's first run writes the icon cache
 
     // The launcher reads the installed applications 1.5 s after start: its memory is read again after that.

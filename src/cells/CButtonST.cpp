@@ -18,6 +18,7 @@ namespace varnholm {
 namespace {
 
 Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+constexpr int kCaptionFlags = Qt::TextWordWrap | Qt::AlignHCenter;
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // A tip never longer than a person reads: a title of any length costs the
@@ -63,6 +64,8 @@ QFont CaptionFont() {
 
 CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
     : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex), keyLabel_(keyLabel), keyLabelFont_(keyLabelFont) {
+    // At least the classic 17 x 17; wider when a label such as "F10" needs it.
+    keyLabelWidth_ = std::max(17, QFontMetrics(keyLabelFont_).horizontalAdvance(keyLabel_));
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover, false);
     setMouseTracking(true);
@@ -74,6 +77,8 @@ void CButtonST::ShowCell(const std::string& title, const std::string& path, cons
     setFont(CaptionFont());
     if (icon) icon_ = *icon;
     setText(QString::fromStdString(ShortenTitle(title)));
+    // Measured now, while the window is still being framed, not in its first paint.
+    CaptionBlock(ToQRect(CaptionArea(false)));
     // The tip is laid out when it is asked for, not for every cell shown.
     tip_ = Bounded(QString::fromStdString(CellTooltip(title, path)));
     // Screen readers and the accessibility bus tell the cells apart by key and title.
@@ -178,6 +183,22 @@ void CButtonST::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
 }
 
+Rect CButtonST::CaptionArea(bool pressed) const {
+    const Rect item = ToRect(rect());
+    if (icon_.isNull()) return item;
+    return PlaceImage(item, icon_.width(), icon_.height(), text().isEmpty(), pressed).captionArea;
+}
+
+QSize CButtonST::CaptionBlock(const QRect& area) const {
+    if (text() != measuredCaption_ || area.size() != measuredArea_ || font() != measuredFont_) {
+        measuredCaption_ = text();
+        measuredArea_ = area.size();
+        measuredFont_ = font();
+        measuredBlock_ = text().isEmpty() ? QSize() : fontMetrics().boundingRect(area, kCaptionFlags, text()).size();
+    }
+    return measuredBlock_;
+}
+
 void CButtonST::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool pressed = isDown();
@@ -206,25 +227,22 @@ void CButtonST::paintEvent(QPaintEvent*) {
     }
 
     const QString caption = text();
-    Rect captionArea = item;
     if (!icon_.isNull()) {
         const ImagePlacement placed = PlaceImage(item, icon_.width(), icon_.height(), caption.isEmpty(), pressed);
-        captionArea = placed.captionArea;
         p.drawImage(QPoint(placed.image.left, placed.image.top), icon_);
     }
     if (!caption.isEmpty()) {
-        const int flags = Qt::TextWordWrap | Qt::AlignHCenter;
-        const QRect measured = p.fontMetrics().boundingRect(ToQRect(captionArea), flags, caption);
+        const Rect captionArea = CaptionArea(pressed);
+        const QSize measured = CaptionBlock(ToQRect(captionArea));
         const Rect block = PlaceCaption(captionArea, measured.width(), measured.height(), pressed);
         p.setPen(pal.color(QPalette::ButtonText));
-        p.drawText(ToQRect(block), flags, caption);
+        p.drawText(ToQRect(block), kCaptionFlags, caption);
     }
 
-    // The key, in the top left corner over everything else; at least the
-    // classic 17 x 17, wider when a label such as "F10" needs it.
+    // The key, in the top left corner over everything else.
     p.setFont(keyLabelFont_);
     p.setPen(pal.color(QPalette::WindowText));
-    p.drawText(QRect(3, 3, width() - 3, 17), Qt::AlignLeft | Qt::AlignTop, keyLabel_);
+    p.drawText(QRect(3, 3, keyLabelWidth_, 17), Qt::AlignLeft | Qt::AlignTop, keyLabel_);
 }
 
 }  // namespace varnholm

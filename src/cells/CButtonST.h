@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "cells/ButtonGeometry.h"
 
 namespace varnholm {
 
@@ -58,6 +59,10 @@ protected:
 
 private:
     void SetHovering(bool on);
+    // What is left for the caption beside the icon.
+    Rect CaptionArea(bool pressed) const;
+    // The wrapped caption's size in `area`, measured once per caption, area size and font.
+    QSize CaptionBlock(const QRect& area) const;
 
     int cellGroup_;
     int cellIndex_;
@@ -66,6 +71,11 @@ private:
     int flashesLeft_ = 0;
     QString keyLabel_;
     QFont keyLabelFont_;
+    int keyLabelWidth_ = 17;
+    mutable QString measuredCaption_;
+    mutable QSize measuredArea_;
+    mutable QFont measuredFont_;
+    mutable QSize measuredBlock_;
     QString tip_;
 };
 
