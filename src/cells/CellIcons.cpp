@@ -17,7 +17,7 @@ namespace {
 constexpr int kIconSize = 32;
 
 QImage Canvas(int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
