@@ -223,10 +223,22 @@ int main(int argc, char** argv) {
     const Series &l = series[0], &fair = series[1], &old = series[2];
     std::printf("  launcher resident %d ms after paint, the installed applications read: %.1f MB [%.1f-%.1f]\n", kLateMs,
                 Median(l.lateRssMb), Min(l.lateRssMb), Max(l.lateRssMb));
-    std::printf("  ratio launcher / fair floor:  viewable %.2f  first paint %.2f  (aims: <= 1.00 and <= 0.90)\n",
-                Median(l.viewable) / Median(fair.viewable), Median(l.paint) / Median(fair.paint));
-    std::printf("  ratio launcher / old floor:   viewable %.2f  first paint %.2f\n",
-                Median(l.viewable) / Median(old.viewable), Median(l.paint) / Median(old.paint));
+    // Each round's programs start moments apart, so the ratio within a round is
+    // spared the machine's slower drifts; the median of those is the steadier figure.
+    const auto roundRatios = [](const std::vector<double>& a, const std::vector<double>& b) {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) r.push_back(a[i] / b[i]);
+        return r;
+    };
+    for (const auto& [name, floorSeries] : {std::pair{"fair floor", &fair}, std::pair{"old floor", &old}}) {
+        const std::vector<double> v = roundRatios(l.viewable, floorSeries->viewable);
+        const std::vector<double> p = roundRatios(l.paint, floorSeries->paint);
+        std::printf("  ratio launcher / %-10s viewable %.2f (round by round %.2f [%.2f-%.2f])  first paint %.2f "
+                    "(round by round %.2f [%.2f-%.2f])\n",
+                    name, Median(l.viewable) / Median(floorSeries->viewable), Median(v), Min(v), Max(v),
+                    Median(l.paint) / Median(floorSeries->paint), Median(p), Min(p), Max(p));
+    }
+    std::printf("  aims against the fair floor: viewable <= 1.00, first paint <= 0.90\n");
     // VARNHOLM_BENCH_KEEP=1 keeps the folder, to look at one start with VARNHOLM_TRACE=1.
     if (const char* keep = std::getenv("VARNHOLM_BENCH_KEEP"); keep && *keep == '1')
         std::printf("  board folder kept: %s\n", folder.c_str());
