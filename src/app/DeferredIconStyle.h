@@ -8,7 +8,8 @@ namespace varnholm {
 
 class DeferredIconStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    // `key` names the style to wrap, as QStyleFactory knows it.
+    explicit DeferredIconStyle(const QString& key) : QProxyStyle(key) {}
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };
