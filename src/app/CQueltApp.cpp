@@ -99,7 +99,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     fonts.join();
     qInstallMessageHandler(gPreviousHandler);
     QApplication::setQuitOnLastWindowClosed(false);
-    // The style the user chose (-style, QT_STYLE_OVERRIDE) or the default one, as Qt picked it.
+    // The style the user chose (QT_STYLE_OVERRIDE) or the default one, as Qt picked it.
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
     TracePhase("QApplication");
     // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too;
