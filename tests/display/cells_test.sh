@@ -24,12 +24,12 @@ menu_pick() { # x y downs: right click, then the item that many steps down
 # Copy Q (third item), paste onto W (fourth item).
 menu_pick "$(grid_x 0)" "$(grid_y 0)" 3
 menu_pick "$(grid_x 1)" "$(grid_y 1)" 4
-dump | grep -q "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\",\"kind\":\"FILE\",\"title\":\"Q脚本\",\"modifiers\":6,\"virtualKeyCode\":81,\"hotkeyId\":2000" ||
+dump | holds "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\",\"kind\":\"FILE\",\"title\":\"Q脚本\",\"modifiers\":6,\"virtualKeyCode\":81,\"hotkeyId\":2000" ||
   fail "copy and paste did not put Q's cell on W: $(dump)"
 
 # Clear E (fifth item).
 menu_pick "$(grid_x 2)" "$(grid_y 2)" 5
-dump | grep -q '"path":"/etc/hosts"' && fail "clear left the cell: $(dump)"
+dump | holds '"path":"/etc/hosts"' && fail "clear left the cell: $(dump)"
 
 # The copy's hotkey opens a cell; clearing Q leaves the copy's hotkey working.
 menu_pick "$(grid_x 0)" "$(grid_y 0)" 5
@@ -47,6 +47,6 @@ sleep 0.6
 xdotool type --delay 20 "tools"
 xdotool key Return
 sleep 0.5
-dump | grep -q '"pageTitles":\["","","tools"' || fail "the page title was not saved for page 3: $(dump)"
+dump | holds '"pageTitles":\["","","tools"' || fail "the page title was not saved for page 3: $(dump)"
 
 echo "PASS: cell and tab menus on a real display"

@@ -33,7 +33,7 @@ sleep 0.5
 start "$work"
 main=$wid
 tray=
-wait_for eval 'tray=$(for w in $(xdotool search --all --pid $pid 2>/dev/null); do xwininfo -id $w | grep -q "Width: 22" && echo $w; done | head -1); [ -n "$tray" ]' ||
+wait_for eval 'tray=$(for w in $(xdotool search --all --pid $pid 2>/dev/null); do xwininfo -id $w | holds "Width: 22" && echo $w; done | head -1); [ -n "$tray" ]' ||
   fail "no tray icon in the tray"
 
 # A double click on the icon toggles the window; a single click does nothing.

@@ -33,8 +33,8 @@ xdotool mousemove "$(grid_x 1)" "$(grid_y 1)" click 1
 wait_for has_run "w 0" || fail "clicking the W cell added by hand did not open it"
 sleep 0.3
 dump=$("$build/varnholm-files" dump-board "$work/shortcuts.xml")
-echo "$dump" | grep -q "\"path\":\"$work/edited.sh\"" || fail "the save threw the hand edit away: $dump"
-echo "$dump" | grep -q "\"path\":\"$work/w.sh\"" || fail "the save lost the added cell: $dump"
+echo "$dump" | holds "\"path\":\"$work/edited.sh\"" || fail "the save threw the hand edit away: $dump"
+echo "$dump" | holds "\"path\":\"$work/w.sh\"" || fail "the save lost the added cell: $dump"
 xmllint --noout "$work/shortcuts.xml" || fail "what the launcher wrote is not well-formed XML"
 kill "$pid"
 
@@ -56,7 +56,7 @@ measure
 xdotool mousemove "$(grid_x 0)" "$(grid_y 0)" click 1   # a click saves
 sleep 0.5
 xmllint --noout "$gbk/shortcuts.xml" || fail "the saved GBK board is not well-formed"
-"$build/varnholm-files" dump-board "$gbk/shortcuts.xml" | grep -q '"title":"记事本"' || fail "the title was garbled on the way"
+"$build/varnholm-files" dump-board "$gbk/shortcuts.xml" | holds '"title":"记事本"' || fail "the title was garbled on the way"
 kill "$pid"
 
 # A board beside a copy in a read-only folder becomes the user's own, once.

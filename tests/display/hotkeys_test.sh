@@ -140,8 +140,8 @@ sleep 0.2
 xdotool mouseup 1
 sleep 0.5
 dump=$("$build/varnholm-files" dump-board "$work/shortcuts.xml")
-echo "$dump" | grep -q "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\"" || fail "the drag did not move Q to W: $dump"
-echo "$dump" | grep -q "\"page\":1,\"slot\":0," && fail "the drag left the Q cell behind: $dump"
+echo "$dump" | holds "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\"" || fail "the drag did not move Q to W: $dump"
+echo "$dump" | holds "\"page\":1,\"slot\":0," && fail "the drag left the Q cell behind: $dump"
 xdotool key w
 wait_for has_run "q 0" || fail "the moved cell does not open from W"
 sleep 0.3

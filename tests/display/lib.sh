@@ -10,6 +10,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# grep -q leaves as soon as it matches; under pipefail a writer that is still
+# writing then dies of SIGPIPE and the whole check reads as "not found" (or, in
+# an "&& fail" check, hides what it looks for). Read everything, then match.
+holds() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 fail() { echo "FAIL: $*"; [ -f "$work/log.txt" ] && cat "$work/log.txt"; exit 1; }
 
 # A folder with a launcher copy and an autostart entry, so no question is asked.
@@ -47,7 +51,7 @@ start() { # dir
   wid=
   for _ in $(seq 100); do
     wid=$(xdotool search --all --pid "$pid" --name 'Ombrel' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && xwininfo -id "$wid" 2>/dev/null | grep -q 'IsViewable' && break
+    [ -n "$wid" ] && xwininfo -id "$wid" 2>/dev/null | holds 'IsViewable' && break
     sleep 0.1
   done
   [ -n "$wid" ] || fail "the main window did not appear"
@@ -55,8 +59,8 @@ start() { # dir
 }
 
 # True once the process is gone (or only its zombie is left).
-ended() { ! ps -o stat= -p "$1" 2>/dev/null | grep -qv Z; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+ended() { ! ps -o stat= -p "$1" 2>/dev/null | holds -v Z; }
+viewable() { xwininfo -id "$1" 2>/dev/null | holds 'IsViewable'; }
 active_window() { xdotool getactivewindow 2>/dev/null || echo none; }
 
 wait_for() { # command... ; up to 5 s

@@ -43,8 +43,8 @@ xdotool mousemove $((wx + ww / 20)) $tab_y click 1
 sleep 0.3
 xdotool mousemove "$(grid_x 3)" "$(grid_y 3)" click 1
 wait_for has_run "clicked 0" || fail "clicking the cell did not run its script (got '$(ran_lines)')"
-xprop -id "$wid" WM_STATE | grep -q Iconic || fail "the window was not put aside after the launch"
-ps -o stat= --ppid "$pid" | grep -q Z && fail "a launched process was left as a zombie"
+xprop -id "$wid" WM_STATE | holds Iconic || fail "the window was not put aside after the launch"
+ps -o stat= --ppid "$pid" | holds Z && fail "a launched process was left as a zombie"
 
 # A display that cannot be reached is said plainly, with an error code and no core dump.
 status=0

@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh"
 
 (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || fail "cpack could not build the package: $(tail -5 "$work/cpack.log")"
 deb=$(ls -t "$build"/varnholm_*.deb | head -1)
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || fail "the package's run-time dependencies are missing: $(dpkg-deb -I "$deb")"
-dpkg-deb -I "$deb" | grep -q 'Depends:.*fonts-wqy-microhei | fonts-noto-cjk' || fail "the CJK font is not a dependency"
+dpkg-deb -I "$deb" | holds 'Depends:.*libqt6widgets6' || fail "the package's run-time dependencies are missing: $(dpkg-deb -I "$deb")"
+dpkg-deb -I "$deb" | holds 'Depends:.*fonts-wqy-microhei | fonts-noto-cjk' || fail "the CJK font is not a dependency"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/varnholm usr/bin/varnholm-files usr/share/applications/varnholm.desktop \
@@ -21,10 +21,10 @@ done
 desktop-file-validate "$root/usr/share/applications/varnholm.desktop" || fail "desktop-file-validate refused the entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.varnholm.Ombrel.metainfo.xml" >"$work/as.log" 2>&1 ||
   fail "appstreamcli refused the metainfo: $(cat "$work/as.log")"
-file "$root/usr/share/icons/hicolor/48x48/apps/varnholm.png" | grep -q '48 x 48' || fail "the 48 px icon is not 48 x 48"
+file "$root/usr/share/icons/hicolor/48x48/apps/varnholm.png" | holds '48 x 48' || fail "the 48 px icon is not 48 x 48"
 
-env -u DISPLAY "$root/usr/bin/varnholm" --help | grep -q -- '--toggle' || fail "--help needs no display and names --toggle"
-env -u DISPLAY "$root/usr/bin/varnholm-files" --help | grep -q 'dump-board' || fail "varnholm-files --help"
+env -u DISPLAY "$root/usr/bin/varnholm" --help | holds -- '--toggle' || fail "--help needs no display and names --toggle"
+env -u DISPLAY "$root/usr/bin/varnholm-files" --help | holds 'dump-board' || fail "varnholm-files --help"
 
 # Started as the application menu starts it: the entry's Exec line, from PATH.
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/varnholm.desktop" | head -1)

@@ -14,13 +14,13 @@ record() { # mode command title
     "$2" "$3" "$1" "$(all 12)" "$(all 31)" "$(all 24)" "$(all 60)"
 }
 { printf '<TIMEEXECUTES>'; record 0 "$work/every.sh" 每分钟; record 1 "$work/once.sh" 一次; printf '</TIMEEXECUTES>'; } > "$work/timeExecutes.xml"
-"$build/varnholm-files" dump-timed "$work/timeExecutes.xml" | grep -q '每分钟' || fail "the fixture is not a timed-run file"
+"$build/varnholm-files" dump-timed "$work/timeExecutes.xml" | holds '每分钟' || fail "the fixture is not a timed-run file"
 printf '<NewDataSet/>' > "$work/shortcuts.xml"
 start "$work"
 for _ in $(seq 70); do has_run "every 0" && break; sleep 1; done
 has_run "every 0" || fail "the record due every minute did not start within a minute"
 has_run "once 0" || fail "the run-once record did not start in its first due minute"
-"$build/varnholm-files" dump-timed "$work/timeExecutes.xml" | grep -q '"workMode":2' ||
+"$build/varnholm-files" dump-timed "$work/timeExecutes.xml" | holds '"workMode":2' ||
   fail "the spent run-once record was not written as spent: $("$build/varnholm-files" dump-timed "$work/timeExecutes.xml")"
 [ "$(grep -c '^once' "$work/ran.txt")" = 1 ] || fail "the run-once record ran more than once"
 echo "PASS: timed runs start on time"
