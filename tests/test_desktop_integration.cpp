@@ -29,16 +29,28 @@ protected:
         core->Start();
     }
     void Check(bool background) {
-        core->BeginUpdateCheck();
+        const UpdateCheckRequest request = core->BeginUpdateCheck();
         EXPECT_TRUE(core->board().run.suppressAutoHide);
-        core->ReportUpdate(core->FetchLatestVersion(), background);
+        core->ReportUpdate(request.FetchLatestVersion(), background);
         EXPECT_FALSE(core->board().run.suppressAutoHide);
     }
 };
 
 }  // namespace
 
-TEST_F(DesktopTest, SearchOpensTheChosenServicesPageForTheTextAsTyped) {
+TEST(FormEncode, QueriesReachTheServiceWhole) {
+    struct Case { const char* text; const char* sent; };
+    const Case cases[] = {
+        {"c++ & 50%", "c%2B%2B+%26+50%25"},
+        {"a#b?c=d/e", "a%23b%3Fc%3Dd%2Fe"},
+        {"键", "%E9%94%AE"},
+        {"Qt-6_x.y*", "Qt-6_x.y*"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormEncode(c.text), c.sent) << c.text;
+}
+
+TEST_F(DesktopTest, SearchOpensTheChosenServicesPageForTheEncodedText) {
     core->Search("");
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_EQ(window.state, RecordingWindow::State::Visible);
@@ -47,9 +59,9 @@ TEST_F(DesktopTest, SearchOpensTheChosenServicesPageForTheTextAsTyped) {
     core->Search("abc");
     core->ChooseSearchService(9);  // no such service: the choice stays
     core->Search("abc");
-    EXPECT_THAT(opener.opened, ElementsAre("https://www.baidu.com/s?wd=键盘 a&b", "https://s.taobao.com/search?q=abc",
+    EXPECT_THAT(opener.opened, ElementsAre("https://www.baidu.com/s?wd=%E9%94%AE%E7%9B%98+a%26b", "https://s.taobao.com/search?q=abc",
                                            "https://s.taobao.com/search?q=abc"));
-    EXPECT_EQ(SearchAddress(SearchServices()[1], "x"), "https://www.google.com/search?q=x");
+    EXPECT_EQ(SearchAddress(SearchServices()[1], "c++ & 50%"), "https://www.google.com/search?q=c%2B%2B+%26+50%25");
 }
 
 TEST_F(DesktopTest, TheUpdateCheckComparesTheNumberWithOurOwn) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <memory>
 
@@ -98,7 +100,9 @@ TEST(FindAsYouType, TheDesktopsApplicationsAsItsMenusShowThem) {
 TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     TempDir dir;
     Board b = DefaultBoard();
-    b.GridCell(7, 12) = {"/home/me/文档", "FOLDER", "文档", 0, 0, 0};
+    const std::string docs = dir / "文档";
+    std::filesystem::create_directory(docs);
+    b.GridCell(7, 12) = {docs, "FOLDER", "文档", 0, 0, 0};
     b.functionRow[4] = {"/usr/bin/gedit", "FILE", "记事本", 0, 0, 0};
     ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
     RecordingPorts ports;
@@ -123,5 +127,5 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     EXPECT_THAT(ports.view.flashed, ElementsAre(ButtonRef{kGridGroup, 12}));
     core.OpenFound(wd[0]);
     core.OpenFound(web[0]);
-    EXPECT_THAT(ports.opener.opened, ElementsAre("/home/me/文档", "/usr/share/applications/browser.desktop"));
+    EXPECT_THAT(ports.opener.opened, ElementsAre(docs, "/usr/share/applications/browser.desktop"));
 }

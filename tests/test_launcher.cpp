@@ -165,9 +165,9 @@ TEST_F(LauncherTest, TheOptionBoxesChangeAndSaveTheirOptions) {
 
 TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     Board b = DefaultBoard();
-    b.GridCell(3, 5) = {"/page3", "FILE", "", 2, 65, 2205};
-    b.GridCell(1, 9) = {"/page1", "FILE", "", 2, 65, 2205};  // a copy: same id, earlier in the order
-    b.GridCell(2, 0) = {"/later", "FILE", "", 2, 66, 1002};
+    b.GridCell(3, 5) = {"page3", "FILE", "", 2, 65, 2205};
+    b.GridCell(1, 9) = {"page1", "FILE", "", 2, 65, 2205};  // a copy: same id, earlier in the order
+    b.GridCell(2, 0) = {"later", "FILE", "", 2, 66, 1002};
     // a record whose path was emptied by hand, ahead of /later in the search order
     std::string document = CXML::BoardDocument(b);
     document.insert(document.find("<shortcuts>"),
@@ -177,20 +177,20 @@ TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     Start();
 
     core->HotkeyPressed(2205);
-    EXPECT_THAT(opener.opened, ElementsAre("/page1"));
+    EXPECT_THAT(opener.opened, ElementsAre("page1"));
     EXPECT_EQ(window.state, State::Hidden);
     core->HotkeyPressed(kCallUpHotkeyId);
     EXPECT_EQ(window.state, State::Visible);
     core->HotkeyPressed(1002);  // found, empty: nothing, and no further search
     core->HotkeyPressed(1999);
-    EXPECT_THAT(opener.opened, ElementsAre("/page1"));
+    EXPECT_THAT(opener.opened, ElementsAre("page1"));
     EXPECT_EQ(window.state, State::Visible);
 }
 
 TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
     Board b = DefaultBoard();
-    b.GridCell(2, 0) = {"/page2/q", "FILE", "q", 0, 0, 0};
-    b.functionRow[11] = {"/f12", "FILE", "f12", 0, 0, 0};
+    b.GridCell(2, 0) = {"page2/q", "FILE", "q", 0, 0, 0};
+    b.functionRow[11] = {"f12", "FILE", "f12", 0, 0, 0};
     WriteBoard(b);
     Start();
 
@@ -205,7 +205,7 @@ TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
     core->Key('Q', false, false, false);
     core->Key('Q', false, false, true);  // auto-repeat of a held key opens nothing more
     core->Key(0x7B, false, false, false);
-    EXPECT_THAT(opener.opened, ElementsAre("/page2/q", "/f12"));
+    EXPECT_THAT(opener.opened, ElementsAre("page2/q", "f12"));
 
     window.ShowNormal();
     EXPECT_EQ(core->Key(0x1B, false, false, false), KeyOutcome::Handled);
@@ -244,8 +244,8 @@ TEST_F(LauncherTest, CloseEndsTheProgramWhenCloseMinimisingIsOff) {
 
 TEST_F(LauncherTest, DraggingMovesTheCellAsksBeforeOverwritingAndSaves) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"/a", "FILE", "a", 6, 'A', 2000};
-    b.GridCell(1, 1) = {"/b", "FILE", "b", 6, 'B', 2001};
+    b.GridCell(1, 0) = {"a", "FILE", "a", 6, 'A', 2000};
+    b.GridCell(1, 1) = {"b", "FILE", "b", 6, 'B', 2001};
     WriteBoard(b);
     Start();
 
@@ -253,25 +253,25 @@ TEST_F(LauncherTest, DraggingMovesTheCellAsksBeforeOverwritingAndSaves) {
     messages.answers = {false};
     core->DropOn({kGridGroup, 1});
     EXPECT_THAT(messages.asked, ElementsAre("是否覆盖？"));
-    EXPECT_EQ(Saved().GridCell(1, 1).path, "/b");
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "b");
 
     core->PressOn(ButtonRef{kGridGroup, 0});
     messages.answers = {true};
     view.drawn.clear();
     core->DropOn({kGridGroup, 1});
-    EXPECT_EQ(Saved().GridCell(1, 1).path, "/a");
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "a");
     EXPECT_FALSE(Saved().GridCell(1, 0).InUse());
     EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kGridGroup, 0}, ButtonRef{kGridGroup, 1}));
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 2000);  // the moved cell's own id goes on opening it
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 0);     // the replaced cell's combination is free
     core->HotkeyPressed(2000);
-    EXPECT_THAT(opener.opened, ElementsAre("/a"));
+    EXPECT_THAT(opener.opened, ElementsAre("a"));
 
     // pressed on page 1, released on the same button after switching to page 3: nothing moves
     core->PressOn(ButtonRef{kGridGroup, 1});
     core->Key('3', false, false, false);
     core->DropOn({kGridGroup, 1});
-    EXPECT_EQ(Saved().GridCell(1, 1).path, "/a");
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "a");
     EXPECT_FALSE(Saved().GridCell(3, 1).InUse());
     EXPECT_EQ(messages.unexpectedQuestions, 0);
 }

@@ -187,10 +187,10 @@ TEST_F(CellCommandsTest, LinkingKeepsTheHotkeyAndDroppingAsksFirstAndTakesTheFir
     b.GridCell(1, 0) = {"/old", "FILE", "old", 6, 'A', 2000};
     Start(b);
     core->OpenCellMenu(Grid(0));
-    core->LinkFile("/usr/share/doc/notes.v2.txt");
-    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"/usr/share/doc/notes.v2.txt", "FILE", "notes.v2", 6, 'A', 2000}));
+    core->LinkFile("doc/notes.v2.txt");
+    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"doc/notes.v2.txt", "FILE", "notes.v2", 6, 'A', 2000}));
     core->HotkeyPressed(2000);
-    EXPECT_THAT(opener.opened, ElementsAre("/usr/share/doc/notes.v2.txt"));
+    EXPECT_THAT(opener.opened, ElementsAre("doc/notes.v2.txt"));
     core->LinkFolder(dir / "my.folder");
     EXPECT_EQ(Saved().GridCell(1, 0).title, "my");
     EXPECT_EQ(Saved().GridCell(1, 0).kind, "FOLDER");
@@ -230,4 +230,104 @@ TEST_F(CellCommandsTest, OpenContainingFolder) {
     core->OpenCellMenu(Grid(2));
     core->OpenContainingFolder();
     EXPECT_THAT(messages.told, ElementsAre("目录读取失败。。。", "目录读取失败。。。"));
+}
+
+TEST_F(CellCommandsTest, TheLastOfCutAndCopyDecidesAndAChangedSourcePastesNothing) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 1) = {"/w", "FILE", "w", 0, 0, 0};   // W
+    b.GridCell(1, 9) = {"/p", "FILE", "p", 0, 0, 0};   // P
+    b.GridCell(1, 0) = {"/q", "FILE", "q", 0, 0, 0};   // Q
+    Start(b);
+    core->OpenCellMenu(Grid(1));
+    core->CutCell();
+    core->OpenCellMenu(Grid(9));
+    core->CopyCellCommand();
+    core->OpenCellMenu(Grid(15));  // an empty H
+    core->PasteCell();
+    EXPECT_EQ(Saved().GridCell(1, 15).path, "/p");
+    EXPECT_EQ(Saved().GridCell(1, 9).path, "/p");  // a copy: P stays
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "/w");  // and the earlier cut was dropped
+
+    struct Case { const char* change; std::function<void()> act; };
+    const Case cases[] = {
+        {"cleared", [&] { core->OpenCellMenu(Grid(1)); core->ClearCellCommand(); }},
+        {"dragged away", [&] { core->PressOn(Grid(1)); core->DropOn(Grid(20)); }},
+        {"edited", [&] { core->OpenCellMenu(Grid(1)); core->ModifyCell({"w2", "/w2", {}}); }},
+    };
+    for (const Case& c : cases) {
+        core->OpenCellMenu(Grid(1));
+        core->ModifyCell({"w", "/w", {}});  // W as it was, for each case
+        core->OpenCellMenu(Grid(1));
+        core->CutCell();
+        c.act();
+        messages.told.clear();
+        messages.answers = {true};
+        core->OpenCellMenu(Grid(0));
+        core->PasteCell();
+        EXPECT_EQ(Saved().GridCell(1, 0).path, "/q") << c.change;  // B stays as it was
+        EXPECT_THAT(messages.told, ElementsAre("剪切或复制的单元格已被移动、修改或清除，无法粘贴。")) << c.change;
+        EXPECT_EQ(messages.answers.size(), 1u) << c.change;  // not even asked to overwrite
+        messages.answers.clear();
+    }
+}
+
+TEST_F(CellCommandsTest, AnEmptiedCellHoldsNoGrabAndACopyKeepsTheSharedOne) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 3) = {"/a", "FILE", "a", 6, 'A', 2003};
+    b.GridCell(1, 4) = {"/s", "SITE", "s", 6, 'S', 2004};
+    b.GridCell(1, 6) = {"/d", "FILE", "d", 6, 'D', 2006};
+    b.GridCell(1, 7) = {"/f", "FILE", "f", 0, 0, 0};
+    b.GridCell(1, 8) = {"", "FILE", "", 6, 'G', 2008};  // a record with no target
+    Start(b);
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'G'), 0);  // takes nothing at start
+
+    core->OpenCellMenu(Grid(3));
+    core->ModifyCell({"a", "", {'A', kModCtrl | kModAlt}});
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
+    EXPECT_EQ(core->board().CellOf(Grid(3)).hotkeyId, 0);
+    core->OpenCellMenu(Grid(4));
+    core->LinkSite("s", "");
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'S'), 0);
+    // A cell gets A's free combination back.
+    core->OpenCellMenu(Grid(7));
+    core->ModifyCell({"f", "/f", {'A', kModCtrl | kModAlt}});
+    EXPECT_NE(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
+
+    // D copied to Z, then a cell dragged onto the copy: D keeps its combination.
+    core->OpenCellMenu(Grid(6));
+    core->CopyCellCommand();
+    core->OpenCellMenu(Grid(25));
+    core->PasteCell();
+    core->PressOn(Grid(7));
+    messages.answers = {true};
+    core->DropOn(Grid(25));
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'D'), 2006);
+    EXPECT_EQ(OpenedPath('D'), "/d");
+    // The copy emptied by editing: the original keeps it too.
+    core->OpenCellMenu(Grid(6));
+    core->CopyCellCommand();
+    core->OpenCellMenu(Grid(30));
+    core->PasteCell();
+    core->OpenCellMenu(Grid(30));
+    core->ModifyCell({"", "", {'D', kModCtrl | kModAlt}});
+    EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'D'), 2006);
+}
+
+TEST_F(CellCommandsTest, AMissingFileIsToldAndTheWindowStays) {
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {(dir / "gone.txt"), "FILE", "gone", 6, 'G', 2000};
+    b.GridCell(1, 1) = {"C:\\Tools\\x.exe", "FILE", "x", 0, 0, 0};
+    b.GridCell(1, 2) = {"www.example.com", "SITE", "web", 0, 0, 0};
+    b.GridCell(1, 3) = {dir.path().string(), "FOLDER", "here", 0, 0, 0};
+    Start(b);
+    core->OpenCell(Grid(0));
+    core->HotkeyPressed(2000);
+    core->Key('W', false, false, false);  // the key of slot 1
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(window.state, RecordingWindow::State::Visible);
+    ASSERT_EQ(messages.told.size(), 3u);
+    EXPECT_EQ(messages.told[0], "找不到“" + (dir / "gone.txt") + "”。\n该文件或目录可能已被移动、改名或删除。");
+    core->OpenCell(Grid(2));
+    core->OpenCell(Grid(3));
+    EXPECT_THAT(opener.opened, ElementsAre("www.example.com", dir.path().string()));
 }

@@ -141,9 +141,9 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
     board.options.minimizeInTaskbar = false;
-    board.GridCell(2, 0) = {"/page2/q", "FILE", "q", 0, 0, 0};
-    board.GridCell(10, 33) = {"/page10/slash", "FILE", "s", 0, 0, 0};
-    board.functionRow[9] = {"/f10", "FILE", "f10", 0, 0, 0};
+    board.GridCell(2, 0) = {"page2/q", "FILE", "q", 0, 0, 0};
+    board.GridCell(10, 33) = {"page10/slash", "FILE", "s", 0, 0, 0};
+    board.functionRow[9] = {"f10", "FILE", "f10", 0, 0, 0};
     WriteBoard(board);
     Start();
     QWidget* focus = dlg->gridButton(3);
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     Key(focus, Qt::Key_2);
     EXPECT_EQ(core->board().run.currentPage, 2);
     Key(focus, Qt::Key_Q, Qt::ControlModifier);  // modifiers do not matter
-    EXPECT_EQ(opener.opened, std::vector<std::string>{"/page2/q"});
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"page2/q"});
     dlg->show();
     Key(focus, Qt::Key_0);
     EXPECT_EQ(core->board().run.currentPage, 10);
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     EXPECT_EQ(core->board().run.currentPage, 10);
     Key(focus, Qt::Key_Slash);
     Key(focus, Qt::Key_F10);
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{"/page2/q", "/page10/slash", "/f10"}));
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"page2/q", "page10/slash", "f10"}));
 
     dlg->show();
     Key(focus, Qt::Key_Tab);

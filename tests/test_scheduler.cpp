@@ -162,17 +162,44 @@ TEST_F(TickTest, TheListDialogsActionsAreWrittenAndConfirmingCountsTheRuns) {
     core->AddTimedRun(Record("/x"));
     core->AddTimedRun(Record("/y"));
     EXPECT_EQ(Saved().size(), 2u);
-    core->PauseTimedRun(0);
+    EXPECT_TRUE(core->PauseTimedRun(Record("/x")));
     EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
     TimeExecute edited = Record("/z", WorkMode::RunOnce);
-    core->ReplaceTimedRun(1, edited);
+    EXPECT_TRUE(core->ReplaceTimedRun(Record("/y"), edited));
     EXPECT_EQ(Saved()[1], edited);
-    core->DeleteTimedRun(0);
+    EXPECT_TRUE(core->DeleteTimedRun(Saved()[0]));
     EXPECT_EQ(Saved().size(), 1u);  // a deleted run does not come back at the next start
-    core->DeleteTimedRun(5);        // no such row: nothing
     core->ConfirmTimedRuns();
     EXPECT_THAT(messages.told, ElementsAre("计时器已启动，共1个定时运行项目"));
-    core->DeleteTimedRun(0);
+    EXPECT_TRUE(core->DeleteTimedRun(edited));
     core->ConfirmTimedRuns();
     EXPECT_EQ(messages.told.size(), 1u);  // an empty list: no message
+}
+
+TEST_F(TickTest, AnActionOnARecordAHandEditRemovedTouchesNoOtherRecord) {
+    const TimeExecute a = Record("/a"), b = Record("/b"), c = Record("/c");
+    Start({a, b, c});
+    // The file is cut to C alone while the list still shows A, B and C.
+    ASSERT_TRUE(CXML::WriteTimeExecutes({c}, dir / "timeExecutes.xml").ok);
+    EXPECT_FALSE(core->DeleteTimedRun(b));
+    EXPECT_FALSE(core->PauseTimedRun(a));
+    EXPECT_FALSE(core->ReplaceTimedRun(a, Record("/edited")));
+    EXPECT_THAT(Saved(), ElementsAre(c));  // C neither deleted, paused nor replaced
+    EXPECT_EQ(messages.told.size(), 3u);
+    EXPECT_THAT(core->CurrentTimedRuns(), ElementsAre(c));
+    EXPECT_TRUE(core->PauseTimedRun(c));   // the record still shown acts on itself, wherever it moved
+    EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
+
+    // A record added while the file was edited by hand joins the edit, not the old list.
+    ASSERT_TRUE(CXML::WriteTimeExecutes({a, c}, dir / "timeExecutes.xml").ok);
+    EXPECT_TRUE(core->AddTimedRun(b));
+    EXPECT_THAT(Saved(), ElementsAre(a, c, b));
+}
+
+TEST_F(TickTest, ARunDueWhileADialogIsOpenLeavesTheWindowAndTheDialogWhereTheyAre) {
+    Start({Only(Record("/due"), 0, 0, 9, 30)});
+    clock.now = At(2026, 6, 1, 9, 30, 0);
+    core->Modal([&] { core->MinuteTick(); });
+    EXPECT_THAT(opener.opened, ElementsAre("/due"));
+    EXPECT_EQ(window.state, RecordingWindow::State::Visible);
 }

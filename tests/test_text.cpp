@@ -27,8 +27,20 @@ TEST(TitleFromPath, TakesTheLastNameWithoutItsExtension) {
         {"/home/u/notes.txt", "notes"}, {"/usr/bin/gedit", "gedit"}, {"plain", "plain"},
         {"C:\\dir.v2\\noext", "noext"}, {"/home/u/.bashrc", ""}, {"", ""},
         {"https://example.org/index.html", "index"},
+        // On Linux "\\" is a character of a name, not a separator.
+        {"/home/u/a\\b.txt", "a\\b"}, {"a\\b.txt", "a\\b"}, {"\\\\server\\share\\x.doc", "x"},
     };
     for (const Case& c : cases) EXPECT_EQ(TitleFromPath(c.path), c.title) << c.path;
+}
+
+TEST(FolderOf, OnlyWindowsPathsSplitAtBackslashes) {
+    struct Case { const char* path; const char* folder; };
+    const Case cases[] = {
+        {"/home/u/notes/a\\b.txt", "/home/u/notes"}, {"/run.sh", "/"}, {"/opt/tools/run.sh", "/opt/tools"},
+        {"C:\\Games\\chess.exe", "C:\\Games"}, {"C:\\chess.exe", "C:\\"}, {"d:/x/y.txt", "d:/x"},
+        {"a\\b.txt", ""}, {"notes", ""}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
 }
 
 TEST(Utf8Offset, CountsCodePointsNotBytes) {

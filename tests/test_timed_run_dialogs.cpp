@@ -87,7 +87,7 @@ TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     core.Start();
 
     QWidget owner;
-    CTimeExecuteListDlg dialog(core, &owner);
+    CTimeExecuteListDlg dialog(core, ports.messages, &owner);
     std::optional<TimeExecute> answer;
     dialog.editRecord = [&](const TimeExecute*) { return answer; };
     EXPECT_FALSE(dialog.button("1069")->isEnabled());
@@ -113,4 +113,59 @@ TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     dialog.button("1068")->click();
     EXPECT_EQ(dialog.list()->count(), 0);
     EXPECT_TRUE(core.timeExecutes().empty());
+}
+
+TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing) {
+    TempDir dir;
+    RecordingPorts ports;
+    ports.autostart.exists = true;
+    const auto record = [](const char* title) {
+        TimeExecute run;
+        run.commandOrApplication = std::string("/") + title;
+        run.title = title;
+        return run;
+    };
+    ASSERT_TRUE(CXML::WriteTimeExecutes({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
+    Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.Start();
+    QWidget owner;
+    CTimeExecuteListDlg dialog(core, ports.messages, &owner);
+    ASSERT_EQ(dialog.list()->count(), 3);
+    ASSERT_TRUE(CXML::WriteTimeExecutes({record("C")}, dir / "timeExecutes.xml").ok);
+
+    // The editor still open on C when the file changed: its answer replaces C, wherever C now stands.
+    std::optional<TimeExecute> answer = record("C2");
+    const TimeExecute* edited = nullptr;
+    dialog.editRecord = [&](const TimeExecute* editing) {
+        edited = editing;
+        return answer;
+    };
+    dialog.list()->setCurrentRow(2);
+    dialog.button("1069")->click();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(core.timeExecutes().size(), 1u);
+    EXPECT_EQ(core.timeExecutes()[0].title, "C2");
+    ASSERT_EQ(dialog.list()->count(), 1);  // the list shows the file as it is now
+    EXPECT_EQ(dialog.list()->item(0)->text(), "C2(循环)");
+
+    // Rows of a list that has not seen the edit yet: B is gone, and deleting it deletes nothing else.
+    ASSERT_TRUE(CXML::WriteTimeExecutes({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
+    dialog.Refresh();
+    ASSERT_EQ(dialog.list()->count(), 3);
+    dialog.list()->setCurrentRow(1);
+    ASSERT_TRUE(CXML::WriteTimeExecutes({record("A"), record("C")}, dir / "timeExecutes.xml").ok);
+    dialog.button("1068")->click();
+    ASSERT_EQ(core.timeExecutes().size(), 2u);
+    EXPECT_EQ(core.timeExecutes()[1].title, "C");
+    EXPECT_EQ(ports.messages.told.back(), "定时运行项目“B”已被其他程序修改或删除，列表已重新读取，请再做一次。");
+    EXPECT_EQ(dialog.list()->count(), 2);
+
+    // A refresh keeps the selected record selected where it moved to.
+    dialog.list()->setCurrentRow(1);
+    ASSERT_TRUE(CXML::WriteTimeExecutes({record("C"), record("A")}, dir / "timeExecutes.xml").ok);
+    dialog.Refresh();
+    EXPECT_EQ(dialog.list()->currentRow(), 0);
+    dialog.button("1071")->click();
+    EXPECT_EQ(core.timeExecutes()[0].workMode, WorkMode::Invalid);
+    EXPECT_EQ(core.timeExecutes()[1].workMode, WorkMode::Loop);
 }

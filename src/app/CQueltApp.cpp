@@ -224,7 +224,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &settle, qOverload<>(&QTimer::start));
     QObject::connect(&settle, &QTimer::timeout, [&] {
-        core.FilesChanged();
+        dialog.FilesChanged();
         watchFiles();
     });
     bool completed = false;

@@ -416,15 +416,21 @@ void CQueltDlg::StartDesktopServices() {
 }
 
 void CQueltDlg::StartUpdateCheck(bool background) {
-    if (checking_.exchange(true)) return;  // one check at a time: both would write version.ini
+    // One check at a time (both would write version.ini); a user asking while
+    // the background check runs gets that check's answer, as if he had started it.
+    if (checking_) {
+        if (!background) answerUser_ = true;
+        return;
+    }
+    checking_ = true;
+    answerUser_ = !background;
     if (updateCheck_.joinable()) updateCheck_.join();
-    core_->BeginUpdateCheck();
-    updateCheck_ = std::thread([this, background] {
-        const int latest = core_->FetchLatestVersion();
+    updateCheck_ = std::thread([this, request = core_->BeginUpdateCheck()] {
+        const int latest = request.FetchLatestVersion();
         // Questions and launches belong to the interface's thread.
-        QMetaObject::invokeMethod(this, [this, latest, background] {
+        QMetaObject::invokeMethod(this, [this, latest] {
             checking_ = false;
-            core_->ReportUpdate(latest, background);
+            core_->ReportUpdate(latest, !answerUser_);
         }, Qt::QueuedConnection);
     });
 }
@@ -438,9 +444,17 @@ CQueltDlg::~CQueltDlg() { WaitForUpdateCheck(); }
 
 void CQueltDlg::OnTimedRuns() {
     core_->Modal([&] {
-        CTimeExecuteListDlg dialog(*core_, this);
-        if (dialog.exec() == QDialog::Accepted) core_->ConfirmTimedRuns();
+        CTimeExecuteListDlg dialog(*core_, core_->messages(), this);
+        timedRunList_ = &dialog;
+        const int answer = dialog.exec();
+        timedRunList_ = nullptr;
+        if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
     });
+}
+
+void CQueltDlg::FilesChanged() {
+    core_->FilesChanged();
+    if (timedRunList_) timedRunList_->Refresh();  // the rows show the file as it is now
 }
 
 void CQueltDlg::StartMinuteTicks() {

@@ -27,6 +27,8 @@
 namespace varnholm {
 
 // A tab bar whose tabs are never narrower than the width set at start-up.
+class CTimeExecuteListDlg;
+
 class PageTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
@@ -53,6 +55,8 @@ public:
 
     // A global hotkey was pressed; `timestamp` is the server time of the key press.
     void OnHotkey(int id, quint32 timestamp);
+    // A hand edit of the data folder's files: the core reads it, an open timed-run list shows it.
+    void FilesChanged();
     // Timed runs are checked at the start of every minute from now on.
     void StartMinuteTicks();
     // The window and tray icons (where the desktop has a tray) and the Sunday update check, after start-up.
@@ -144,8 +148,10 @@ private:
     QTimer minuteTimer_;
     std::unique_ptr<CTrayIcon> tray_;
     std::thread updateCheck_;
-    std::atomic<bool> checking_{false};
+    bool checking_ = false;   // only the interface's thread reads and writes these two
+    bool answerUser_ = false;
     QListWidget* findList_ = nullptr;
+    CTimeExecuteListDlg* timedRunList_ = nullptr;  // while the list is open
     std::vector<FoundItem> found_;
     ApplicationsPort* applications_ = nullptr;
     std::thread appIndex_;

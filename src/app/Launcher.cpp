@@ -142,7 +142,7 @@ void Launcher::ReloadBoard() {
     board_ = edited;
     startHotkeys_.clear();  // an edit before the start completed: the file's cells stand now
     forEachCell(board_, [&](ShortcutEntry& cell, ButtonRef, int) {
-        varnholm::RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys_, messages_);
+        if (cell.InUse()) varnholm::RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys_, messages_);
     });
     if (board_.callUpHotkey != oldCallUp) {
         hotkeys_.Unregister(kCallUpHotkeyId);
@@ -220,7 +220,16 @@ void Launcher::RefreshIcons() {
 
 void Launcher::OpenCell(ButtonRef button) {
     SyncWithDisk();
-    LaunchTarget(board_.CellOf(button).path, window_, opener_);
+    LaunchCell(board_.CellOf(button).path);
+}
+
+void Launcher::LaunchCell(const std::string& target) {
+    if (NamesMissingFile(target)) {
+        // The window stays up, so the user can mend or clear the cell at once.
+        messages_.Tell("找不到“" + target + "”。\n该文件或目录可能已被移动、改名或删除。");
+        return;
+    }
+    LaunchTarget(target, window_, opener_);
 }
 
 void Launcher::ShowPage(int page) {
@@ -247,11 +256,11 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inS
         case KeyAction::ShowPage: ShowPage(action.value); return KeyOutcome::Handled;
         case KeyAction::LaunchFunction:
             SyncWithDisk();
-            LaunchTarget(board_.functionRow[action.value].path, window_, opener_);
+            LaunchCell(board_.functionRow[action.value].path);
             return KeyOutcome::Handled;
         case KeyAction::LaunchGrid:
             SyncWithDisk();
-            LaunchTarget(board_.GridCell(board_.run.currentPage, action.value).path, window_, opener_);
+            LaunchCell(board_.GridCell(board_.run.currentPage, action.value).path);
             return KeyOutcome::Handled;
         case KeyAction::CancelDrag: CancelDrag(); return KeyOutcome::DragCancelled;
         case KeyAction::HideWindow: HideForLaunch(window_); return KeyOutcome::Handled;
@@ -299,7 +308,7 @@ void Launcher::HotkeyPressed(std::int32_t id) {
         return;
     }
     // The first cell with the id ends the search, even when its path has since been emptied.
-    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) LaunchTarget(cell->path, window_, opener_);
+    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) LaunchCell(cell->path);
 }
 
 void Launcher::CallUp() { window_.ShowNormal(); }

@@ -15,8 +15,18 @@
 #include "settings/CXML.h"
 #include "timedruns/Scheduler.h"
 #include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRunEditor.h"
 
 namespace varnholm {
+
+// What an update check downloads, copied for a worker thread.
+struct UpdateCheckRequest {
+    std::string address;
+    std::string destination;  // version.ini in the data folder
+    DownloadPort& download;
+    // Downloads the version file and reads its number; 0 when that failed.
+    int FetchLatestVersion() const;
+};
 
 struct LauncherPorts {
     WindowPort& window;
@@ -51,7 +61,7 @@ enum class KeyOutcome {
     DragCancelled, // Esc during a cell drag
 };
 
-class Launcher : private BoardLoadTarget {
+class Launcher : private BoardLoadTarget, public TimedRunEditor {
 public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
     Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder);
@@ -122,11 +132,13 @@ public:
     // --- timed runs
     // Once a minute (or more often): opens every run due in the minutes not checked yet.
     void MinuteTick();
-    // The list dialog's actions; each is written to timeExecutes.xml at once.
-    void AddTimedRun(const TimeExecute& run);
-    void ReplaceTimedRun(std::size_t index, const TimeExecute& run);
-    void PauseTimedRun(std::size_t index);
-    void DeleteTimedRun(std::size_t index);
+    // The list dialog's actions; each reads a hand edit first and is written
+    // to timeExecutes.xml at once.
+    TimeExecuteList CurrentTimedRuns() override;
+    bool AddTimedRun(const TimeExecute& run) override;
+    bool ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) override;
+    bool PauseTimedRun(const TimeExecute& shown) override;
+    bool DeleteTimedRun(const TimeExecute& shown) override;
     // 执行: written, and the user told how many runs the timer now has.
     void ConfirmTimedRuns();
 
@@ -140,13 +152,15 @@ public:
     // `varnholm --hide` from another start.
     void HideWindow();
     void OpenHomePage();
+    // A launch the user did not ask for at that moment (a timed run, the
+    // background update's answer): the window stays while a dialog of ours is open.
+    void LaunchUnasked(const std::string& target);
     // The options dialog's OK: the four options, the autostart entry made or removed, saved.
     void ApplyOptions(const Options& chosen);
-    // Downloads the version file to version.ini and reads its number; 0 when that failed.
-    // Touches no state of the core, so it may run on a worker thread.
-    int FetchLatestVersion() const;
-    // Around a check: auto-hide stays off from Begin to Report, which runs on the interface's thread.
-    void BeginUpdateCheck();
+    // Around a check: auto-hide stays off from Begin to Report, which runs on
+    // the interface's thread. Begin hands out what the download needs, so the
+    // worker thread reads nothing of the core.
+    UpdateCheckRequest BeginUpdateCheck();
     void ReportUpdate(int latest, bool background);
     // The background check runs when the clock says Sunday.
     bool BackgroundUpdateDue() const;
@@ -250,6 +264,8 @@ private:
     // Makes the autostart entry; false when the program file is gone (the program then ends).
     bool CreateAutostart();
     bool SaveTimedRuns();
+    // The record the list showed, as it is now, or null after telling the user it is gone.
+    TimeExecute* ShownTimedRun(const TimeExecute& shown);
     // The cell of the button the menu was opened on, or null.
     ShortcutEntry* MenuCell();
     // Stores a linked target in the cell and saves; the hotkey stays as it is.
@@ -257,6 +273,8 @@ private:
     // Releases a combination no cell holds any more (copies share theirs).
     void ReleaseIfUnused(std::int32_t id);
     void TakeToClipboard(bool cut);
+    // Opens a cell's target, or tells the user when it names a file that is not there.
+    void LaunchCell(const std::string& target);
 
     Board board_;
     TimeExecuteList timeExecutes_;

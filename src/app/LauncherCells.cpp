@@ -32,13 +32,17 @@ Launcher::CellMenu Launcher::OpenCellMenu(ButtonRef button) {
     return {board_.CellOf(button).InUse(), board_.run.clipboardSource.has_value()};
 }
 
-// The clipboard holds a position, not a copy: a paste takes what is there then.
+// The clipboard holds a position; the last of cut and copy decides what a
+// paste does, and the cell as it was then tells whether the position still
+// holds what the user took.
 void Launcher::TakeToClipboard(bool cut) {
     RunState& run = board_.run;
     if (!MenuCell() || !MenuCell()->InUse()) return;
-    (cut ? run.cutPending : run.copyPending) = true;
+    run.cutPending = cut;
+    run.copyPending = !cut;
     run.clipboardSource = run.currentButton;
     run.clipboardPage = run.currentPage;
+    run.clipboardCell = *MenuCell();
 }
 
 void Launcher::CutCell() { TakeToClipboard(true); }
@@ -49,9 +53,16 @@ void Launcher::PasteCell() {
     RunState& run = board_.run;
     if (!run.clipboardSource || !run.currentButton) return;
     const ButtonRef target = *run.currentButton;
+    const ButtonRef source = *run.clipboardSource;
+    if ((run.cutPending || run.copyPending) &&
+        CellAt(board_, source, run.clipboardPage) != run.clipboardCell) {
+        // Moved, cleared or edited since: what the user took is gone, and the target keeps its cell.
+        run.cutPending = run.copyPending = false;
+        messages_.Tell("剪切或复制的单元格已被移动、修改或清除，无法粘贴。");
+        return;
+    }
     if (board_.CellOf(target).InUse() && !messages_.Ask("是否覆盖？", "注意！")) return;
     const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
-    const ButtonRef source = *run.clipboardSource;
     if (run.cutPending) {
         run.cutPending = false;
         MoveCell(board_, run.iconsDir, source, target, run.clipboardPage, run.currentPage);
@@ -85,9 +96,7 @@ void Launcher::ClearCellCommand() {
 void Launcher::OpenContainingFolder() {
     const ShortcutEntry* cell = MenuCell();
     const std::string path = cell ? cell->path : std::string();
-    std::size_t cut = path.rfind('\\');
-    if (cut == std::string::npos) cut = path.rfind('/');
-    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut == 0 ? 1 : cut);
+    const std::string folder = FolderOf(path);
     if (folder.empty()) {
         messages_.Tell("目录读取失败。。。");
         return;
@@ -114,7 +123,8 @@ void Launcher::ModifyCell(const CellEdit& edit) {
     cell.kind = KindOf(edit.target);
     view_.ShowCell(button);
 
-    AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
+    if (cell.InUse()) AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
+    else DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
     Save();
 }
 
@@ -123,6 +133,7 @@ void Launcher::Link(ButtonRef button, const std::string& path, const std::string
     cell.path = path;
     cell.kind = kind;
     cell.title = title;
+    DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
     DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);  // the icon of the new target
     view_.ShowCell(button);
     Save();

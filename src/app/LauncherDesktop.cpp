@@ -26,6 +26,16 @@ void Launcher::HideWindow() { HideForLaunch(window_); }
 
 void Launcher::OpenHomePage() { LaunchTarget(VARNHOLM_HOME_PAGE, window_, opener_); }
 
+void Launcher::LaunchUnasked(const std::string& target) {
+    // The window is put aside for the user's own launches; while one of our
+    // dialogs or boxes is open it stays, so nothing the user is doing vanishes.
+    if (suppression_.dialogOpen()) {
+        if (!target.empty()) opener_.Open(target);
+        return;
+    }
+    LaunchTarget(target, window_, opener_);
+}
+
 void Launcher::ApplyOptions(const Options& chosen) {
     SyncWithDisk();
     Options& o = board_.options;
@@ -37,7 +47,7 @@ void Launcher::ApplyOptions(const Options& chosen) {
     if (o.autoStart != 0) {
         if (!CreateAutostart()) return;
     } else if (const IoResult removed = autostart_.Remove(); !removed.ok) {
-        messages_.Fail("无法删除开机启动项。\\n" + removed.error);
+        messages_.Fail("无法删除开机启动项。\n" + removed.error);
     }
     Save();
 }
@@ -47,20 +57,25 @@ std::string Launcher::VersionFileAddress() {
     return override && *override ? override : VARNHOLM_VERSION_URL;
 }
 
-int Launcher::FetchLatestVersion() const {
-    const std::string local = JoinPath(board_.run.moduleDir, "version.ini");
-    if (!download_.Download(VersionFileAddress(), local).ok) return 0;
-    const ReadResult file = ReadWholeFile(local);
+int UpdateCheckRequest::FetchLatestVersion() const {
+    if (!download.Download(address, destination).ok) return 0;
+    const ReadResult file = ReadWholeFile(destination);
     if (file.status != ReadStatus::Ok) return 0;
     return ReadIniInt(file.content, "Version", "Version", 0);
 }
 
-void Launcher::BeginUpdateCheck() { suppression_.DialogOpened(); }
+UpdateCheckRequest Launcher::BeginUpdateCheck() {
+    suppression_.SetChecking(true);
+    return {VersionFileAddress(), JoinPath(board_.run.moduleDir, "version.ini"), download_};
+}
 
 void Launcher::ReportUpdate(int latest, bool background) {
     switch (JudgeVersion(latest)) {
         case UpdateOutcome::Newer:
-            if (messages_.Ask("有新版本，要去下载吗？ 下载后请关闭老程序，进行覆盖。", "更新——Ombrel")) OpenHomePage();
+            if (messages_.Ask("有新版本，要去下载吗？ 下载后请关闭老程序，进行覆盖。", "更新——Ombrel")) {
+                if (background) LaunchUnasked(VARNHOLM_HOME_PAGE);
+                else OpenHomePage();
+            }
             break;
         case UpdateOutcome::Current:
             if (!background) messages_.Notify("已是最新版本，无需更新", "更新——Ombrel");
@@ -70,7 +85,7 @@ void Launcher::ReportUpdate(int latest, bool background) {
             break;
         case UpdateOutcome::Older: break;
     }
-    suppression_.DialogClosed();
+    suppression_.SetChecking(false);
 }
 
 bool Launcher::BackgroundUpdateDue() const { return IsSunday(clock_.Now()); }

@@ -44,7 +44,10 @@ std::vector<FoundItem> Launcher::Find(const std::string& query) {
     return items;
 }
 
-void Launcher::OpenFound(const FoundItem& item) { LaunchTarget(item.target, window_, opener_); }
+void Launcher::OpenFound(const FoundItem& item) {
+    if (item.isCell) LaunchCell(item.target);
+    else LaunchTarget(item.target, window_, opener_);
+}
 
 void Launcher::ShowFound(const FoundItem& item) {
     if (!item.isCell) return;

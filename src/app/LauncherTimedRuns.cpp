@@ -12,7 +12,7 @@ void Launcher::MinuteTick() {
         // Several runs due in one minute start in list order.
         for (TimeExecute& run : timeExecutes_) {
             if (!IsDue(run, minute)) continue;
-            if (!run.commandOrApplication.empty()) LaunchTarget(run.commandOrApplication, window_, opener_);
+            if (!run.commandOrApplication.empty()) LaunchUnasked(run.commandOrApplication);
             if (run.workMode == WorkMode::RunOnce) {
                 run.workMode = WorkMode::Invalid;
                 turnedInvalid = true;
@@ -31,31 +31,49 @@ bool Launcher::SaveTimedRuns() {
     return false;
 }
 
-void Launcher::AddTimedRun(const TimeExecute& run) {
-    timeExecutes_.push_back(run);
-    SaveTimedRuns();
+TimeExecuteList Launcher::CurrentTimedRuns() {
+    SyncWithDisk();
+    return timeExecutes_;
 }
 
-void Launcher::ReplaceTimedRun(std::size_t index, const TimeExecute& run) {
-    if (index >= timeExecutes_.size()) return;
-    timeExecutes_[index] = run;
-    SaveTimedRuns();
+TimeExecute* Launcher::ShownTimedRun(const TimeExecute& shown) {
+    SyncWithDisk();
+    for (TimeExecute& run : timeExecutes_)
+        if (run == shown) return &run;
+    messages_.Tell("定时运行项目“" + shown.title + "”已被其他程序修改或删除，列表已重新读取，请再做一次。");
+    return nullptr;
+}
+
+bool Launcher::AddTimedRun(const TimeExecute& run) {
+    SyncWithDisk();
+    timeExecutes_.push_back(run);
+    return SaveTimedRuns();
+}
+
+bool Launcher::ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) {
+    TimeExecute* run = ShownTimedRun(shown);
+    if (!run) return false;
+    *run = edited;
+    return SaveTimedRuns();
 }
 
 // Pausing and deleting are written too: a deleted run must not come back at the next start.
-void Launcher::PauseTimedRun(std::size_t index) {
-    if (index >= timeExecutes_.size()) return;
-    timeExecutes_[index].workMode = WorkMode::Invalid;
-    SaveTimedRuns();
+bool Launcher::PauseTimedRun(const TimeExecute& shown) {
+    TimeExecute* run = ShownTimedRun(shown);
+    if (!run) return false;
+    run->workMode = WorkMode::Invalid;
+    return SaveTimedRuns();
 }
 
-void Launcher::DeleteTimedRun(std::size_t index) {
-    if (index >= timeExecutes_.size()) return;
-    timeExecutes_.erase(timeExecutes_.begin() + static_cast<std::ptrdiff_t>(index));
-    SaveTimedRuns();
+bool Launcher::DeleteTimedRun(const TimeExecute& shown) {
+    TimeExecute* run = ShownTimedRun(shown);
+    if (!run) return false;
+    timeExecutes_.erase(timeExecutes_.begin() + (run - timeExecutes_.data()));
+    return SaveTimedRuns();
 }
 
 void Launcher::ConfirmTimedRuns() {
+    SyncWithDisk();
     SaveTimedRuns();
     if (!timeExecutes_.empty())
         messages_.Tell("计时器已启动，共" + std::to_string(timeExecutes_.size()) + "个定时运行项目");

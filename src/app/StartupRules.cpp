@@ -7,12 +7,6 @@
 
 namespace varnholm {
 
-std::string FolderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    return std::string(path.substr(0, slash == 0 ? 1 : slash));
-}
-
 bool IsSystemProgramFolder(std::string_view folder) {
     for (std::string_view system : {"/usr/bin", "/usr/local/bin", "/bin", "/usr/sbin", "/usr/local/sbin", "/usr/games"})
         if (folder == system) return true;

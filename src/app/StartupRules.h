@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "cells/ButtonGeometry.h"
+#include "common/Text.h"
 
 namespace varnholm {
 
@@ -14,8 +15,6 @@ namespace varnholm {
 // $XDG_CONFIG_HOME/Varnholm (default ~/.config/Varnholm).
 std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,
                              std::string_view xdgConfigHome, std::string_view home);
-
-std::string FolderOf(std::string_view path);
 
 // /usr/bin and its kin: an installed program's folder, never a place for settings.
 bool IsSystemProgramFolder(std::string_view folder);

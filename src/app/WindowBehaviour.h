@@ -56,10 +56,14 @@ public:
     void SetDragMode(bool on) { dragMode_ = on; Update(); }
     void DialogOpened() { ++dialogs_; Update(); }
     void DialogClosed() { if (dialogs_ > 0) --dialogs_; Update(); }
+    // An update check under way: no box yet, but its answer must find the window where it was.
+    void SetChecking(bool on) { checking_ = on; Update(); }
     bool dragMode() const { return dragMode_; }
+    bool dialogOpen() const { return dialogs_ > 0; }
 
 private:
-    void Update() { flag_ = dragMode_ || dialogs_ > 0; }
+    void Update() { flag_ = dragMode_ || dialogs_ > 0 || checking_; }
+    bool checking_ = false;
     bool& flag_;
     bool dragMode_ = false;
     int dialogs_ = 0;

@@ -1,5 +1,9 @@
 #include "app/WindowControl.h"
 
+#include <filesystem>
+
+#include "common/Text.h"
+
 namespace varnholm {
 
 void ToggleMainWindow(WindowPort& window) {
@@ -24,6 +28,14 @@ void LaunchTarget(std::string_view target, WindowPort& window, TargetOpener& ope
     if (target.empty()) return;
     HideForLaunch(window);
     opener.Open(std::string(target));
+}
+
+bool NamesMissingFile(const std::string& target) {
+    if (IsWindowsPath(target)) return true;  // a board carried over from Windows: no such file here
+    if (target.empty() || target[0] != '/') return false;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(target, ec);
+    return !exists && !ec;  // a folder we may not look into is for the opener to judge
 }
 
 }  // namespace varnholm

@@ -12,4 +12,8 @@ void HideForLaunch(WindowPort& window);
 // Nothing for an empty text; otherwise the window goes aside and the text is opened.
 void LaunchTarget(std::string_view target, WindowPort& window, TargetOpener& opener);
 
+// True for a target that is a file path (absolute, or from Windows) naming
+// nothing on this disk; addresses, commands and relative names are not judged.
+bool NamesMissingFile(const std::string& target);
+
 }  // namespace varnholm

@@ -70,6 +70,7 @@ struct RunState {
     std::optional<ButtonRef> currentButton;
     std::optional<ButtonRef> clipboardSource;
     int clipboardPage = 0;
+    ShortcutEntry clipboardCell;  // the source as it was when cut or copied
     bool cutPending = false;   // one paste consumes it, before copyPending
     bool copyPending = false;
     std::optional<ButtonRef> dragSource;

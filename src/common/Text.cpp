@@ -41,9 +41,27 @@ bool HasLeadingNumber(std::string_view text) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
+bool IsWindowsPath(std::string_view path) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (path.size() >= 3 && letter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+    return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+}
+
+std::size_t LastSeparator(std::string_view path) {
+    return IsWindowsPath(path) ? path.find_last_of("\\/") : path.rfind('/');
+}
+
+std::string FolderOf(std::string_view path) {
+    const std::size_t cut = LastSeparator(path);
+    if (cut == std::string_view::npos) return {};
+    if (cut == 0) return "/";
+    // "C:\a.txt" is in "C:\", not in the drive's current folder "C:".
+    if (cut == 2 && IsWindowsPath(path) && path[1] == ':') return std::string(path.substr(0, 3));
+    return std::string(path.substr(0, cut));
+}
+
 std::string TitleFromPath(std::string_view path) {
-    std::size_t cut = path.rfind('\\');
-    if (cut == std::string_view::npos) cut = path.rfind('/');
+    const std::size_t cut = LastSeparator(path);
     std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
     std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos) name = name.substr(0, dot);

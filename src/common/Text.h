@@ -18,8 +18,18 @@ inline std::uint16_t ParseLow16(std::string_view text) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(ParseDecimal(text)) & 0xFFFFu);
 }
 
-// A title made from a path: the part after the last "\" (after the last "/"
-// when there is no "\"), cut before its last ".".
+// A path carried over from Windows: a drive letter ("C:\", "C:/") or a
+// network share ("\\server"). Only there does "\" separate folders.
+bool IsWindowsPath(std::string_view path);
+
+// The offset of the separator before the last part of a path, or npos: "/",
+// and also "\" in a Windows path.
+std::size_t LastSeparator(std::string_view path);
+
+// The folder holding a path ("/" for a file at the root), or "" when the path names no folder.
+std::string FolderOf(std::string_view path);
+
+// A title made from a path: the part after its last separator, cut before its last ".".
 std::string TitleFromPath(std::string_view path);
 
 // Byte offset of the code point `count` code points into UTF-8 text, or npos

@@ -15,7 +15,11 @@ struct SearchService {
 inline constexpr int kSearchServiceCount = 5;
 const std::array<SearchService, kSearchServiceCount>& SearchServices();
 
-// The result page for `text`: "https://" + host + path and key + the text as typed.
+// The text as a browser's form sends it: UTF-8 bytes, letters, digits and
+// "-_.*" as they are, a space as "+", every other byte as %XX.
+std::string FormEncode(std::string_view text);
+
+// The result page for `text`: "https://" + host + path and key + the text, form-encoded.
 std::string SearchAddress(const SearchService& service, std::string_view text);
 
 }  // namespace varnholm

@@ -33,7 +33,22 @@ void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, s
 void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys) { hotkeys.Unregister(hotkeyId); }
 
 void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys) {
-    if (hotkeyId != 0 && !FindHotkeyCell(const_cast<Board&>(board), hotkeyId)) hotkeys.Unregister(hotkeyId);
+    if (hotkeyId == 0) return;
+    // An empty cell opens nothing, so the id it may still name keeps no grab alive.
+    const auto carries = [hotkeyId](const ShortcutEntry& cell) { return cell.InUse() && cell.hotkeyId == hotkeyId; };
+    for (const ShortcutEntry& cell : board.functionRow)
+        if (carries(cell)) return;
+    for (const ShortcutEntry& cell : board.grid)
+        if (carries(cell)) return;
+    hotkeys.Unregister(hotkeyId);
+}
+
+void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys) {
+    if (cell.InUse() || (cell.hotkeyId == 0 && cell.modifiers == 0 && cell.virtualKeyCode == 0)) return;
+    const std::int32_t id = cell.hotkeyId;
+    cell.modifiers = cell.virtualKeyCode = 0;
+    cell.hotkeyId = 0;
+    ReleaseIfUnused(board, id, hotkeys);
 }
 
 void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
@@ -71,7 +86,8 @@ void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPor
 void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
                        MessagePort& messages) {
     const ShortcutEntry& moved = board.CellOf(target);
-    if (replacedId != 0 && replacedId != moved.hotkeyId) hotkeys.Unregister(replacedId);
+    // A copy elsewhere may still carry the replaced cell's combination.
+    if (replacedId != moved.hotkeyId) ReleaseIfUnused(board, replacedId, hotkeys);
     RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId, hotkeys, messages);
 }
 

@@ -28,8 +28,12 @@ void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, s
 
 void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys);
 
-// Releases a combination no cell holds any more; copies share theirs.
+// Releases a combination no cell in use holds any more; copies share theirs.
 void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys);
+
+// A cell left with no target holds no hotkey: its fields are cleared and its
+// combination released unless a copy still carries it.
+void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys);
 
 // The hotkey step of editing a cell: the cell behind `button` gets `code`
 // under the id of its place (or a free one when another cell holds that), or

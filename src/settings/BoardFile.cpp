@@ -170,7 +170,8 @@ IoResult CXML::ApplyBoardDocument(std::string_view document, Board& board, Board
             if (children.empty()) continue;
             if (std::string_view(children[0].name()) == "buttonName") {
                 ReadOlderRecord(children, board);
-            } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board)) {
+            } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board); cell && cell->InUse()) {
+                // A record with no target opens nothing: it takes no combination from other programs.
                 target.RegisterCellHotkey(cell->modifiers, cell->virtualKeyCode, cell->hotkeyId);
             }
         } else if (element == "hotkey") {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/Launcher.h"
 #include "cells/CellDialogs.h"
 #include "timedruns/Scheduler.h"
 
@@ -155,10 +154,11 @@ void CTimeExecuteAddAndEditDlg::Save() {
     accept();
 }
 
-CTimeExecuteListDlg::CTimeExecuteListDlg(Launcher& core, QWidget* parent) : QDialog(parent), core_(core) {
+CTimeExecuteListDlg::CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& messages, QWidget* parent)
+    : QDialog(parent), editor_(editor) {
     setWindowTitle("定时运行列表");
-    editRecord = [this](const TimeExecute* editing) -> std::optional<TimeExecute> {
-        CTimeExecuteAddAndEditDlg dialog(editing, core_.messages(), this);
+    editRecord = [this, &messages](const TimeExecute* editing) -> std::optional<TimeExecute> {
+        CTimeExecuteAddAndEditDlg dialog(editing, messages, this);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.record();
     };
@@ -187,41 +187,32 @@ CTimeExecuteListDlg::CTimeExecuteListDlg(Launcher& core, QWidget* parent) : QDia
     column->addWidget(cancel);
     layout->addLayout(column);
     SetRecordButtons(false);
-    Refill();
+    Refill(std::nullopt);
 
-    const auto selected = [this]() -> std::optional<std::size_t> {
-        const int row = list_->currentRow();
-        if (row < 0 || list_->selectedItems().isEmpty()) return std::nullopt;
-        return static_cast<std::size_t>(row);
-    };
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!list_->selectedItems().isEmpty()) SetRecordButtons(true);
     });
     connect(button("1067"), &QPushButton::clicked, this, [this] {
-        if (const std::optional<TimeExecute> made = editRecord(nullptr)) {
-            core_.AddTimedRun(*made);
-            Refill();
+        if (const std::optional<TimeExecute> made = editRecord(nullptr)) editor_.AddTimedRun(*made);
+        Refill(std::nullopt);
+    });
+    connect(button("1069"), &QPushButton::clicked, this, [this] {
+        const std::optional<TimeExecute> shown = Selected();
+        if (!shown) return;
+        // The editor gets its own copy: a reload while it is open replaces nothing under it.
+        if (const std::optional<TimeExecute> edited = editRecord(&*shown)) editor_.ReplaceTimedRun(*shown, *edited);
+        Refill(std::nullopt);
+    });
+    connect(button("1071"), &QPushButton::clicked, this, [this] {
+        if (const std::optional<TimeExecute> shown = Selected()) {
+            editor_.PauseTimedRun(*shown);
+            Refill(std::nullopt);
         }
     });
-    connect(button("1069"), &QPushButton::clicked, this, [this, selected] {
-        const std::optional<std::size_t> index = selected();
-        if (!index) return;
-        const TimeExecute current = core_.timeExecutes()[*index];
-        if (const std::optional<TimeExecute> edited = editRecord(&current)) {
-            core_.ReplaceTimedRun(*index, *edited);
-            Refill();
-        }
-    });
-    connect(button("1071"), &QPushButton::clicked, this, [this, selected] {
-        if (const std::optional<std::size_t> index = selected()) {
-            core_.PauseTimedRun(*index);
-            Refill();
-        }
-    });
-    connect(button("1068"), &QPushButton::clicked, this, [this, selected] {
-        if (const std::optional<std::size_t> index = selected()) {
-            core_.DeleteTimedRun(*index);
-            Refill();
+    connect(button("1068"), &QPushButton::clicked, this, [this] {
+        if (const std::optional<TimeExecute> shown = Selected()) {
+            editor_.DeleteTimedRun(*shown);
+            Refill(std::nullopt);
         }
     });
     connect(run, &QPushButton::clicked, this, &QDialog::accept);
@@ -230,13 +221,26 @@ CTimeExecuteListDlg::CTimeExecuteListDlg(Launcher& core, QWidget* parent) : QDia
 
 QPushButton* CTimeExecuteListDlg::button(const char* id) const { return findChild<QPushButton*>(id); }
 
+std::optional<TimeExecute> CTimeExecuteListDlg::Selected() const {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(shown_.size()) || list_->selectedItems().isEmpty()) return std::nullopt;
+    return shown_[static_cast<std::size_t>(row)];
+}
+
+void CTimeExecuteListDlg::Refresh() { Refill(Selected()); }
+
 // After an action no row is selected; the record buttons stay as they are.
-void CTimeExecuteListDlg::Refill() {
+void CTimeExecuteListDlg::Refill(const std::optional<TimeExecute>& keepSelected) {
     const QSignalBlocker quiet(list_);
+    shown_ = editor_.CurrentTimedRuns();
     list_->clear();
-    for (const TimeExecute& run : core_.timeExecutes()) list_->addItem(Q(TimedRunRow(run)));
-    list_->setCurrentRow(-1);
-    list_->clearSelection();
+    int selected = -1;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        list_->addItem(Q(TimedRunRow(shown_[i])));
+        if (keepSelected && selected < 0 && shown_[i] == *keepSelected) selected = static_cast<int>(i);
+    }
+    list_->setCurrentRow(selected);
+    if (selected < 0) list_->clearSelection();
 }
 
 void CTimeExecuteListDlg::SetRecordButtons(bool enabled) {

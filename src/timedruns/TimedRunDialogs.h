@@ -13,10 +13,9 @@
 
 #include "platform/Ports.h"
 #include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRunEditor.h"
 
 namespace varnholm {
-
-class Launcher;
 
 // Dialog 183 "设置定时运行": one record, its masks as 127 check boxes.
 class CTimeExecuteAddAndEditDlg : public QDialog {
@@ -50,20 +49,26 @@ private:
 };
 
 // Dialog 184 "定时运行列表": every record as a row; new, edit, pause, delete.
+// It shows a copy of the records and hands each action to its editor, which
+// names the record by what the row showed.
 class CTimeExecuteListDlg : public QDialog {
     Q_OBJECT
 public:
-    CTimeExecuteListDlg(Launcher& core, QWidget* parent);
+    CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& messages, QWidget* parent);
     QListWidget* list() const { return list_; }
     QPushButton* button(const char* id) const;
+    // The records are read again (a hand edit of the file); the selected one stays selected while it exists.
+    void Refresh();
 
     // Runs the add/edit dialog; tests put a scripted one in its place.
     std::function<std::optional<TimeExecute>(const TimeExecute* editing)> editRecord;
 
 private:
-    void Refill();
+    void Refill(const std::optional<TimeExecute>& keepSelected);
     void SetRecordButtons(bool enabled);
-    Launcher& core_;
+    std::optional<TimeExecute> Selected() const;
+    TimedRunEditor& editor_;
+    TimeExecuteList shown_;
     QListWidget* list_;
 };
 
