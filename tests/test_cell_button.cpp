@@ -33,7 +33,7 @@ TEST(CellButton, DrawsTheIconAboveTheCaptionAndShiftsItWhilePressed) {
     const QImage red = Solid(Qt::red);
     f.button->ShowCell("标题", "/bin/true", &red);
     EXPECT_EQ(f.button->text(), "标题");
-    EXPECT_EQ(f.button->tipText(), "标题<br>/bin/true");
+    EXPECT_EQ(f.button->tipText(), "<p style=\"white-space:pre\">标题<br>/bin/true</p>");
 
     QImage picture = f.Picture();
     EXPECT_EQ(picture.pixelColor(19, 3), QColor(Qt::red));
@@ -115,7 +115,9 @@ TEST(CellButton, TipIsBoundedInWidthAndLengthAndTheButtonIsNamedForScreenReaders
     timer.start();
     f.button->ShowCell(std::string(1'000'000, 'x'), "/x", nullptr);
     EXPECT_LT(timer.elapsed(), 1000);
-    const QStringList lines = f.button->tipText().split("<br>");
+    QString tip = f.button->tipText();
+    tip.remove("<p style=\"white-space:pre\">").remove("</p>");
+    const QStringList lines = tip.split("<br>");
     EXPECT_LT(f.button->tipText().size(), 1000);
     const QFontMetrics fm(QToolTip::font());
     for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), 400) << line.size();
@@ -126,6 +128,24 @@ TEST(CellButton, TipIsBoundedInWidthAndLengthAndTheButtonIsNamedForScreenReaders
     EXPECT_EQ(f.button->accessibleDescription(), "记事本\n/usr/bin/gedit");
     f.button->BlankButton();
     EXPECT_EQ(f.button->accessibleName(), "Q 空");
+}
+
+TEST(CellButton, TipLinesBreakBetweenWordsAndATitleWithAnAmpersandTakesNoShortcut) {
+    ButtonFixture f;
+    QStringList words;
+    for (int i = 0; i < 60; ++i) words << QString("word%1").arg(i, 2, 10, QChar('0'));
+    f.button->ShowCell(words.join(' ').toStdString(), "/x", nullptr);
+    QString tip = f.button->tipText();
+    tip.remove("<p style=\"white-space:pre\">").remove("</p>");
+    const QStringList lines = tip.split("<br>");
+    ASSERT_GT(lines.size(), 3);
+    for (const QString& line : lines)
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(word.size() == 6 || word == "/x") << line.toStdString();  // no word cut in two
+
+    f.button->ShowCell("R&D", "/x", nullptr);
+    EXPECT_EQ(f.button->text(), "R&D");
+    EXPECT_TRUE(f.button->shortcut().isEmpty());
 }
 
 TEST(CellButton, HoverShowsTheTipOfTheCellAndNoneForAnEmptyOne) {
@@ -139,7 +159,7 @@ TEST(CellButton, HoverShowsTheTipOfTheCellAndNoneForAnEmptyOne) {
     f.button->ShowCell("记事本", "/usr/bin/gedit", nullptr);
     hover();
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), "记事本<br>/usr/bin/gedit");
+    EXPECT_EQ(QToolTip::text(), "<p style=\"white-space:pre\">记事本<br>/usr/bin/gedit</p>");
 }
 
 TEST(CellButton, TheKeyIsDrawnInTheTopLeftCornerOfAnEmptyAndAFullCell) {

@@ -133,4 +133,9 @@ TEST_F(DesktopTest, OptionsTakeEffectAtOnceAndTheEntryFollowsAutostart) {
     ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
     EXPECT_EQ(saved.options.autoStart, 1);
     EXPECT_FALSE(saved.options.closeMinimizing);
+
+    autostart.removeResult = IoResult::Fail("无法删除 /x：没有权限");
+    chosen.autoStart = 0;
+    core->ApplyOptions(chosen);
+    EXPECT_THAT(messages.failed, ElementsAre("无法删除开机启动项。\n无法删除 /x：没有权限"));  // a real line break
 }

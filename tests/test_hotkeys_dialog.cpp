@@ -1,6 +1,8 @@
 // The call-up hotkey dialog and its hotkey field.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <vector>
 
 #include "GuiTestSupport.h"
@@ -23,6 +25,20 @@ TEST(HotkeyField, CapturesOneKeyWithModifiersAsTheControlWord) {
     Key(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.value(), 0);
     EXPECT_EQ(edit.text(), "无");
+}
+
+TEST(HotkeyField, ASuperCombinationIsRefusedInWordsAndKeepsTheValue) {
+    HotkeyEdit edit;
+    edit.setValue(ToControlValue(kDefaultCallUpHotkey));
+    Key(&edit, Qt::Key_Super_L, Qt::MetaModifier);
+    Key(&edit, Qt::Key_K, Qt::MetaModifier);
+    EXPECT_EQ(edit.text(), kSuperRefused);
+    EXPECT_EQ(edit.value(), ToControlValue(kDefaultCallUpHotkey));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Super_L, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &release);
+    EXPECT_EQ(edit.text(), kSuperRefused);  // still readable once the keys are let go
+    Key(&edit, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "CTRL+K");
 }
 
 

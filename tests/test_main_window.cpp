@@ -176,6 +176,35 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     EXPECT_FALSE(dlg->isVisible());
 }
 
+TEST_F(MainWindowTest, EscWithTheFindListOpenClosesTheListAndKeepsTheLauncherRunning) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.GridCell(1, 0) = {"page/notes", "FILE", "notes", 0, 0, 0};
+    WriteBoard(board);
+    Start();
+    Key(dlg->gridButton(3), Qt::Key_Tab);
+    ASSERT_EQ(dlg->focusWidget(), dlg->searchEdit());
+    dlg->searchEdit()->setText("note");
+    ASSERT_TRUE(dlg->findList() && dlg->findList()->isVisible());
+    Key(dlg->searchEdit(), Qt::Key_Down);
+    Key(dlg->searchEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->findList()->isVisible());
+    EXPECT_EQ(dlg->findList()->currentRow(), -1);
+    EXPECT_FALSE(core->board().run.exiting);
+    EXPECT_TRUE(dlg->isVisible());
+    Key(dlg->searchEdit(), Qt::Key_Escape);  // no list open: Esc in the search box ends the program
+    EXPECT_TRUE(core->board().run.exiting);
+}
+
+TEST_F(MainWindowTest, APageTitleWithAnAmpersandIsShownAsTyped) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.pageTitles[1] = "R&D";
+    WriteBoard(board);
+    Start();
+    EXPECT_EQ(dlg->tabBar()->tabText(1), "2-R&&D");  // drawn as "2-R&D", no mnemonic
+}
+
 TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;

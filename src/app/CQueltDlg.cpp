@@ -221,7 +221,10 @@ void CQueltDlg::CreateGrid() {
     }
 }
 
-void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { tabBar_->setTabText(tabIndex, Q(text)); }
+void CQueltDlg::SetTabText(int tabIndex, const std::string& text) {
+    // A title is shown as typed: "R&D" is no Alt+D mnemonic.
+    tabBar_->setTabText(tabIndex, Q(text).replace('&', "&&"));
+}
 
 void CQueltDlg::ShowCell(ButtonRef ref) {
     CButtonST* button = ButtonOf(ref);
@@ -308,7 +311,11 @@ bool CQueltDlg::HandleFindKey(QKeyEvent* e) {
             else core_->OpenFound(chosen);
             return true;
         }
-        case Qt::Key_Escape: findList_->hide(); return false;
+        case Qt::Key_Escape:
+            // Closes the list only; Esc again, with no list, does what Esc in the search box does.
+            findList_->hide();
+            findList_->setCurrentRow(-1);
+            return true;
         default: return false;
     }
 }
@@ -596,6 +603,13 @@ void CQueltDlg::Quit() {
 namespace varnholm {
 
 void CQueltDlg::OnHotkey(int id, quint32 timestamp) {
+    // Our own grabs take these keys before any window sees them: while a
+    // hotkey field has the keyboard, the combination is typed into it, and
+    // the field's dialog then reports it taken as any other.
+    if (auto* field = qobject_cast<HotkeyEdit*>(QApplication::focusWidget()); field && field->isActiveWindow()) {
+        if (const std::optional<HotkeyCode> code = core_->CombinationOf(id)) field->setValue(ToControlValue(*code));
+        return;
+    }
     activationTime_ = timestamp;
     core_->HotkeyPressed(id);
     activationTime_ = 0;

@@ -98,6 +98,8 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     } else if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && run.dragging) {
         EndDragFeedback();
         core_->DropOn(under->ref());
+        for (CButtonST* b : functionRowButtons_) b->RecheckHovering();
+        for (CButtonST* b : gridButtons_) b->RecheckHovering();
     }
 }
 

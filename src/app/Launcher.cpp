@@ -311,6 +311,13 @@ void Launcher::HotkeyPressed(std::int32_t id) {
     if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) LaunchCell(cell->path);
 }
 
+std::optional<HotkeyCode> Launcher::CombinationOf(std::int32_t id) const {
+    if (id == kCallUpHotkeyId) return board_.callUpHotkey;
+    Board& board = const_cast<Board&>(board_);  // the search changes nothing
+    if (const ShortcutEntry* cell = FindHotkeyCell(board, id)) return HotkeyCode{cell->virtualKeyCode, cell->modifiers};
+    return std::nullopt;
+}
+
 void Launcher::CallUp() { window_.ShowNormal(); }
 
 void Launcher::Deactivated() {

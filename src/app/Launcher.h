@@ -178,6 +178,8 @@ public:
 
     // --- the window
     void HotkeyPressed(std::int32_t id);
+    // The combination registered under an id: the call-up hotkey's or a cell's.
+    std::optional<HotkeyCode> CombinationOf(std::int32_t id) const;
     // Another start of the program on the same files asks for the window.
     void CallUp();
     // Another window became the active one.

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QToolTip>
 
@@ -31,22 +33,38 @@ QString Bounded(const QString& text) {
     return text.left(cut) + QStringLiteral("…");
 }
 
-// ... and never wider than 400 pixels.
+// ... and never wider than 400 pixels: broken where the text allows a line
+// break (between words, between Chinese characters), inside a word only when
+// the word alone is wider than that.
 QString Wrapped(const QString& text) {
     constexpr int kMaxWidth = 400;
     const QFontMetrics fm(QToolTip::font());
     QStringList lines;
     for (const QString& line : text.split('\n')) {
         QString current;  // never much wider than a line, so measuring it again stays cheap
-        for (qsizetype i = 0; i < line.size();) {
-            const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
-            const QString piece = line.mid(i, n);
+        const auto add = [&](const QString& piece) {
             if (!current.isEmpty() && fm.horizontalAdvance(current + piece) > kMaxWidth) {
                 lines << current;
                 current.clear();
             }
             current += piece;
-            i += n;
+        };
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+        qsizetype from = 0;
+        while (from < line.size()) {
+            qsizetype to = breaks.toNextBoundary();
+            if (to < 0 || to > line.size()) to = line.size();
+            const QString word = line.mid(from, to - from);
+            if (fm.horizontalAdvance(word) <= kMaxWidth) {
+                add(word);
+            } else {
+                for (qsizetype i = 0; i < word.size();) {
+                    const qsizetype n = word.at(i).isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+                    add(word.mid(i, n));
+                    i += n;
+                }
+            }
+            from = to;
         }
         lines << current;
     }
@@ -77,6 +95,7 @@ void CButtonST::ShowCell(const std::string& title, const std::string& path, cons
     setFont(CaptionFont());
     if (icon) icon_ = *icon;
     setText(QString::fromStdString(ShortenTitle(title)));
+    setShortcut(QKeySequence());  // an "&" in a title is text, not an Alt+ mnemonic
     // Measured now, while the window is still being framed, not in its first paint.
     CaptionBlock(ToQRect(CaptionArea(false)));
     // The tip is laid out when it is asked for, not for every cell shown.
@@ -89,7 +108,8 @@ void CButtonST::ShowCell(const std::string& title, const std::string& path, cons
 
 QString CButtonST::tipText() const {
     if (tip_.isEmpty()) return {};
-    return Wrapped(tip_).toHtmlEscaped().replace('\n', "<br>");
+    // Our lines are final: the tip window must not wrap them a second time.
+    return "<p style=\"white-space:pre\">" + Wrapped(tip_).toHtmlEscaped().replace('\n', "<br>") + "</p>";
 }
 
 void CButtonST::BlankButton() {
@@ -129,6 +149,11 @@ void CButtonST::SetHovering(bool on) {
     update();
 }
 
+void CButtonST::RecheckHovering() {
+    SetHovering(isVisible() && !(QApplication::mouseButtons() & Qt::LeftButton) &&
+                rect().contains(mapFromGlobal(QCursor::pos())));
+}
+
 void CButtonST::enterEvent(QEnterEvent* e) {
     QAbstractButton::enterEvent(e);
     // Dragging something over a button does not light it up.
@@ -164,7 +189,10 @@ void CButtonST::mouseReleaseEvent(QMouseEvent* e) {
     if (open) emit openRequested(this);
 }
 
-void CButtonST::contextMenuEvent(QContextMenuEvent* e) { emit menuRequested(this, e->globalPos()); }
+void CButtonST::contextMenuEvent(QContextMenuEvent* e) {
+    emit menuRequested(this, e->globalPos());  // returns once the menu has closed
+    RecheckHovering();
+}
 
 void CButtonST::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls()) e->acceptProposedAction();

@@ -31,6 +31,9 @@ public:
     bool flashing() const { return flashesLeft_ > 0; }
 
     bool hovering() const { return hovering_; }
+    // After a menu or a drag held the pointer, no leave event may have come:
+    // the raised frame follows where the pointer is now.
+    void RecheckHovering();
     const QImage& icon() const { return icon_; }
 
     // Asked at the release of the left button over the button.

@@ -13,10 +13,8 @@
 #include <cstring>
 
 namespace varnholm {
-namespace {
-
 // The reasons people meet, in the interface's language; the rest as the C library words them.
-std::string Reason(int err) {
+std::string ErrnoReason(int err) {
     switch (err) {
         case ENOENT: return "文件或文件夹不存在";
         case EACCES:
@@ -34,8 +32,10 @@ std::string Reason(int err) {
     }
 }
 
+namespace {
+
 std::string Describe(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + "：" + Reason(err);
+    return what + " " + path + "：" + ErrnoReason(err);
 }
 
 // A new file beside `target`, named "<target>.new-<pid>-<n>" so that a save

@@ -41,6 +41,9 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data,
 
 // Who a file is and when it last changed: enough to tell that someone else
 // replaced or rewrote it since we read or wrote it.
+// Why a file operation failed, in the interface's language where people meet it.
+std::string ErrnoReason(int err);
+
 struct FileStamp {
     bool exists = false;
     unsigned long long device = 0, inode = 0;

@@ -63,7 +63,14 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
     }
     const std::uint16_t modifiers = HotkeyModifiersOf(e->modifiers());
     if (IsModifierKey(e->key())) {
-        ShowText(modifiers, 0);  // shows the modifiers held so far
+        if (!refused_) ShowText(modifiers, 0);  // shows the modifiers held so far
+        return;
+    }
+    refused_ = false;
+    if (e->modifiers() & Qt::MetaModifier) {
+        // The files keep Shift, Ctrl and Alt only: a Super combination could not be saved or grabbed.
+        refused_ = true;
+        setText(kSuperRefused);
         return;
     }
     if (modifiers == 0 && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
@@ -76,7 +83,7 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
 }
 
 void HotkeyEdit::keyReleaseEvent(QKeyEvent* e) {
-    if (IsModifierKey(e->key())) setValue(value_);  // back to the stored hotkey
+    if (IsModifierKey(e->key()) && !refused_) setValue(value_);  // back to the stored hotkey
 }
 
 CHotkeysDlg::CHotkeysDlg(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent)

@@ -28,7 +28,10 @@ protected:
 private:
     void ShowText(std::uint16_t modifiers, std::uint16_t key);
     std::uint16_t value_ = 0;
+    bool refused_ = false;  // the refusal stays readable until the next key
 };
+
+inline constexpr const char* kSuperRefused = "不支持 Win 键，请用 Ctrl、Alt 或 Shift 组合";
 
 class CHotkeysDlg : public QDialog {
     Q_OBJECT

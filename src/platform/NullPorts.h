@@ -166,9 +166,10 @@ public:
         }
         return createResult;
     }
+    IoResult removeResult = IoResult::Ok();
     IoResult Remove() override {
-        exists = false;
-        return IoResult::Ok();
+        if (removeResult.ok) exists = false;
+        return removeResult;
     }
 };
 

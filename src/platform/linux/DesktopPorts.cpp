@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "common/FileIo.h"
 #include "desktop/Autostart.h"
 #include "desktop/OldContextMenu.h"
 
@@ -26,7 +27,7 @@ IoResult XdgAutostart::Create(const std::string& executablePath) {
 
 IoResult XdgAutostart::Remove() {
     if (unlink(entryPath_.c_str()) == 0 || errno == ENOENT) return IoResult::Ok();
-    return IoResult::Fail(entryPath_ + ": " + std::strerror(errno));
+    return IoResult::Fail("无法删除 " + entryPath_ + "：" + ErrnoReason(errno));
 }
 
 void FileManagerOldEntries::RemoveOldContextMenuEntries() {
