@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n libfontconfig-dev
+  qt6-base-dev libqt6svg6 libqt6opengl6-dev libgl-dev qt6-translations-l10n libfontconfig-dev
   libpugixml-dev libxml2-dev libxml2-utils libcurl4-openssl-dev ca-certificates libicu-dev libglib2.0-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev
   libglib2.0-bin xdg-utils desktop-file-utils appstream dpkg-dev file

@@ -8,6 +8,7 @@
 
 #include "CoreTestSupport.h"
 #include "app/Launcher.h"
+#include "desktop/DesktopEntry.h"
 #include "hotkeys/GlobalHotkeys.h"
 
 using namespace varnholm;
@@ -330,4 +331,33 @@ TEST_F(CellCommandsTest, AMissingFileIsToldAndTheWindowStays) {
     core->OpenCell(Grid(2));
     core->OpenCell(Grid(3));
     EXPECT_THAT(opener.opened, ElementsAre("www.example.com", dir.path().string()));
+}
+
+TEST(DesktopEntryName, ChineseNameFirstThenTheDefault) {
+    struct Case { const char* content; const char* name; };
+    const Case cases[] = {
+        {"[Desktop Entry]\nName=Calculator\nName[zh_CN]=计算器\nName[zh]=計算機\n", "计算器"},
+        {"[Desktop Entry]\nName[zh]=計算機\nName=Calculator\n", "計算機"},
+        {"[Desktop Entry]\nName = Calculator \r\nName[de]=Rechner\n", "Calculator"},
+        {"[Desktop Action new]\nName[zh_CN]=新窗口\n[Desktop Entry]\nName=Editor\n", "Editor"},  // another group's name
+        {"# Name=comment\n[Desktop Entry]\nName=A\\sB\\\\C\n", "A B\\C"},
+        {"[Desktop Entry]\nExec=x\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopEntryName(c.content), c.name) << c.content;
+}
+
+TEST_F(CellCommandsTest, ADesktopEntryLinkedOrDroppedIsTitledByItsName) {
+    const std::string entry = dir / "org.example.Calc.desktop";
+    WriteText(entry, "[Desktop Entry]\nType=Application\nName=Calculator\nName[zh_CN]=计算器\nExec=/bin/true\n");
+    const std::string nameless = dir / "tool.desktop";
+    WriteText(nameless, "[Desktop Entry]\nExec=/bin/true\n");
+    Start(DefaultBoard());
+    core->OpenCellMenu(Grid(0));
+    core->LinkFile(entry);
+    core->DropFiles(Grid(1), {entry});
+    core->DropFiles(Grid(2), {nameless});
+    EXPECT_EQ(Saved().GridCell(1, 0).title, "计算器");
+    EXPECT_EQ(Saved().GridCell(1, 1).title, "计算器");
+    EXPECT_EQ(Saved().GridCell(1, 2).title, "tool");
 }

@@ -275,6 +275,7 @@ private:
     // Releases a combination no cell holds any more (copies share theirs).
     void ReleaseIfUnused(std::int32_t id);
     void TakeToClipboard(bool cut);
+    std::string TitleForFile(const std::string& path);
     // Opens a cell's target, or tells the user when it names a file that is not there.
     void LaunchCell(const std::string& target);
 

@@ -5,7 +5,9 @@
 #include "app/Launcher.h"
 #include "app/WindowControl.h"
 #include "cells/CellCommands.h"
+#include "common/FileIo.h"
 #include "common/Text.h"
+#include "desktop/DesktopEntry.h"
 #include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
@@ -139,9 +141,19 @@ void Launcher::Link(ButtonRef button, const std::string& path, const std::string
     Save();
 }
 
+// A desktop entry is titled as menus show it, not by its file name.
+std::string Launcher::TitleForFile(const std::string& path) {
+    if (IsDesktopEntryPath(path)) {
+        const ReadResult entry = ReadWholeFile(path);
+        if (entry.status == ReadStatus::Ok)
+            if (std::string name = DesktopEntryName(entry.content); !name.empty()) return name;
+    }
+    return TitleFromPath(path);
+}
+
 void Launcher::LinkFile(const std::string& path) {
     SyncWithDisk();
-    if (board_.run.currentButton && !path.empty()) Link(*board_.run.currentButton, path, kKindFile, TitleFromPath(path));
+    if (board_.run.currentButton && !path.empty()) Link(*board_.run.currentButton, path, kKindFile, TitleForFile(path));
 }
 
 void Launcher::LinkFolder(const std::string& path) {
@@ -162,7 +174,7 @@ void Launcher::DropFiles(ButtonRef button, const std::vector<std::string>& paths
     const std::string& path = paths.front();
     std::error_code ec;
     const std::string kind = std::filesystem::is_directory(path, ec) ? kKindFolder : kKindFile;
-    Link(button, path, kind, TitleFromPath(path));
+    Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
 }
 
 void Launcher::SetPageTitle(int page, const std::string& title) {
