@@ -85,3 +85,21 @@ TEST(CellDrag, PressOnAnOccupiedCellThenReleaseDecides) {
     EXPECT_FALSE(board.run.dragging);
 }
 
+
+TEST(WindowPlace, AWindowComingBackStaysWhereItWasWhileItIsOnAScreen) {
+    const Rect left{0, 0, 1280, 800}, right{1280, 0, 3200, 1080};
+    struct Case { Rect window; std::vector<Rect> screens; Rect placed; };
+    const Case cases[] = {
+        {{100, 200, 900, 700}, {left, right}, {100, 200, 900, 700}},          // where it was
+        {{1500, 100, 2300, 600}, {left, right}, {1500, 100, 2300, 600}},      // on the second screen
+        {{900, 100, 1700, 600}, {left, right}, {900, 100, 1700, 600}},        // across the two
+        {{-30, -10, 770, 490}, {left}, {0, 0, 800, 500}},                     // its title bar pulled in
+        {{1500, 100, 2300, 600}, {left}, {240, 150, 1040, 650}},              // its monitor unplugged
+        {{1100, 700, 1900, 1200}, {left, right}, {1100, 700, 1900, 1200}},    // mostly on the larger screen
+        {{100, 200, 900, 700}, {}, {100, 200, 900, 700}},                     // no screen known
+    };
+    for (const Case& c : cases) {
+        const Rect placed = PlaceOnScreens(c.window, c.screens);
+        EXPECT_EQ(placed, c.placed) << c.window.left << "," << c.window.top;
+    }
+}

@@ -573,6 +573,18 @@ void CQueltDlg::closeEvent(QCloseEvent* e) {
 bool CQueltDlg::IsMinimised() const { return isMinimized(); }
 bool CQueltDlg::IsVisible() const { return isVisible(); }
 void CQueltDlg::ShowNormal() {
+    // The window comes back where it went away: a window manager places a
+    // window mapped again as a new one unless it is told the position first.
+    if (!isVisible() && awayAt_) {
+        std::vector<Rect> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect r = screen->availableGeometry();
+            screens.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        }
+        const QRect frame(*awayAt_, frameGeometry().size());
+        const Rect placed = PlaceOnScreens({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}, screens);
+        move(placed.left, placed.top);
+    }
     showNormal();
     raise();
     // A window called up from another program must get the keyboard, not
@@ -587,7 +599,10 @@ void CQueltDlg::ShowNormal() {
     }
 }
 void CQueltDlg::Minimise() { showMinimized(); }
-void CQueltDlg::Hide() { hide(); }
+void CQueltDlg::Hide() {
+    if (isVisible()) awayAt_ = pos();
+    hide();
+}
 bool CQueltDlg::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }
 void CQueltDlg::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <thread>
 #include <memory>
+#include <optional>
 
 #include "app/Launcher.h"
 #include "cells/CButtonST.h"
@@ -159,6 +160,7 @@ private:
     QFileSystemWatcher* appWatcher_ = nullptr;
     QTimer appSettle_;
     bool followActiveWindow_ = false;
+    std::optional<QPoint> awayAt_;  // where the window was when it was last put away
     bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;

@@ -1,5 +1,7 @@
 #include "app/WindowBehaviour.h"
 
+#include <algorithm>
+
 #include "hotkeys/BoardKeys.h"
 
 
@@ -51,6 +53,28 @@ DropDecision OnDragRelease(Board& board, ButtonRef target) {
         if (!(*run.dragSource == target)) decision.kind = board.CellOf(target).InUse() ? DropDecision::AskOverwrite : DropDecision::Move;
     }
     return decision;
+}
+
+Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens) {
+    if (screens.empty()) return window;
+    const auto overlap = [&](const Rect& s) -> long long {
+        const int w = std::min(window.right, s.right) - std::max(window.left, s.left);
+        const int h = std::min(window.bottom, s.bottom) - std::max(window.top, s.top);
+        return w > 0 && h > 0 ? static_cast<long long>(w) * h : 0;
+    };
+    const Rect* best = &screens.front();
+    for (const Rect& s : screens)
+        if (overlap(s) > overlap(*best)) best = &s;
+    const long long area = static_cast<long long>(window.Width()) * window.Height();
+    if (area > 0 && overlap(*best) * 2 >= area) {
+        // Mostly on a screen: kept, with its title bar pulled in if it sticks out above or to the left.
+        const int dx = std::max(0, best->left - window.left);
+        const int dy = std::max(0, best->top - window.top);
+        return window.Offset(dx, dy);
+    }
+    const int left = best->left + (best->Width() - window.Width()) / 2;
+    const int top = best->top + (best->Height() - window.Height()) / 2;
+    return window.Offset(left - window.left, top - window.top);
 }
 
 }  // namespace varnholm

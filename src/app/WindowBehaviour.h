@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
+#include "cells/ButtonGeometry.h"
 
 namespace varnholm {
 
@@ -68,6 +70,11 @@ private:
     bool dragMode_ = false;
     int dialogs_ = 0;
 };
+
+// Where a window that comes back goes: where it was when it lies mostly on
+// a screen, else centred on the screen it overlaps most (the first screen
+// when it overlaps none: a monitor unplugged while it was away).
+Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens);
 
 // Moving a cell by dragging it onto another button.
 struct DropDecision {

@@ -75,13 +75,13 @@ CTrayIcon::CTrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QO
 }
 
 bool CTrayIcon::AddToTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return present_ = false;
+    // Shown even with no tray yet: Qt then watches for one, and the icon joins
+    // a tray that starts (or restarts) later.
     tray_.show();
-    return present_ = true;
+    return present_ = QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void CTrayIcon::RemoveFromTray() {
-    if (!present_) return;
     tray_.hide();
     present_ = false;
 }

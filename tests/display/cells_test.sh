@@ -8,7 +8,9 @@ source "$(dirname "$0")/lib.sh"
 
 prepare "$work"
 make_script "$work/q.sh" q
+make_script "$work/r.sh" r
 { printf '<NewDataSet>'; rec 2 1 0 "$work/q.sh" FILE Q脚本 6 81 2000; rec 2 1 2 /etc/hosts FILE hosts
+  rec 2 1 3 "$work/r.sh" FILE R脚本
   option optionsAtMainForm CheckBoxDragDropMode true; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
 start "$work"
 measure
@@ -48,5 +50,49 @@ xdotool type --delay 20 "tools"
 xdotool key Return
 sleep 0.5
 dump | holds '"pageTitles":\["","","tools"' || fail "the page title was not saved for page 3: $(dump)"
+
+# Cut W, then copy R, then paste on T: the copy decides, W stays where it is.
+measure
+menu_pick "$(grid_x 1)" "$(grid_y 1)" 2
+menu_pick "$(grid_x 3)" "$(grid_y 3)" 3
+menu_pick "$(grid_x 4)" "$(grid_y 4)" 4
+dump | holds "\"page\":1,\"slot\":4,\"path\":\"$work/r.sh\"" || fail "the paste after a copy did not copy R to T: $(dump)"
+dump | holds "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\"" || fail "the copy after a cut moved W: $(dump)"
+dump | holds "\"page\":1,\"slot\":3,\"path\":\"$work/r.sh\"" || fail "the copy emptied R: $(dump)"
+
+# Cut T, clear T, paste on R and say yes: R stays and the user is told why nothing came.
+menu_pick "$(grid_x 4)" "$(grid_y 4)" 2
+menu_pick "$(grid_x 4)" "$(grid_y 4)" 5
+xdotool mousemove "$(grid_x 3)" "$(grid_y 3)" click 3
+sleep 0.4
+xdotool key Down Down Down Down Return
+box=
+wait_for eval 'box=$(xdotool search --all --onlyvisible --pid $pid --name "^varnholm$" 2>/dev/null | head -1); [ -n "$box" ]' ||
+  fail "no word when pasting a cut cell that was cleared since"
+xdotool key Return
+sleep 0.4
+dump | holds "\"page\":1,\"slot\":3,\"path\":\"$work/r.sh\"" || fail "pasting a cleared cut emptied R: $(dump)"
+
+# The modify dialog's hotkey field takes the launcher's own call-up combination as typed keys:
+# the window stays, and OK reports the combination taken.
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+menu_pick "$(grid_x 3)" "$(grid_y 3)" 1
+dialog=
+wait_for eval 'dialog=$(xdotool search --all --onlyvisible --pid $pid --name "^修改快捷方式$" 2>/dev/null | head -1); [ -n "$dialog" ]' ||
+  fail "the modify dialog did not open"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool key Tab Tab   # title, target, then the hotkey field
+sleep 0.2
+xdotool key ctrl+grave
+sleep 0.6
+viewable "$wid" || fail "the call-up combination typed into the hotkey field hid the window"
+viewable "$dialog" || fail "the call-up combination typed into the hotkey field closed the dialog"
+xdotool key Return
+wait_for eval 'box=$(xdotool search --all --onlyvisible --pid $pid --name "^varnholm$" 2>/dev/null | head -1); [ -n "$box" ]' ||
+  fail "no word that the call-up combination is taken"
+xdotool key Return
+sleep 0.3
+dump | holds "\"slot\":3,\"path\":\"$work/r.sh\",\"kind\":\"FILE\",\"title\":\"R脚本\",\"modifiers\":0" || fail "R took a combination that is taken: $(dump)"
 
 echo "PASS: cell and tab menus on a real display"

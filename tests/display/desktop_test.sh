@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop around the launcher, on a real display: the tray icon under a
-# real XEmbed tray (trayer), its double click and menu; the search box opening
+# real XEmbed tray (trayer) that starts after the launcher, its double click and menu; the search box opening
 # its address through the default handler; the update check against a small
 # HTTP server on 127.0.0.1; exit from the tray menu.
 # Usage: desktop_test.sh BUILD_DIR
@@ -27,11 +27,12 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" >/dev/nu
 pids+=("$!")
 export VARNHOLM_VERSION_URL="http://127.0.0.1:$port/version.txt"
 
-trayer --edge top --align right --widthtype pixel --width 100 --height 24 >/dev/null 2>&1 &
-pids+=("$!")
-sleep 0.5
+# The tray comes up after the launcher (a panel started later, or restarted): the icon joins it.
 start "$work"
 main=$wid
+sleep 1.5  # past the first paint, when the launcher looks for a tray
+trayer --edge top --align right --widthtype pixel --width 100 --height 24 >/dev/null 2>&1 &
+pids+=("$!")
 tray=
 wait_for eval 'tray=$(for w in $(xdotool search --all --pid $pid 2>/dev/null); do xwininfo -id $w | holds "Width: 22" && echo $w; done | head -1); [ -n "$tray" ]' ||
   fail "no tray icon in the tray"

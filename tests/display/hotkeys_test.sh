@@ -17,6 +17,7 @@ for name in f1 f2 q page2q e; do make_script "$work/$name.sh" "$name"; done
   rec 1 1 1 "$work/f2.sh" FILE F2脚本 3 112 1001    # Ctrl+Shift+F1
   rec 2 1 0 "$work/q.sh" FILE Q脚本
   rec 2 1 2 "$work/e.sh" FILE E脚本
+  rec 2 1 3 "$work/gone.txt" FILE 已删除
   rec 2 2 0 "$work/page2q.sh" FILE 第二页
   option optionsAtMainForm CheckBoxMinimizeInTaskbar false
   printf '</NewDataSet>'
@@ -25,6 +26,15 @@ start "$work"
 main_pid=$pid
 main=$wid
 wait_for eval '[ "$(active_window)" = "$main" ]' || fail "the window does not have the focus after start-up"
+
+# A cell whose file is gone says so, and the window stays for the user to mend it.
+xdotool key r
+box=
+wait_for eval 'box=$(xdotool search --all --onlyvisible --pid $pid --name "^varnholm$" 2>/dev/null | head -1); [ -n "$box" ]' ||
+  fail "no word for a cell whose file is gone"
+viewable "$main" || fail "the window went away for a cell whose file is gone"
+xdotool key Return
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "the window does not have the focus after the message"
 
 # A letter key opens the cell in its slot and the window goes away.
 xdotool key q
@@ -77,6 +87,12 @@ click_box() { xdotool mousemove $((wx + ww * $1 / 483 + 20)) $((wy + 20 + client
 call_up
 xdotool windowactivate "$other" 2>/dev/null || true
 wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
+# ... and the call-up brings it back where it was, not where the window manager places a new window.
+away_x=$wx; away_y=$wy
+call_up
+[ "$wx" = "$away_x" ] && [ "$wy" = "$away_y" ] || fail "the window came back at $wx,$wy, not where it was ($away_x,$away_y)"
+xdotool key ctrl+grave
+wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
 
 # Moving the window by its title bar is no change of the active window: it stays up.
 call_up
