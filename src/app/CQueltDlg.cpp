@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
@@ -581,9 +582,12 @@ void CQueltDlg::ShowNormal() {
             const QRect r = screen->availableGeometry();
             screens.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         }
-        const QRect frame(*awayAt_, frameGeometry().size());
-        const Rect placed = PlaceOnScreens({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}, screens);
-        move(placed.left, placed.top);
+        const QRect client(*awayAt_, geometry().size());
+        const Rect placed = PlaceOnScreens({client.left(), client.top(), client.right() + 1, client.bottom() + 1}, screens);
+        // Through the native window even when Qt thinks it is there already: only
+        // a position set on it is sent to the window manager as the user's own.
+        if (QWindow* native = windowHandle()) native->setPosition(placed.left, placed.top);
+        else move(placed.left, placed.top);
     }
     showNormal();
     raise();
@@ -600,7 +604,15 @@ void CQueltDlg::ShowNormal() {
 }
 void CQueltDlg::Minimise() { showMinimized(); }
 void CQueltDlg::Hide() {
-    if (isVisible()) awayAt_ = pos();
+    if (isVisible()) {
+        awayAt_ = geometry().topLeft();
+        // Qt may not have heard yet of a move by the title bar: the server knows.
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        int x = 0, y = 0;
+        if (x11 && WindowPositionOnRoot(x11->connection(), xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root,
+                                        static_cast<std::uint32_t>(winId()), x, y))
+            awayAt_ = QPoint(x, y);
+    }
     hide();
 }
 bool CQueltDlg::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }

@@ -160,7 +160,7 @@ private:
     QFileSystemWatcher* appWatcher_ = nullptr;
     QTimer appSettle_;
     bool followActiveWindow_ = false;
-    std::optional<QPoint> awayAt_;  // where the window was when it was last put away
+    std::optional<QPoint> awayAt_;  // where the window's client area was when it was last put away
     bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;

@@ -87,12 +87,6 @@ click_box() { xdotool mousemove $((wx + ww * $1 / 483 + 20)) $((wy + 20 + client
 call_up
 xdotool windowactivate "$other" 2>/dev/null || true
 wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
-# ... and the call-up brings it back where it was, not where the window manager places a new window.
-away_x=$wx; away_y=$wy
-call_up
-[ "$wx" = "$away_x" ] && [ "$wy" = "$away_y" ] || fail "the window came back at $wx,$wy, not where it was ($away_x,$away_y)"
-xdotool key ctrl+grave
-wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
 
 # Moving the window by its title bar is no change of the active window: it stays up.
 call_up
@@ -110,6 +104,13 @@ viewable "$main" || fail "the window went away after a move by its title bar"
 moved_x=$wx
 measure
 [ "$wx" -ne "$moved_x" ] || fail "the title-bar drag did not move the window"
+# Put aside by activating another window, the moved window comes back where it was with the
+# call-up, not where the window manager places a new window.
+away_x=$wx; away_y=$wy
+xdotool windowactivate "$other" 2>/dev/null || true
+wait_for eval '! viewable $main' || fail "the window stayed when another window was activated"
+call_up
+[ "$wx" = "$away_x" ] && [ "$wy" = "$away_y" ] || fail "the window came back at $wx,$wy, not where it was ($away_x,$away_y)"
 
 # Minimised from the title bar with no taskbar entry (box 1048 off): one call-up brings it back.
 xdotool windowminimize "$main"

@@ -232,4 +232,14 @@ void ActivateWindow(xcb_connection_t* c, std::uint32_t root, std::uint32_t windo
     xcb_flush(c);
 }
 
+bool WindowPositionOnRoot(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, int& x, int& y) {
+    xcb_translate_coordinates_reply_t* reply =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
+    if (!reply) return false;
+    x = reply->dst_x;
+    y = reply->dst_y;
+    free(reply);
+    return true;
+}
+
 }  // namespace varnholm

@@ -64,4 +64,8 @@ private:
 // activate it, as a pager would.
 void ActivateWindow(xcb_connection_t* connection, std::uint32_t root, std::uint32_t window, std::uint32_t timestamp);
 
+// Where a window is on the screen now, asked of the server: a toolkit's own
+// idea lags behind a move the window manager made by the title bar.
+bool WindowPositionOnRoot(xcb_connection_t* connection, std::uint32_t root, std::uint32_t window, int& x, int& y);
+
 }  // namespace varnholm
