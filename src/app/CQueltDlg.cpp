@@ -594,7 +594,7 @@ void CQueltDlg::ShowNormal() {
     // A window called up from another program must get the keyboard, not
     // only be raised: ask the window manager, with the time of the key press.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && activationTime_ != 0) {
+    if (x11 && x11->connection() && activationTime_ != 0) {
         xcb_connection_t* c = x11->connection();
         ActivateWindow(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, static_cast<std::uint32_t>(winId()),
                        activationTime_);
@@ -609,7 +609,7 @@ void CQueltDlg::Hide() {
         // Qt may not have heard yet of a move by the title bar: the server knows.
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
         int x = 0, y = 0;
-        if (x11 && WindowPositionOnRoot(x11->connection(), xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root,
+        if (x11 && x11->connection() && WindowPositionOnRoot(x11->connection(), xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root,
                                         static_cast<std::uint32_t>(winId()), x, y))
             awayAt_ = QPoint(x, y);
     }

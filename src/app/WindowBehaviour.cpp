@@ -65,12 +65,18 @@ Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens) {
     const Rect* best = &screens.front();
     for (const Rect& s : screens)
         if (overlap(s) > overlap(*best)) best = &s;
+    long long onScreens = 0;
+    bool cornerShown = false;
+    for (const Rect& s : screens) {
+        onScreens += overlap(s);
+        cornerShown = cornerShown || (window.left >= s.left && window.left < s.right && window.top >= s.top &&
+                                      window.top < s.bottom);
+    }
     const long long area = static_cast<long long>(window.Width()) * window.Height();
-    if (area > 0 && overlap(*best) * 2 >= area) {
-        // Mostly on a screen: kept, with its title bar pulled in if it sticks out above or to the left.
-        const int dx = std::max(0, best->left - window.left);
-        const int dy = std::max(0, best->top - window.top);
-        return window.Offset(dx, dy);
+    if (area > 0 && onScreens * 2 >= area) {
+        if (cornerShown) return window;
+        // Mostly shown, but its title bar is off every screen: pulled in to where it can be grabbed.
+        return window.Offset(std::max(0, best->left - window.left), std::max(0, best->top - window.top));
     }
     const int left = best->left + (best->Width() - window.Width()) / 2;
     const int top = best->top + (best->Height() - window.Height()) / 2;
