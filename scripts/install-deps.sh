@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6svg6 libqt6opengl6-dev libgl-dev qt6-translations-l10n libfontconfig-dev
   libpugixml-dev libxml2-dev libxml2-utils libcurl4-openssl-dev ca-certificates libicu-dev libglib2.0-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev
-  libglib2.0-bin xdg-utils desktop-file-utils appstream dpkg-dev file
+  libglib2.0-bin xdg-utils desktop-file-utils appstream dpkg-dev file lintian
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool trayer x11-utils x11-apps x11-xserver-utils imagemagick python3

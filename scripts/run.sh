@@ -9,8 +9,13 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLM_TESTS
 cmake --build build-release -j "$(nproc)"
 
 if [ ! -x build-release/varnholm ]; then
-  echo "The launcher's main window is not built yet; only build-release/varnholm-files exists so far."
-  exit 0
+  # CMake builds the window only where it finds Qt 6 Widgets and xcb: say which was missing.
+  missing=()
+  pkg-config --exists Qt6Widgets || missing+=("Qt 6 Widgets (Debian: qt6-base-dev)")
+  pkg-config --exists xcb xcb-keysyms || missing+=("xcb and xcb-keysyms (Debian: libxcb1-dev libxcb-keysyms1-dev)")
+  echo "varnholm: the launcher was not built: ${missing[*]:-Qt 6 Widgets or xcb} not found." >&2
+  echo "Install them (scripts/install-deps.sh does) and run this again." >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   echo "varnholm: no X display to show the launcher on (DISPLAY='${DISPLAY:-}')." >&2

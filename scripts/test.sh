@@ -10,6 +10,10 @@ scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+# The package is made from the Release build, as the launcher is run.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLM_TESTS=OFF -DVARNHOLM_BENCH=OFF >/dev/null
+cmake --build build-release -j "$jobs"
+export VARNHOLM_RELEASE_BUILD="$PWD/build-release"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNHOLM_SANITIZE=ON -DVARNHOLM_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 

@@ -7,10 +7,24 @@
 build=$1
 source "$(dirname "$0")/lib.sh"
 
-(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || fail "cpack could not build the package: $(tail -5 "$work/cpack.log")"
-deb=$(ls -t "$build"/varnholm_*.deb | head -1)
-dpkg-deb -I "$deb" | holds 'Depends:.*libqt6widgets6' || fail "the package's run-time dependencies are missing: $(dpkg-deb -I "$deb")"
-dpkg-deb -I "$deb" | holds 'Depends:.*fonts-wqy-microhei | fonts-noto-cjk' || fail "the CJK font is not a dependency"
+# The package comes from a Release build (scripts/test.sh makes build-release; alone, this makes one).
+release=${VARNHOLM_RELEASE_BUILD:-$build/package-release}
+if [ -z "${VARNHOLM_RELEASE_BUILD:-}" ]; then
+  cmake -S "$(dirname "$0")/../.." -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLM_TESTS=OFF \
+    -DVARNHOLM_BENCH=OFF >/dev/null
+  cmake --build "$release" >"$work/build.log" 2>&1 || fail "the Release build failed: $(tail -5 "$work/build.log")"
+fi
+grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$release/CMakeCache.txt" || fail "$release is not a Release build"
+rm -f "$release"/varnholm_*.deb
+(cd "$release" && cpack -G DEB >"$work/cpack.log" 2>&1) || fail "cpack could not build the package: $(tail -5 "$work/cpack.log")"
+deb=$(ls -t "$release"/varnholm_*.deb | head -1)
+info=$(dpkg-deb -I "$deb")
+# Linked libraries come from shlibdeps; what is opened at run time is named by hand.
+for dep in libqt6widgets6 libcurl4 'libglib2.0-0' libqt6svg6 'fonts-wqy-microhei | fonts-noto-cjk'; do
+  holds -F "$dep" <<<"$info" || fail "the package does not depend on $dep: $info"
+done
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+holds '^E:' <"$work/lintian.txt" && fail "lintian found errors: $(cat "$work/lintian.txt")"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/varnholm usr/bin/varnholm-files usr/share/applications/varnholm.desktop \
@@ -22,6 +36,9 @@ desktop-file-validate "$root/usr/share/applications/varnholm.desktop" || fail "d
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.varnholm.Ombrel.metainfo.xml" >"$work/as.log" 2>&1 ||
   fail "appstreamcli refused the metainfo: $(cat "$work/as.log")"
 file "$root/usr/share/icons/hicolor/48x48/apps/varnholm.png" | holds '48 x 48' || fail "the 48 px icon is not 48 x 48"
+file "$root/usr/bin/varnholm" | holds ', stripped' || fail "the launcher in the package is not stripped"
+[ "$(stat -c %s "$root/usr/bin/varnholm")" -lt 4000000 ] || fail "the launcher in the package is larger than a stripped build"
+gzip -dc "$root/usr/share/doc/varnholm/changelog.gz" | holds '^varnholm (' || fail "the package has no changelog"
 
 env -u DISPLAY "$root/usr/bin/varnholm" --help | holds -- '--toggle' || fail "--help needs no display and names --toggle"
 env -u DISPLAY "$root/usr/bin/varnholm-files" --help | holds 'dump-board' || fail "varnholm-files --help"
