@@ -15,9 +15,15 @@ make_script "$script" clicked
   rec 1 1 0 /etc/hosts FILE hosts
   rec 2 1 3 "$script" FILE 脚本
   rec 2 1 4 /tmp FOLDER 临时
+  rec 2 1 5 "$work/calc.desktop" FILE 计算器
   rec 2 2 0 /etc/passwd FILE 第二页
   printf '<tabPageTitle><index>1</index><title>工作</title></tabPageTitle></NewDataSet>'
 } > "$work/shortcuts.xml"
+# A desktop entry whose theme icon exists only as SVG, as many themes ship them.
+mkdir -p "$work/data/icons/hicolor/scalable/apps"
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect x="4" y="4" width="56" height="56" fill="#d01010"/></svg>' \
+  > "$work/data/icons/hicolor/scalable/apps/org.example.Calc.svg"
+printf '[Desktop Entry]\nType=Application\nName=Calculator\nIcon=org.example.Calc\nExec=/bin/true\n' > "$work/calc.desktop"
 start "$work"
 
 caption=$(xdotool getwindowname "$wid")
@@ -33,6 +39,10 @@ check_icon() {
 check_icon fIcon_0.ico
 check_icon Icon_1_3.ico
 [ ! -e "$work/icons/Icon_1_4.ico" ] || fail "a folder cell was cached"
+check_icon Icon_1_5.ico
+# The middle pixel of the cached 32 x 32 picture (BGRA) is the SVG's red, not a generic document.
+[ "$(od -An -tu1 -j$((62 + (16 * 32 + 16) * 4)) -N4 "$work/icons/Icon_1_5.ico" | tr -s ' ')" = " 16 16 208 255" ] ||
+  fail "the desktop entry's SVG theme icon was not drawn: $(od -An -tu1 -j2174 -N4 "$work/icons/Icon_1_5.ico")"
 [ ! -e "$work/icons/Icon_2_0.ico" ] || fail "page 2 was shown before its tab was clicked"
 
 measure
