@@ -17,7 +17,7 @@ for target in board timed icon; do
   findings=fuzz/findings/$target
   mkdir -p "$findings"
   echo "== fuzzing the ${target} reader for ${seconds}s =="
-  build-fuzz/fuzz/fuzz_${target}_reader -max_total_time="$seconds" -max_len=8192 \
+  build-fuzz/fuzz/fuzz_${target}_reader -max_total_time="$seconds" -max_len=2097152 \
     -dict=fuzz/xml.dict -artifact_prefix="$findings/" "$findings" "fuzz/corpus/$target" || status=1
 done
 exit $status

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "BoardTestSupport.h"
+#include "platform/linux/CurlDownload.h"
 #include "platform/linux/DesktopOpener.h"
 
 using namespace varnholm;
@@ -54,6 +56,10 @@ TEST(DesktopOpener, ClassifiesTargets) {
     for (const Case& c : cases) EXPECT_EQ(ClassifyTarget(c.target), c.kind) << c.target;
     EXPECT_EQ(OpenCommand(TargetKind::DefaultHandler, "a b; rm -rf ~"), (std::vector<std::string>{"xdg-open", "a b; rm -rf ~"}));
     EXPECT_EQ(OpenCommand(TargetKind::DesktopEntry, "/x.desktop"), (std::vector<std::string>{"gio", "launch", "/x.desktop"}));
+    // Nothing reaches a helper as an option.
+    EXPECT_EQ(OpenCommand(TargetKind::DefaultHandler, "--help"), (std::vector<std::string>{"xdg-open", "./--help"}));
+    EXPECT_EQ(OpenCommand(TargetKind::DesktopEntry, "-x.desktop"), (std::vector<std::string>{"gio", "launch", "./-x.desktop"}));
+    EXPECT_EQ(OpenCommand(TargetKind::Executable, "-run"), (std::vector<std::string>{"./-run"}));
 }
 
 TEST(DesktopOpener, StartsDetachedWithoutOurSessionVariablesAndLeavesNoChild) {
@@ -93,6 +99,26 @@ TEST(DesktopOpener, ARelativeTargetIsTheFileWhereTheLauncherRunsNeverOneOnPath) 
     EXPECT_EQ(ReadText(here / "ran"), "here\n");
 }
 
+TEST(DesktopOpener, OpeningManyTargetsReturnsAtOnceAndOpensEachInOrder) {
+    TempDir dir;
+    constexpr int kTargets = 100;
+    for (int i = 0; i < kTargets; ++i)
+        WriteScript(dir / ("t" + std::to_string(i)), "echo " + std::to_string(i) + " >> '" + (dir / "ran") + "'\n");
+    const auto started = std::chrono::steady_clock::now();
+    {
+        DesktopOpener opener;
+        for (int i = 0; i < kTargets; ++i) opener.Open(dir / ("t" + std::to_string(i)));
+        // A hundred launches in one minute's tick: the caller (the window's thread) is free at once.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+    }  // going away, it opens what was asked for
+    const auto lines = [&] {
+        const std::string ran = ReadText(dir / "ran");
+        return std::count(ran.begin(), ran.end(), '\n');
+    };
+    for (int i = 0; i < 100 && lines() < kTargets; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(lines(), kTargets);
+}
+
 TEST(DesktopOpener, AnAddressWithoutSchemeOpensInTheBrowser) {
     struct Case { const char* typed; const char* opened; };
     const Case cases[] = {
@@ -108,4 +134,25 @@ TEST(DesktopOpener, AnAddressWithoutSchemeOpensInTheBrowser) {
         {".hidden", ".hidden"},
     };
     for (const Case& c : cases) EXPECT_EQ(WithWebScheme(c.typed), c.opened) << c.typed;
+}
+
+TEST(DownloadAddress, PlainHttpOnlyToThisMachineAsLibcurlReadsTheAddress) {
+    struct Case { const char* address; bool allowed; };
+    const Case cases[] = {
+        {"https://varnholm.example.org/update/version.txt", true},
+        {"HTTPS://example.org/v", true},
+        {"http://127.0.0.1:8080/version.txt", true},
+        {"http://localhost/v", true},
+        {"http://[::1]:9/v", true},
+        {"http://example.org/v", false},
+        {"http://localhost:80@example.org/v", false},       // user "localhost", host example.org
+        {"http://127.0.0.1.example.org/v", false},
+        {"http://localhost.evil.net/v", false},
+        {"ftp://127.0.0.1/v", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"", false},
+        {"not an address", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AllowedDownloadAddress(c.address), c.allowed) << c.address;
 }

@@ -71,6 +71,54 @@ TEST(WriteFileAtomically, FollowsASymbolicLink) {
     EXPECT_EQ(ReadText(dir / "dotfiles/shortcuts.xml"), "new");
 }
 
+TEST(WriteFileAtomically, AnEditThatLandsWhileWeWriteIsKept) {
+    TempDir dir;
+    const std::string path = dir / "shortcuts.xml";
+    WriteText(path, "as we read it");
+    const FileStamp read = StampOf(path);
+    ASSERT_TRUE(WriteFileAtomically(dir / "editor.tmp", "the editor's", Durability::Unflushed).ok);
+    std::filesystem::rename(dir / "editor.tmp", path);  // an editor's save, between our read and our rename
+    const IoResult saved = WriteFileAtomically(path, "ours", Durability::Flushed, &read);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.changedOnDisk);
+    EXPECT_EQ(ReadText(path), "the editor's");
+    EXPECT_EQ(FileCount(dir.path()), 1u);  // our new file is gone again
+    const FileStamp none;                   // a file that was not there when we read ...
+    EXPECT_TRUE(WriteFileAtomically(dir / "new.xml", "ours", Durability::Unflushed, &none).ok);
+    EXPECT_TRUE(WriteFileAtomically(dir / "new2.xml", "x", Durability::Unflushed).ok);
+    EXPECT_TRUE(WriteFileAtomically(dir / "new2.xml", "ours", Durability::Unflushed, &none).changedOnDisk);  // ... nor now
+}
+
+TEST(WriteFileAtomically, ALinkToAnythingButOurOwnRegularFileIsRefusedAndNothingChanges) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    WriteText(dir / "theirs", "their text");
+    const bool root = geteuid() == 0;
+    if (root) ASSERT_EQ(chown((dir / "theirs").c_str(), 65534, 65534), 0);
+    struct Case { const char* name; std::string points; };
+    const Case cases[] = {
+        {"device", "/dev/null"},
+        {"folder", dir / "folder"},
+        {"dangling", dir / "nowhere/at/all.xml"},
+        {"missing", dir / "missing.xml"},
+        {"theirs", root ? dir / "theirs" : "/etc/hostname-of-nobody"},
+    };
+    for (const Case& c : cases) {
+        const std::string link = dir / (std::string("link-") + c.name);
+        std::filesystem::create_symlink(c.points, link);
+        const IoResult saved = WriteFileAtomically(link, "board", Durability::Unflushed);
+        EXPECT_FALSE(saved.ok) << c.name;
+        EXPECT_NE(saved.error.find("链接"), std::string::npos) << saved.error;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.xml"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+    EXPECT_EQ(ReadText(dir / "theirs"), "their text");
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
 TEST(ReadWholeFile, TellsMissingFromUnreadable) {
     TempDir dir;
     EXPECT_EQ(ReadWholeFile(dir / "missing").status, ReadStatus::Missing);

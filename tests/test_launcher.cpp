@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "CoreTestSupport.h"
 #include "app/Launcher.h"
@@ -404,20 +406,58 @@ TEST_F(LauncherTest, ASaveNeverOverwritesAFileChangedSinceItWasRead) {
     EXPECT_TRUE(core->Save());  // read now: the next save goes ahead
 }
 
-TEST_F(LauncherTest, AnEditThatCannotBeReadIsKeptAsideAndTheBoardWrittenAgain) {
+TEST_F(LauncherTest, AnEditThatCannotBeReadWaitsForTheEditorThenForTheUser) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"/kept", "FILE", "kept", 0, 0, 0};
+    b.GridCell(1, 0) = {"kept", "FILE", "kept", 0, 0, 0};
     WriteBoard(b);
     Start();
+    const auto keptAside = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().find(".unreadable-") != std::string::npos) return true;
+        return false;
+    };
+    Board edit = b;
+    edit.GridCell(1, 1) = {"added", "FILE", "added", 0, 0, 0};
+    const std::string whole = CXML::BoardDocument(edit);
+
+    // An editor that pauses half-way: nothing is said, moved or written; the file is looked at again soon.
+    WriteText(dir / "shortcuts.xml", whole.substr(0, whole.size() / 2));
+    core->FilesChanged();
+    core->SetPageTitle(2, "mine");  // a command meanwhile: not saved over the half-written file
+    EXPECT_EQ(ReadText(dir / "shortcuts.xml"), whole.substr(0, whole.size() / 2));
+    EXPECT_GE(view.rechecksAsked, 1);
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_TRUE(messages.failed.empty());
+    EXPECT_FALSE(keptAside());
+    // ... and finishes: its edit is read, whole.
+    WriteText(dir / "shortcuts.xml", whole);
+    core->RecheckFiles();
+    EXPECT_EQ(board().GridCell(1, 1).path, "added");
+    EXPECT_TRUE(messages.asked.empty());
+
+    // A file that stays broken: after the settle time the user is asked; "no" keeps it untouched.
     WriteText(dir / "shortcuts.xml", "<NewDataSet><shortcuts>");
     core->FilesChanged();
-    ASSERT_EQ(messages.failed.size(), 1u);
-    EXPECT_NE(messages.failed[0].find("无法读取 shortcuts.xml"), std::string::npos);
-    EXPECT_EQ(Saved().GridCell(1, 0).path, "/kept");
-    bool keptAside = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        keptAside = keptAside || ReadText(entry.path()) == "<NewDataSet><shortcuts>";
-    EXPECT_TRUE(keptAside);
+    messages.answers = {false};
+    core->RecheckFiles();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    core->RecheckFiles();   // asked once, not at every look
+    core->SetPageTitle(3, "also mine");
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(ReadText(dir / "shortcuts.xml"), "<NewDataSet><shortcuts>");
+    EXPECT_FALSE(keptAside());
+    // Mended by hand: read again.
+    WriteText(dir / "shortcuts.xml", whole);
+    core->FilesChanged();
+    EXPECT_EQ(board().GridCell(1, 1).path, "added");
+
+    // Broken again, and this time the user lets the launcher write its board: the file is kept aside first.
+    WriteText(dir / "shortcuts.xml", "<broken");
+    core->FilesChanged();
+    messages.answers = {true};
+    core->RecheckFiles();
+    EXPECT_TRUE(keptAside());
+    EXPECT_EQ(Saved().GridCell(1, 1).path, "added");
 }
 
 TEST_F(LauncherTest, TimedRunsEditedByHandAreReadAgain) {
@@ -429,4 +469,26 @@ TEST_F(LauncherTest, TimedRunsEditedByHandAreReadAgain) {
     core->FilesChanged();
     ASSERT_EQ(core->timeExecutes().size(), 1u);
     EXPECT_EQ(core->timeExecutes()[0].commandOrApplication, "/bin/true");
+}
+
+TEST_F(LauncherTest, AnEditorSavingWhileTheLauncherSavesLosesNothing) {
+    Start();
+    std::mt19937 random(7);
+    int lost = 0;
+    for (int round = 0; round < 40; ++round) {
+        Board edit = core->board();
+        edit.pageTitles[1] = "edit-" + std::to_string(round);
+        const std::string document = CXML::BoardDocument(edit);
+        const int delayUs = static_cast<int>(random() % 20000);
+        std::thread editor([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            WriteText(dir / "editor.tmp", document);
+            std::filesystem::rename(dir / "editor.tmp", dir / "shortcuts.xml");  // as editors save
+        });
+        core->SetPageTitle(1, "core-" + std::to_string(round));
+        editor.join();
+        core->FilesChanged();
+        if (Saved().pageTitles[1] != edit.pageTitles[1]) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
 }

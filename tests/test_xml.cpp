@@ -77,3 +77,23 @@ TEST(XmlWriter, NumbersAndNesting) {
     writer.Close("r");
     EXPECT_EQ(writer.Take(), "<r><n>-2147483648</n><m>65535</m></r>");
 }
+
+TEST(XmlText, TextOfNestedElementsInDocumentOrderAtAnyDepth) {
+    struct Case { std::string xml; std::string text; };
+    const int depth = 300000;  // deeper than any stack of one frame a level
+    std::string deep;
+    for (int i = 0; i < depth; ++i) deep += "<a>";
+    deep += "x";
+    for (int i = 0; i < depth; ++i) deep += "</a>";
+    const Case cases[] = {
+        {"<p>ab<i>c<b>d</b></i>e<![CDATA[f]]><!--g--><j/>h</p>", "abcdefh"},
+        {"<p><i><b>1</b></i><i>2</i></p>", "12"},
+        {"<p/>", ""},
+        {"<p>" + deep + "tail</p>", "xtail"},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(xml::Parse(c.xml, "t.xml", doc).ok);
+        EXPECT_EQ(xml::Text(doc.document_element()), c.text) << c.xml.substr(0, 60);
+    }
+}

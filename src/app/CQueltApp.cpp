@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 #include <cstdlib>
 #include <cstdio>
@@ -129,6 +130,13 @@ int CQueltApp::InitInstance(int argc, char** argv) {
             if (line.action == CommandLine::Action::Run)
                 Say(stderr, "varnholm: already running on " + dataFolder + "; its window was called up.\n");
             return 0;
+        case SingleInstance::Outcome::Refused: {
+            const std::string text = "无法取得数据文件夹的锁文件，程序不会启动（否则两个启动器可能互相覆盖设置）。\n" +
+                                     instance.error();
+            Say(stderr, "varnholm: " + text + "\n");
+            QMessageBox::critical(nullptr, "varnholm", QString::fromStdString(text));
+            return 1;
+        }
         case SingleInstance::Outcome::NoAnswer:
             Say(stderr, "varnholm: another launcher holds " + dataFolder +
                             " but did not answer; its window was not called up.\n");
@@ -186,10 +194,19 @@ int CQueltApp::InitInstance(int argc, char** argv) {
         QObject::connect(activeWindow.get(), &X11ActiveWindow::activeWindowChanged, &dialog,
                          &CQueltDlg::OnActiveWindowChanged);
     }
-    instance.onRequest = [&core](const std::string& request) {
+    // Requests from other starts wait until the window's controls exist: one
+    // may come while a box of the start (an unreadable board, a hotkey taken)
+    // is open, before there is a window to show or hide.
+    bool windowReady = false;
+    std::vector<std::string> waitingRequests;
+    const auto carryOut = [&core](const std::string& request) {
         if (request == "hide") core.HideWindow();
         else if (request == "toggle") core.ToggleWindow();
         else core.CallUp();
+    };
+    instance.onRequest = [&](const std::string& request) {
+        if (windowReady) carryOut(request);
+        else waitingRequests.push_back(request);
     };
     // The board is read (its call-up hotkey held, the caption set) and the window
     // shown as soon as its size is known: the window manager frames it while
@@ -204,6 +221,11 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     TracePhase("shown (map requested)");
     dialog.BuildContents();
     core.DrawBoard();
+    windowReady = true;
+    if (!waitingRequests.empty())
+        QTimer::singleShot(0, &dialog, [&] {
+            for (const std::string& request : std::exchange(waitingRequests, {})) carryOut(request);
+        });
     TracePhase("page drawn");
     GioApplications applications;
     // Hand edits of the settings files while we run are read again. The

@@ -433,7 +433,9 @@ void CQueltDlg::StartUpdateCheck(bool background) {
     checking_ = true;
     answerUser_ = !background;
     if (updateCheck_.joinable()) updateCheck_.join();
-    updateCheck_ = std::thread([this, request = core_->BeginUpdateCheck()] {
+    UpdateCheckRequest request = core_->BeginUpdateCheck();
+    downloads_ = &request.download;
+    updateCheck_ = std::thread([this, request = std::move(request)] {
         const int latest = request.FetchLatestVersion();
         // Questions and launches belong to the interface's thread.
         QMetaObject::invokeMethod(this, [this, latest] {
@@ -444,7 +446,9 @@ void CQueltDlg::StartUpdateCheck(bool background) {
 }
 
 void CQueltDlg::WaitForUpdateCheck() {
-    if (updateCheck_.joinable()) updateCheck_.join();  // bounded by the download's own time limit
+    // Quitting does not wait for a slow server: the download is told to stop.
+    if (updateCheck_.joinable() && downloads_) downloads_->Cancel();
+    if (updateCheck_.joinable()) updateCheck_.join();
     if (appIndex_.joinable()) appIndex_.join();
 }
 
@@ -457,6 +461,14 @@ void CQueltDlg::OnTimedRuns() {
         const int answer = dialog.exec();
         timedRunList_ = nullptr;
         if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
+    });
+}
+
+void CQueltDlg::RecheckFilesSoon() {
+    // An editor that pauses mid-write has a second to finish before the file counts as broken.
+    QTimer::singleShot(1000, this, [this] {
+        core_->RecheckFiles();
+        if (timedRunList_) timedRunList_->Refresh();
     });
 }
 

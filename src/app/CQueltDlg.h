@@ -93,6 +93,7 @@ public:
     bool CentredChecked() const override;
     void SetCentredBox(bool checked, bool enabled) override;
     void FlashCell(ButtonRef button) override;
+    void RecheckFilesSoon() override;
 
     // Find as you type: the installed applications are read in the background after start-up.
     void StartApplicationIndex(ApplicationsPort& applications);
@@ -151,6 +152,7 @@ private:
     std::thread updateCheck_;
     bool checking_ = false;   // only the interface's thread reads and writes these two
     bool answerUser_ = false;
+    DownloadPort* downloads_ = nullptr;  // told to stop a check still running when the program quits
     QListWidget* findList_ = nullptr;
     CTimeExecuteListDlg* timedRunList_ = nullptr;  // while the list is open
     std::vector<FoundItem> found_;

@@ -96,6 +96,34 @@ std::string Launcher::TimedRunsPath() const { return JoinPath(board_.run.moduleD
 
 void Launcher::FilesChanged() { SyncWithDisk(); }
 
+void Launcher::RecheckFiles() {
+    settleTimePassed_ = true;
+    SyncWithDisk();
+    settleTimePassed_ = false;
+}
+
+bool Launcher::UnreadableWhileRunning(const std::string& path, const std::string& reason,
+                                      std::optional<UnreadableEdit>& edit) {
+    const FileStamp now = StampOf(path);
+    if (!edit || edit->stamp != now) {
+        // Seen for the first time, or still changing: the writer may not be done.
+        edit = UnreadableEdit{now, false};
+        view_.RecheckFilesSoon();
+        return false;
+    }
+    if (edit->decided || !settleTimePassed_) return false;
+    edit->decided = true;
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (!messages_.Ask(name + " 无法读取，它可能被编辑坏了。\n原因：" + reason +
+                           "\n\n是否用启动器中的设置覆盖它？原文件会另存一份。\n"
+                           "选“否”则保留该文件不动，修好后会自动重新读取；在此之前的更改不会保存。",
+                       "注意！"))
+        return false;
+    edit.reset();
+    TellUnreadable(path, reason);
+    return true;
+}
+
 void Launcher::SyncWithDisk() {
     // A file that went away is written again by the next save; memory holds all of it.
     const FileStamp board = StampOf(BoardPath());
@@ -111,12 +139,14 @@ void Launcher::ReloadBoard() {
     QuietLoad quiet;  // hotkeys, tabs and cells are redone below, once the file is known good
     const IoResult read = CXML::ReadBoard(BoardPath(), edited, quiet);
     if (!read.ok) {
-        // Kept aside like an unreadable file at start-up; the board in memory is written in its place.
-        TellUnreadable(BoardPath(), read.error);
-        boardStamp_ = StampOf(BoardPath());
-        Save();
+        // Once the user chooses it: kept aside, and the board in memory written in its place.
+        if (UnreadableWhileRunning(BoardPath(), read.error, boardEdit_)) {
+            boardStamp_ = StampOf(BoardPath());
+            Save();
+        }
         return;
     }
+    boardEdit_.reset();
     boardStamp_ = StampOf(BoardPath());
 
     // Every combination of the old board is released before the new one takes them.
@@ -162,11 +192,14 @@ void Launcher::ReloadTimedRuns() {
     TimeExecuteList edited;
     const IoResult read = CXML::ReadTimeExecutes(TimedRunsPath(), edited);
     if (!read.ok) {
-        TellUnreadable(TimedRunsPath(), read.error);
-        CXML::SaveTimeExecutes(timeExecutes_, board_.run.moduleDir, kTimeExecutesFileName);
-    } else {
-        timeExecutes_ = std::move(edited);
+        if (UnreadableWhileRunning(TimedRunsPath(), read.error, timedEdit_)) {
+            timedStamp_ = StampOf(TimedRunsPath());
+            SaveTimedRuns();
+        }
+        return;
     }
+    timedEdit_.reset();
+    timeExecutes_ = std::move(edited);
     timedStamp_ = StampOf(TimedRunsPath());
 }
 
@@ -396,13 +429,17 @@ void Launcher::TaskbarClicked(bool checked) {
 
 bool Launcher::Save() {
     const FileStamp onDisk = StampOf(BoardPath());
-    if (onDisk.exists && onDisk != boardStamp_) {
-        // Someone wrote the file since we last read it: theirs is read, not overwritten.
+    // Someone wrote the file since we last read it, or while we wrote ours: theirs is read, not overwritten.
+    const auto keepTheirs = [&] {
         ReloadBoard();
-        messages_.Tell("shortcuts.xml 刚被其他程序修改，已重新读取；刚才的更改没有保存，请再做一次。");
+        if (boardEdit_) messages_.Tell("shortcuts.xml 现在无法读取（可能正被编辑），为免覆盖其中的内容，刚才的更改没有保存。");
+        else messages_.Tell("shortcuts.xml 刚被其他程序修改，已重新读取；刚才的更改没有保存，请再做一次。");
         return false;
-    }
-    const IoResult saved = CXML::SaveBoard(board_, kBoardFileName);
+    };
+    if (onDisk.exists && onDisk != boardStamp_) return keepTheirs();
+    // A file that went away is written again; one that is there must still be the one we read.
+    const IoResult saved = CXML::WriteBoard(board_, BoardPath(), Durability::Flushed, onDisk.exists ? &boardStamp_ : &onDisk);
+    if (saved.changedOnDisk) return keepTheirs();
     boardStamp_ = StampOf(BoardPath());
     if (saved.ok) return true;
     messages_.Fail("保存失败！\n" + saved.error);

@@ -200,6 +200,9 @@ public:
 
     // Something in the data folder changed: a hand edit of either file is read again.
     void FilesChanged();
+    // A moment after a file was found unreadable: one still unreadable and
+    // unchanged is not being written any more, and the user decides.
+    void RecheckFiles();
 
     // Saves shortcuts.xml and tells the user when that failed; the board keeps its state either way.
     // A file changed on disk since we last read or wrote it is read instead of overwritten.
@@ -299,6 +302,17 @@ private:
     std::string startNotice_;
     FileStamp boardStamp_;  // shortcuts.xml as we last read or wrote it
     FileStamp timedStamp_;
+    // A file that a hand edit made unreadable while we run: an editor may be
+    // half-way through its save, so it is neither set aside nor overwritten at once.
+    struct UnreadableEdit {
+        FileStamp stamp;       // the file as it was last found unreadable
+        bool decided = false;  // the user chose to keep it: wait for it to become readable
+    };
+    std::optional<UnreadableEdit> boardEdit_, timedEdit_;
+    bool settleTimePassed_ = false;
+    // Returns true when the memory's version is to be written over the file (set aside first).
+    bool UnreadableWhileRunning(const std::string& path, const std::string& reason,
+                                std::optional<UnreadableEdit>& edit);
 };
 
 }  // namespace varnholm

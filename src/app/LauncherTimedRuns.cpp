@@ -23,8 +23,20 @@ void Launcher::MinuteTick() {
     if (turnedInvalid) SaveTimedRuns();
 }
 
+// The board's rule for the timed runs too: a file changed on disk since we
+// read it, or while we write, is read and kept, never overwritten.
 bool Launcher::SaveTimedRuns() {
-    const IoResult saved = CXML::SaveTimeExecutes(timeExecutes_, board_.run.moduleDir, kTimeExecutesFileName);
+    const FileStamp onDisk = StampOf(TimedRunsPath());
+    const auto keepTheirs = [&] {
+        ReloadTimedRuns();
+        if (timedEdit_) messages_.Tell("timeExecutes.xml 现在无法读取（可能正被编辑），为免覆盖其中的内容，刚才的更改没有保存。");
+        else messages_.Tell("timeExecutes.xml 刚被其他程序修改，已重新读取；刚才的更改没有保存，请再做一次。");
+        return false;
+    };
+    if (onDisk.exists && onDisk != timedStamp_) return keepTheirs();
+    const IoResult saved = CXML::WriteTimeExecutes(timeExecutes_, TimedRunsPath(), Durability::Flushed,
+                                                   onDisk.exists ? &timedStamp_ : &onDisk);
+    if (saved.changedOnDisk) return keepTheirs();
     timedStamp_ = StampOf(TimedRunsPath());
     if (saved.ok) return true;
     messages_.Fail("保存失败！\n" + saved.error);

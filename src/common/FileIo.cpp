@@ -113,7 +113,7 @@ ReadResult ReadWholeFile(const std::string& path) {
     if (fstat(fd, &st) != 0) return refuse(Describe("无法读取", path, errno));
     if (S_ISDIR(st.st_mode)) return refuse(Describe("无法读取", path, EISDIR));
     if (!S_ISREG(st.st_mode)) return refuse("无法读取 " + path + "：不是普通文件");
-    if (st.st_size > kMaxReadSize) return refuse("无法读取 " + path + "：文件过大（超过 64 MB）");
+    if (st.st_size > kMaxReadSize) return refuse("无法读取 " + path + "：文件过大（超过 4 MB）");
     result.content.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -134,8 +134,18 @@ ReadResult ReadWholeFile(const std::string& path) {
     return result;
 }
 
-IoResult WriteFileAtomically(const std::string& path, std::string_view data, Durability durability) {
+IoResult WriteFileAtomically(const std::string& path, std::string_view data, Durability durability,
+                             const FileStamp* unchangedSince) {
     const std::string target = ResolveTarget(path);
+    if (target != path) {
+        // A link is followed only to a regular file of our own (dotfile managers link
+        // settings files); a save must never replace a device, a folder, a file of
+        // another user, or make a file wherever a dangling link points.
+        struct stat st {};
+        if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            return IoResult::Fail("无法保存 " + path + "：它是指向 " + target +
+                                  " 的链接，而那里不是属于当前用户的普通文件；文件未作更改");
+    }
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
 
@@ -160,6 +170,13 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
         int err = errno;
         ::unlink(temp.c_str());
         return IoResult::Fail(Describe("无法写入", path, err));
+    }
+    // The flush took a while; an editor may have saved meanwhile. Theirs stands.
+    if (unchangedSince && StampOf(target) != *unchangedSince) {
+        ::unlink(temp.c_str());
+        IoResult changed = IoResult::Fail(path + " 在保存时被其他程序修改");
+        changed.changedOnDisk = true;
+        return changed;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;

@@ -9,15 +9,26 @@ namespace varnholm {
 struct IoResult {
     bool ok = true;
     std::string error;  // a sentence naming the file and the reason when !ok
+    bool changedOnDisk = false;  // refused: someone else wrote the file since it was read
 
     static IoResult Ok() { return {}; }
     static IoResult Fail(std::string why) { return {false, std::move(why)}; }
 };
 
+// Who a file is and when it last changed: enough to tell that someone else
+// replaced or rewrote it since we read or wrote it.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp StampOf(const std::string& path);
+
 enum class ReadStatus { Ok, Missing, Failed };
 
 // No settings file comes near this; anything larger is refused rather than read.
-inline constexpr long long kMaxReadSize = 64LL * 1024 * 1024;
+inline constexpr long long kMaxReadSize = 4LL * 1024 * 1024;
 // What a file being written is called until it replaces the old one: "shortcuts.xml.new-<pid>-<n>".
 inline constexpr const char* kNewFileInfix = ".new-";
 
@@ -34,23 +45,16 @@ enum class Durability { Flushed, Unflushed };
 // Replaces `path` by a file holding exactly `data`: the bytes go to a new file
 // in the same folder, which is flushed to disk and then renamed over the old
 // one, so a failed or interrupted write leaves the previous file whole. A
-// symbolic link at `path` is followed and its target replaced. An existing
-// file's permission bits are kept.
+// symbolic link at `path` is followed to a regular file of this user (and
+// refused otherwise) and its target replaced. An existing file's permission
+// bits are kept. With `unchangedSince`, the file is compared with that stamp
+// once more right before the rename, and an edit that landed while we wrote
+// is kept: the write is refused with changedOnDisk set.
 IoResult WriteFileAtomically(const std::string& path, std::string_view data,
-                             Durability durability = Durability::Flushed);
+                             Durability durability = Durability::Flushed, const FileStamp* unchangedSince = nullptr);
 
-// Who a file is and when it last changed: enough to tell that someone else
-// replaced or rewrote it since we read or wrote it.
 // Why a file operation failed, in the interface's language where people meet it.
 std::string ErrnoReason(int err);
-
-struct FileStamp {
-    bool exists = false;
-    unsigned long long device = 0, inode = 0;
-    long long size = 0, modifiedNs = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-FileStamp StampOf(const std::string& path);
 
 // Removes what saves killed part-way left in `folder`: regular files named
 // "<name>.new-<pid>-<n>" for each of `names`. Returns how many were removed.

@@ -145,6 +145,8 @@ public:
     }
     std::vector<ButtonRef> flashed;
     void FlashCell(ButtonRef button) override { flashed.push_back(button); }
+    int rechecksAsked = 0;
+    void RecheckFilesSoon() override { ++rechecksAsked; }
 };
 
 class FixedClock : public ClockPort {

@@ -43,6 +43,9 @@ public:
     virtual void SetCentredBox(bool checked, bool enabled) = 0;
     // Draws attention to a cell's button, so people learn where it lives.
     virtual void FlashCell(ButtonRef button) = 0;
+    // A settings file was found half-written: the core's RecheckFiles is to be
+    // called once the file has had a moment to be finished.
+    virtual void RecheckFilesSoon() = 0;
 };
 
 // Message boxes. Every box of the program goes through here.
@@ -106,6 +109,9 @@ class DownloadPort {
 public:
     virtual ~DownloadPort() = default;
     virtual IoResult Download(const std::string& url, const std::string& destination) = 0;
+    // From another thread: a download under way ends at once, failed, and
+    // its destination is left alone. Called when the program quits.
+    virtual void Cancel() {}
 };
 
 // An application the desktop's menus offer (a .desktop file it shows).

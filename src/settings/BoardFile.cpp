@@ -149,8 +149,9 @@ std::string CXML::BoardDocument(const Board& board) {
     return out.Take();
 }
 
-IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durability durability) {
-    return WriteFileAtomically(fullPath, BoardDocument(board), durability);
+IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durability durability,
+                          const FileStamp* unchangedSince) {
+    return WriteFileAtomically(fullPath, BoardDocument(board), durability, unchangedSince);
 }
 
 IoResult CXML::SaveBoard(const Board& board, std::string_view fileName) {

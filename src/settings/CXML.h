@@ -30,7 +30,7 @@ public:
     // The whole board as the document written to shortcuts.xml.
     static std::string BoardDocument(const Board& board);
     static IoResult WriteBoard(const Board& board, const std::string& fullPath,
-                               Durability durability = Durability::Flushed);
+                               Durability durability = Durability::Flushed, const FileStamp* unchangedSince = nullptr);
     // Writes the board to `fileName` in the board's data folder.
     static IoResult SaveBoard(const Board& board, std::string_view fileName);
 
@@ -49,7 +49,8 @@ public:
     static IoResult LoadTimeExecutes(TimeExecuteList& list, std::string_view dataDir, std::string_view fileName);
     static IoResult ReadTimeExecutes(const std::string& fullPath, TimeExecuteList& list);
     static IoResult WriteTimeExecutes(const TimeExecuteList& list, const std::string& fullPath,
-                                      Durability durability = Durability::Flushed);
+                                      Durability durability = Durability::Flushed,
+                                      const FileStamp* unchangedSince = nullptr);
     static IoResult SaveTimeExecutes(const TimeExecuteList& list, std::string_view dataDir,
                                      std::string_view fileName);
 };

@@ -62,8 +62,9 @@ IoResult CXML::LoadTimeExecutes(TimeExecuteList& list, std::string_view dataDir,
     return ParseTimeExecutes(file.content, list, path);
 }
 
-IoResult CXML::WriteTimeExecutes(const TimeExecuteList& list, const std::string& fullPath, Durability durability) {
-    return WriteFileAtomically(fullPath, TimeExecutesDocument(list), durability);
+IoResult CXML::WriteTimeExecutes(const TimeExecuteList& list, const std::string& fullPath, Durability durability,
+                                 const FileStamp* unchangedSince) {
+    return WriteFileAtomically(fullPath, TimeExecutesDocument(list), durability, unchangedSince);
 }
 
 IoResult CXML::SaveTimeExecutes(const TimeExecuteList& list, std::string_view dataDir, std::string_view fileName) {

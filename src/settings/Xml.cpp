@@ -8,14 +8,26 @@
 namespace varnholm::xml {
 namespace {
 
+// The text of every element below `node`, in document order. A walk with no
+// recursion: a file may nest elements as deep as its size allows.
 void AppendText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        switch (child.type()) {
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        switch (current.type()) {
             case pugi::node_pcdata:
-            case pugi::node_cdata: out += child.value(); break;
-            case pugi::node_element: AppendText(child, out); break;
+            case pugi::node_cdata: out += current.value(); break;
+            case pugi::node_element:
+                if (pugi::xml_node inner = current.first_child()) {
+                    current = inner;
+                    continue;
+                }
+                break;
             default: break;
         }
+        // Next: the sibling, or the sibling of the nearest ancestor below `node` that has one.
+        while (current && current != node && !current.next_sibling()) current = current.parent();
+        if (!current || current == node) break;
+        current = current.next_sibling();
     }
 }
 

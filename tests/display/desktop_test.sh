@@ -23,7 +23,17 @@ opened() { grep -qxF "$1" "$work/opened.txt" 2>/dev/null; }
 # The version file, served from this machine.
 mkdir -p "$work/www"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" >/dev/null 2>&1 &
+# Serves the folder; while a file "slow" is there, it keeps each request waiting half a minute.
+python3 - "$port" "$work/www" >/dev/null 2>&1 <<'PY' &
+import functools, http.server, os, sys, time
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if os.path.exists(os.path.join(self.directory, "slow")):
+            time.sleep(30)
+        super().do_GET()
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])),
+                                functools.partial(Handler, directory=sys.argv[2])).serve_forever()
+PY
 pids+=("$!")
 export VARNHOLM_VERSION_URL="http://127.0.0.1:$port/version.txt"
 
@@ -81,10 +91,16 @@ tray_pick 2
 sleep 1.5
 [ -z "$(update_box)" ] || fail "an older number in the version file gave a message"
 
-# 退出 from the tray menu saves and ends the program.
+# 退出 from the tray menu saves and ends the program, without waiting for a check that hangs.
+touch "$work/www/slow"
+tray_pick 2
+sleep 1
 rm -f "$work/shortcuts.xml"
+quit_at=$(date +%s%N)
 tray_pick 3
-wait_for ended "$pid" || fail "退出 in the tray menu did not end the program"
+wait_for ended "$pid" || fail "退出 in the tray menu did not end the program (a hanging update check held it)"
+quit_ms=$(( ($(date +%s%N) - quit_at) / 1000000 ))
+[ "$quit_ms" -lt 2500 ] || fail "quitting waited ${quit_ms} ms for the update check"
 [ -f "$work/shortcuts.xml" ] || fail "退出 did not save the board"
 
 echo "PASS: tray, search and update check on a real display"

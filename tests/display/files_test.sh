@@ -81,4 +81,27 @@ else
   echo "note: no read-only bind mount here; the read-only folder part was not run"
 fi
 
+# A request from another start while a box of the start-up is open (here: an unreadable board)
+# waits for the window; the launcher does not fall over.
+broken="$work/broken"
+mkdir -p "$broken"
+prepare "$broken"
+printf '<NewDataSet><shortcuts>' > "$broken/shortcuts.xml"
+XDG_CONFIG_HOME="$broken/config" "$broken/varnholm" >>"$work/log.txt" 2>&1 &
+broken_pid=$!
+pids+=("$broken_pid")
+wait_for eval 'xdotool search --all --onlyvisible --pid $broken_pid --name "^varnholm$" >/dev/null 2>&1' ||
+  fail "no word on the unreadable board"
+for request in --hide --toggle --show; do
+  XDG_CONFIG_HOME="$broken/config" timeout 10 "$broken/varnholm" "$request" >>"$work/log.txt" 2>&1 ||
+    fail "varnholm $request during the start-up box failed"
+done
+sleep 0.5
+kill -0 "$broken_pid" 2>/dev/null || fail "a request during the start-up box ended the launcher"
+xdotool key Return
+main_broken=
+wait_for eval 'main_broken=$(xdotool search --all --onlyvisible --pid $broken_pid --name Ombrel 2>/dev/null | head -1); [ -n "$main_broken" ]' ||
+  fail "after the box, the window did not show as the last request (--show) asked"
+kill -0 "$broken_pid" 2>/dev/null || fail "the launcher ended after the box"
+
 echo "PASS: settings files edited, encoded and placed as people do"

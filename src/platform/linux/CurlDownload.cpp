@@ -21,17 +21,7 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) 
     return n;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 }  // namespace
-
-bool AllowedDownloadAddress(const std::string& url) {
-    if (StartsWith(url, "https://")) return true;
-    for (const char* local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                              "http://[::1]:", "http://[::1]/"})
-        if (StartsWith(url, local)) return true;
-    return false;
-}
 
 // libcurl and the TLS and network libraries behind it are opened at the
 // first download, never at start-up: they cost the launcher's start time and
@@ -46,6 +36,11 @@ struct Curl {
     decltype(&curl_easy_perform) easyPerform = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
     decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_set) urlSet = nullptr;
+    decltype(&curl_url_get) urlGet = nullptr;
+    decltype(&curl_url_cleanup) urlCleanup = nullptr;
+    decltype(&curl_free) free = nullptr;
     bool ready = false;
 };
 
@@ -64,14 +59,53 @@ const Curl& OpenCurl() {
         c.easyPerform = reinterpret_cast<decltype(c.easyPerform)>(dlsym(lib, "curl_easy_perform"));
         c.easyCleanup = reinterpret_cast<decltype(c.easyCleanup)>(dlsym(lib, "curl_easy_cleanup"));
         c.easyStrerror = reinterpret_cast<decltype(c.easyStrerror)>(dlsym(lib, "curl_easy_strerror"));
+        c.url = reinterpret_cast<decltype(c.url)>(dlsym(lib, "curl_url"));
+        c.urlSet = reinterpret_cast<decltype(c.urlSet)>(dlsym(lib, "curl_url_set"));
+        c.urlGet = reinterpret_cast<decltype(c.urlGet)>(dlsym(lib, "curl_url_get"));
+        c.urlCleanup = reinterpret_cast<decltype(c.urlCleanup)>(dlsym(lib, "curl_url_cleanup"));
+        c.free = reinterpret_cast<decltype(c.free)>(dlsym(lib, "curl_free"));
         c.ready = c.globalInit && c.globalCleanup && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup &&
-                  c.easyStrerror && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+                  c.easyStrerror && c.url && c.urlSet && c.urlGet && c.urlCleanup && c.free &&
+                  c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         curlApi = c;
     });
     return curlApi;
 }
 
+// Asked by libcurl while it waits and transfers: a quitting program stops it.
+int StopWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
+// One part of an address as libcurl reads it, "" when it has none.
+std::string UrlPart(const Curl& api, CURLU* url, CURLUPart what) {
+    char* part = nullptr;
+    if (api.urlGet(url, what, &part, 0) != CURLUE_OK || !part) return {};
+    std::string text(part);
+    api.free(part);
+    return text;
+}
+
 }  // namespace
+
+bool AllowedDownloadAddress(const std::string& address) {
+    // Read as libcurl will read it, not by its first letters: in
+    // "http://localhost:80@example.org/" the host is example.org.
+    const Curl& api = OpenCurl();
+    if (!api.ready) return false;
+    CURLU* url = api.url();
+    if (!url) return false;
+    bool allowed = false;
+    if (api.urlSet(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+        const std::string scheme = UrlPart(api, url, CURLUPART_SCHEME);
+        const std::string host = UrlPart(api, url, CURLUPART_HOST);
+        // Plain HTTP only to this machine (a test server); everything else over HTTPS.
+        allowed = !host.empty() && (scheme == "https" || (scheme == "http" && (host == "127.0.0.1" || host == "[::1]" ||
+                                                                              host == "localhost")));
+    }
+    api.urlCleanup(url);
+    return allowed;
+}
 
 CurlDownload::CurlDownload() = default;
 CurlDownload::~CurlDownload() {
@@ -79,14 +113,15 @@ CurlDownload::~CurlDownload() {
 }
 
 IoResult CurlDownload::Download(const std::string& url, const std::string& destination) {
-    if (!AllowedDownloadAddress(url)) return IoResult::Fail("只从 HTTPS 地址下载：" + url);
     const Curl& api = OpenCurl();
     if (!api.ready) return IoResult::Fail("无法下载 " + url + "：找不到 libcurl");
+    if (cancelled_) return IoResult::Fail("下载已取消：" + url);
+    if (!AllowedDownloadAddress(url)) return IoResult::Fail("只从 HTTPS 地址下载：" + url);
     CURL* curl = api.easyInit();
     if (!curl) return IoResult::Fail("无法下载 " + url);
     std::string body;
     api.easySetopt(curl, CURLOPT_URL, url.c_str());
-    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, StartsWith(url, "https://") ? "https" : "http");
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");  // http only to this machine, checked above
     api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     api.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -96,6 +131,9 @@ IoResult CurlDownload::Download(const std::string& url, const std::string& desti
     api.easySetopt(curl, CURLOPT_FAILONERROR, 1L);
     api.easySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     api.easySetopt(curl, CURLOPT_WRITEDATA, &body);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, &cancelled_);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = api.easyPerform(curl);
     api.easyCleanup(curl);
     if (code != CURLE_OK) return IoResult::Fail("无法下载 " + url + "：" + api.easyStrerror(code));

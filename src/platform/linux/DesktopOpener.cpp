@@ -61,11 +61,13 @@ TargetKind ClassifyTarget(const std::string& target) {
 }
 
 std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target) {
+    // A text that starts with "-" would be read as an option of the helper: "./" makes it a path.
+    const std::string safe = !target.empty() && target[0] == '-' ? "./" + target : target;
     switch (kind) {
         case TargetKind::Nothing: return {};
-        case TargetKind::Executable: return {target};
-        case TargetKind::DesktopEntry: return {"gio", "launch", target};
-        case TargetKind::DefaultHandler: return {"xdg-open", target};
+        case TargetKind::Executable: return {safe};
+        case TargetKind::DesktopEntry: return {"gio", "launch", safe};
+        case TargetKind::DefaultHandler: return {"xdg-open", safe};
     }
     return {};
 }
@@ -164,13 +166,43 @@ std::string WithWebScheme(const std::string& target) {
     return "https://" + target;
 }
 
-void DesktopOpener::Open(const std::string& target) {
-    std::string resolved = AbsoluteTarget(target);
+void OpenNow(const std::string& absoluteTarget) {
+    std::string resolved = absoluteTarget;
     const TargetKind kind = ClassifyTarget(resolved);
     struct stat st {};
     // An address typed without a scheme opens in the browser, as it does on the desktop people come from.
     if (kind == TargetKind::DefaultHandler && stat(resolved.c_str(), &st) != 0) resolved = WithWebScheme(resolved);
     SpawnDetached(OpenCommand(kind, resolved));
+}
+
+void DesktopOpener::Open(const std::string& target) {
+    std::string resolved = AbsoluteTarget(target);
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(resolved));
+    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    wake_.notify_one();
+}
+
+void DesktopOpener::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything asked for is open
+        const std::string target = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        OpenNow(target);
+        lock.lock();
+    }
+}
+
+DesktopOpener::~DesktopOpener() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace varnholm

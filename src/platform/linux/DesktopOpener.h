@@ -2,7 +2,11 @@
 // Opens targets the way a Linux desktop does: an executable is started
 // directly, a .desktop file through its application, anything else through
 // the user's default handler. The whole text is one argument; no shell.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Ports.h"
@@ -30,9 +34,26 @@ std::string AbsoluteTarget(const std::string& target);
 // else (a scheme already, a name with spaces, a file) is left as it is.
 std::string WithWebScheme(const std::string& target);
 
+// Opens targets in order on a thread of its own: starting a program takes a
+// few milliseconds, and a minute with a thousand timed runs must not hold the
+// window for seconds. What is queued when it goes is still opened.
 class DesktopOpener : public TargetOpener {
 public:
+    DesktopOpener() = default;
+    ~DesktopOpener() override;
+    // Returns at once; a relative target is read against the folder we run in now.
     void Open(const std::string& target) override;
+
+private:
+    void Run();
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> queue_;
+    bool stopping_ = false;
+    std::thread worker_;  // started by the first target
 };
+
+// Opens one target now, on the calling thread.
+void OpenNow(const std::string& absoluteTarget);
 
 }  // namespace varnholm

@@ -1,5 +1,6 @@
 #include "platform/linux/SingleInstance.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -43,9 +44,12 @@ std::string SingleInstance::SocketName(const std::string& dataFolder) {
 
 SingleInstance::Outcome SingleInstance::Acquire(const std::string& request) {
     const std::string lockPath = JoinPath(folder_, ".varnholm.lock");
-    lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // Without a lock file (a read-only folder) nothing can be saved anyway; run unguarded.
-    if (lockFd_ < 0) return Outcome::First;
+    lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Unguarded, a second launcher could run on the same files and overwrite them.
+    if (lockFd_ < 0) {
+        error_ = lockPath + "：" + ErrnoReason(errno);
+        return Outcome::Refused;
+    }
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd_);
         lockFd_ = -1;
@@ -95,6 +99,13 @@ bool SingleInstance::AskRunning(const std::string& request) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+            // The name can be taken by anyone: a listener of another user gets no request and gives no answer.
+            ucred server{};
+            socklen_t size = sizeof server;
+            if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &server, &size) != 0 || server.uid != getuid()) {
+                close(fd);
+                return false;
+            }
             bool shown = false;
             const std::string line = request + "\n";
             if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
