@@ -90,7 +90,7 @@ printf '<NewDataSet><shortcuts>' > "$broken/shortcuts.xml"
 XDG_CONFIG_HOME="$broken/config" "$broken/varnholm" >>"$work/log.txt" 2>&1 &
 broken_pid=$!
 pids+=("$broken_pid")
-wait_for eval 'xdotool search --all --onlyvisible --pid $broken_pid --name "^varnholm$" >/dev/null 2>&1' ||
+wait_for eval 'xdotool search --all --onlyvisible --pid $broken_pid --name "^错误$" >/dev/null 2>&1' ||
   fail "no word on the unreadable board"
 for request in --hide --toggle --show; do
   XDG_CONFIG_HOME="$broken/config" timeout 10 "$broken/varnholm" "$request" >>"$work/log.txt" 2>&1 ||
