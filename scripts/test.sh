@@ -25,4 +25,6 @@ echo "== tests (release build, on a private X display) =="
 scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE display || status=1
+echo "== the cell commands on a display, AddressSanitizer + UndefinedBehaviorSanitizer build =="
+scripts/with-display.sh bash tests/display/cells_test.sh build-asan || status=1
 exit $status

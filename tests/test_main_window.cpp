@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTabBar>
 
@@ -203,6 +205,20 @@ TEST_F(MainWindowTest, APageTitleWithAnAmpersandIsShownAsTyped) {
     WriteBoard(board);
     Start();
     EXPECT_EQ(dlg->tabBar()->tabText(1), "2-R&&D");  // drawn as "2-R&D", no mnemonic
+}
+
+TEST_F(MainWindowTest, AUserAskingForAnUpdateCheckWhileTheBackgroundOneRunsGetsItsAnswer) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    WriteBoard(board);
+    Start();
+    messages.answers = {false};
+    dlg->StartUpdateCheck(true);   // the weekly check, which answers only when there is news
+    dlg->StartUpdateCheck(false);  // 检查更新 meanwhile: the same check, answered as the user's
+    QElapsedTimer waited;
+    waited.start();
+    while (messages.asked.empty() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(messages.asked, std::vector<std::string>{"更新检查失败，要去官网瞅瞅吗？"});
 }
 
 TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {

@@ -495,11 +495,19 @@ void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {
     const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
     QMenu menu(this);
     // Items that do not apply stay readable but do nothing when chosen.
-    auto add = [&](const QString& text, bool applies, void (Launcher::*command)(), std::optional<MenuPicture> picture) {
-        QAction* action = menu.addAction(text);
-        if (picture) action->setIcon(MenuIcon(*picture));
-        connect(action, &QAction::triggered, this, [this, applies, command] {
-            if (applies) (core_->*command)();
+    // (A plain loop over a table: the slot keeps its own copies of the
+    // command and the flag, and refers to no frame that is gone when it runs.)
+    struct Item {
+        const char* text;
+        bool applies;
+        void (Launcher::*command)();
+        std::optional<MenuPicture> picture;
+    };
+    const auto add = [&menu, core = core_](const Item& item) {
+        QAction* action = menu.addAction(item.text);
+        if (item.picture) action->setIcon(MenuIcon(*item.picture));
+        QObject::connect(action, &QAction::triggered, &menu, [core, applies = item.applies, command = item.command] {
+            if (applies) (core->*command)();
         });
         return action;
     };
@@ -508,10 +516,10 @@ void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {
         if (applies) ModifyCell();
     });
     menu.setDefaultAction(modify);
-    add("剪切", state.cellInUse, &Launcher::CutCell, MenuPicture::Cut);
-    add("复制", state.cellInUse, &Launcher::CopyCellCommand, MenuPicture::Copy);
-    add("粘贴", state.canPaste, &Launcher::PasteCell, MenuPicture::Paste);
-    add("清除", state.cellInUse, &Launcher::ClearCellCommand, MenuPicture::Clear);
+    add({"剪切", state.cellInUse, &Launcher::CutCell, MenuPicture::Cut});
+    add({"复制", state.cellInUse, &Launcher::CopyCellCommand, MenuPicture::Copy});
+    add({"粘贴", state.canPaste, &Launcher::PasteCell, MenuPicture::Paste});
+    add({"清除", state.cellInUse, &Launcher::ClearCellCommand, MenuPicture::Clear});
     menu.addSeparator();
     QAction* linkFile = menu.addAction(MenuIcon(MenuPicture::LinkFile), "关联文件");
     connect(linkFile, &QAction::triggered, this, [this] {
@@ -530,7 +538,7 @@ void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {
     QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
     connect(linkSite, &QAction::triggered, this, &CQueltDlg::LinkSite);
     menu.addSeparator();
-    add("进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt);
+    add({"进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt});
     core_->Modal([&] { menu.exec(at); });
 }
 

@@ -104,4 +104,21 @@ wait_for eval 'main_broken=$(xdotool search --all --onlyvisible --pid $broken_pi
   fail "after the box, the window did not show as the last request (--show) asked"
 kill -0 "$broken_pid" 2>/dev/null || fail "the launcher ended after the box"
 
+# A lock file that cannot be taken (here a folder in its place) stops the start, with a word, so
+# two launchers never share one folder.
+nolock="$work/nolock"
+mkdir -p "$nolock/.varnholm.lock"
+prepare "$nolock"
+XDG_CONFIG_HOME="$nolock/config" "$nolock/varnholm" >"$work/nolock.out" 2>&1 &
+nolock_pid=$!
+pids+=("$nolock_pid")
+wait_for eval 'xdotool search --all --onlyvisible --pid $nolock_pid --name "^varnholm$" >/dev/null 2>&1' ||
+  fail "no word on a lock file that cannot be taken: $(cat "$work/nolock.out")"
+xdotool key Return
+status=0
+wait "$nolock_pid" || status=$?
+[ "$status" = 1 ] || fail "a start without its lock ended with $status"
+grep -q '.varnholm.lock' "$work/nolock.out" || fail "the refusal does not name the lock file: $(cat "$work/nolock.out")"
+xdotool search --all --pid "$nolock_pid" --name Ombrel >/dev/null 2>&1 && fail "the launcher showed its window without its lock"
+
 echo "PASS: settings files edited, encoded and placed as people do"
