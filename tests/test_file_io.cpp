@@ -83,6 +83,12 @@ TEST(WriteFileAtomically, AnEditThatLandsWhileWeWriteIsKept) {
     EXPECT_TRUE(saved.changedOnDisk);
     EXPECT_EQ(ReadText(path), "the editor's");
     EXPECT_EQ(FileCount(dir.path()), 1u);  // our new file is gone again
+    const IoResult written = WriteFileAtomically(path, "ours", Durability::Flushed, &saved.written);
+    EXPECT_FALSE(written.ok);  // a refused write stamps nothing as ours
+    const FileStamp theirs = StampOf(path);
+    const IoResult ours = WriteFileAtomically(path, "ours", Durability::Flushed, &theirs);
+    ASSERT_TRUE(ours.ok);
+    EXPECT_EQ(ours.written, StampOf(path));  // the stamp of what we wrote, taken before it was in place
     const FileStamp none;                   // a file that was not there when we read ...
     EXPECT_TRUE(WriteFileAtomically(dir / "new.xml", "ours", Durability::Unflushed, &none).ok);
     EXPECT_TRUE(WriteFileAtomically(dir / "new2.xml", "x", Durability::Unflushed).ok);

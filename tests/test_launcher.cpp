@@ -170,7 +170,7 @@ TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     b.GridCell(3, 5) = {"page3", "FILE", "", 2, 65, 2205};
     b.GridCell(1, 9) = {"page1", "FILE", "", 2, 65, 2205};  // a copy: same id, earlier in the order
     b.GridCell(2, 0) = {"later", "FILE", "", 2, 66, 1002};
-    // a record whose path was emptied by hand, ahead of /later in the search order
+    // a record whose path was emptied by hand, ahead of "later" in the search order
     std::string document = CXML::BoardDocument(b);
     document.insert(document.find("<shortcuts>"),
                     "<shortcuts><type>1</type><index>2</index><path/><path>FILE</path><text/><modifier>2</modifier>"
@@ -183,10 +183,10 @@ TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     EXPECT_EQ(window.state, State::Hidden);
     core->HotkeyPressed(kCallUpHotkeyId);
     EXPECT_EQ(window.state, State::Visible);
-    core->HotkeyPressed(1002);  // found, empty: nothing, and no further search
+    core->HotkeyPressed(1002);  // the record emptied by hand holds nothing: the cell behind it opens
     core->HotkeyPressed(1999);
-    EXPECT_THAT(opener.opened, ElementsAre("page1"));
-    EXPECT_EQ(window.state, State::Visible);
+    EXPECT_THAT(opener.opened, ElementsAre("page1", "later"));
+    EXPECT_EQ(window.state, State::Hidden);
 }
 
 TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {

@@ -274,6 +274,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     // looks) must not hold back the hotkeys and timed runs.
     QTimer::singleShot(1000, &dialog, completeStart);
     qapp.exec();
+    instance.onRequest = nullptr;  // it refers to what goes out of scope before the instance
     dialog.WaitForUpdateCheck();
     if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());
     if (activeWindow) qapp.removeNativeEventFilter(activeWindow.get());

@@ -439,8 +439,9 @@ void CQueltDlg::StartUpdateCheck(bool background) {
         const int latest = request.FetchLatestVersion();
         // Questions and launches belong to the interface's thread.
         QMetaObject::invokeMethod(this, [this, latest] {
-            checking_ = false;
+            // Still "checking" while the answer's box is open: a request then is answered by this box.
             core_->ReportUpdate(latest, !answerUser_);
+            checking_ = false;
         }, Qt::QueuedConnection);
     });
 }
@@ -465,11 +466,17 @@ void CQueltDlg::OnTimedRuns() {
 }
 
 void CQueltDlg::RecheckFilesSoon() {
-    // An editor that pauses mid-write has a second to finish before the file counts as broken.
-    QTimer::singleShot(1000, this, [this] {
-        core_->RecheckFiles();
-        if (timedRunList_) timedRunList_->Refresh();
-    });
+    // An editor that pauses mid-write has a second from its last change to
+    // finish before the file counts as broken: each sighting starts it again.
+    if (!recheckFiles_.isSingleShot()) {
+        recheckFiles_.setSingleShot(true);
+        recheckFiles_.setInterval(1000);
+        connect(&recheckFiles_, &QTimer::timeout, this, [this] {
+            core_->RecheckFiles();
+            if (timedRunList_) timedRunList_->Refresh();
+        });
+    }
+    recheckFiles_.start();
 }
 
 void CQueltDlg::FilesChanged() {
@@ -631,7 +638,7 @@ void CQueltDlg::Hide() {
         int x = 0, y = 0;
         if (x11 && x11->connection() && WindowPositionOnRoot(x11->connection(), xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root,
                                         static_cast<std::uint32_t>(winId()), x, y))
-            awayAt_ = QPoint(x, y);
+            awayAt_ = QPointF(QPointF(x, y) / devicePixelRatioF()).toPoint();  // the server counts device pixels
     }
     hide();
 }

@@ -148,6 +148,7 @@ private:
     bool dragCursor_ = false;
     bool quitting_ = false;
     QTimer minuteTimer_;
+    QTimer recheckFiles_;
     std::unique_ptr<CTrayIcon> tray_;
     std::thread updateCheck_;
     bool checking_ = false;   // only the interface's thread reads and writes these two

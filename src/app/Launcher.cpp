@@ -113,15 +113,16 @@ bool Launcher::UnreadableWhileRunning(const std::string& path, const std::string
     }
     if (edit->decided || !settleTimePassed_) return false;
     edit->decided = true;
+    settleTimePassed_ = false;  // the other file is not judged settled inside this question
     const std::string name = std::filesystem::path(path).filename().string();
-    if (!messages_.Ask(name + " 无法读取，它可能被编辑坏了。\n原因：" + reason +
-                           "\n\n是否用启动器中的设置覆盖它？原文件会另存一份。\n"
-                           "选“否”则保留该文件不动，修好后会自动重新读取；在此之前的更改不会保存。",
-                       "注意！"))
-        return false;
+    const bool overwrite = messages_.Ask(name + " 无法读取，它可能被编辑坏了。\n原因：" + reason +
+                                             "\n\n是否用启动器中的设置覆盖它？原文件会另存一份。\n"
+                                             "选“否”则保留该文件不动，修好后会自动重新读取；在此之前的更改不会保存。",
+                                         "注意！");
+    // Mended (or changed again) while the question was open: that file is read, not replaced.
+    if (!overwrite || !edit || StampOf(path) != edit->stamp) return false;
     edit.reset();
-    TellUnreadable(path, reason);
-    return true;
+    return TellUnreadable(path, reason, true);
 }
 
 void Launcher::SyncWithDisk() {
@@ -203,13 +204,17 @@ void Launcher::ReloadTimedRuns() {
     timedStamp_ = StampOf(TimedRunsPath());
 }
 
-void Launcher::TellUnreadable(const std::string& path, const std::string& reason) {
+bool Launcher::TellUnreadable(const std::string& path, const std::string& reason, bool running) {
     const std::string kept = SetAsideUnreadableFile(path, std::time(nullptr));
     const auto name = [](const std::string& p) { return std::filesystem::path(p).filename().string(); };
     std::string text = "无法读取 " + name(path) + "。\n";
     text += kept.empty() ? "该文件无法另存，请手动备份后再修改设置。\n" : "原文件已另存为 " + name(kept) + "。\n";
-    text += "本次使用默认设置。\n\n原因：" + reason;
+    if (!running) text += "本次使用默认设置。\n";
+    else if (!kept.empty()) text += "已用启动器中的设置重新写入。\n";
+    else text += "启动器不会覆盖它。\n";
+    text += "\n原因：" + reason;
     messages_.Fail(text);
+    return !kept.empty();
 }
 
 void Launcher::AskAutostart() {
@@ -440,8 +445,11 @@ bool Launcher::Save() {
     // A file that went away is written again; one that is there must still be the one we read.
     const IoResult saved = CXML::WriteBoard(board_, BoardPath(), Durability::Flushed, onDisk.exists ? &boardStamp_ : &onDisk);
     if (saved.changedOnDisk) return keepTheirs();
+    if (saved.ok) {
+        boardStamp_ = saved.written;
+        return true;
+    }
     boardStamp_ = StampOf(BoardPath());
-    if (saved.ok) return true;
     messages_.Fail("保存失败！\n" + saved.error);
     return false;
 }

@@ -264,11 +264,13 @@ private:
     std::string TimedRunsPath() const;
     void AskAutostart();
     void ApplyDragMode(bool on);
-    void TellUnreadable(const std::string& path, const std::string& reason);
+    // Sets the file aside and says so; true when it was kept aside (and may be written over).
+    bool TellUnreadable(const std::string& path, const std::string& reason, bool running = false);
     void EndProgram();
     // Makes the autostart entry; false when the program file is gone (the program then ends).
     bool CreateAutostart();
-    bool SaveTimedRuns();
+    // `userChange`: the user is told when a hand edit kept the change from being written.
+    bool SaveTimedRuns(bool userChange = true);
     // The record the list showed, as it is now, or null after telling the user it is gone.
     TimeExecute* ShownTimedRun(const TimeExecute& shown);
     // The cell of the button the menu was opened on, or null.

@@ -56,14 +56,17 @@ void Launcher::PasteCell() {
     if (!run.clipboardSource || !run.currentButton) return;
     const ButtonRef target = *run.currentButton;
     const ButtonRef source = *run.clipboardSource;
-    if ((run.cutPending || run.copyPending) &&
-        CellAt(board_, source, run.clipboardPage) != run.clipboardCell) {
-        // Moved, cleared or edited since: what the user took is gone, and the target keeps its cell.
+    // Moved, cleared or edited since (also while the question below was open):
+    // what the user took is gone, and the target keeps its cell.
+    const auto sourceGone = [&] {
+        if (!(run.cutPending || run.copyPending) || CellAt(board_, source, run.clipboardPage) == run.clipboardCell)
+            return false;
         run.cutPending = run.copyPending = false;
         messages_.Tell("剪切或复制的单元格已被移动、修改或清除，无法粘贴。");
-        return;
-    }
-    if (board_.CellOf(target).InUse() && !messages_.Ask("是否覆盖？", "注意！")) return;
+        return true;
+    };
+    if (sourceGone()) return;
+    if (board_.CellOf(target).InUse() && (!messages_.Ask("是否覆盖？", "注意！") || sourceGone())) return;
     const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
     if (run.cutPending) {
         run.cutPending = false;

@@ -7,28 +7,39 @@ namespace varnholm {
 void Launcher::MinuteTick() {
     if (timeExecutes_.empty()) return;
     SyncWithDisk();
-    bool turnedInvalid = false;
+    TimeExecuteList spent;  // run-once records that ran, as they were
     for (const std::tm& minute : minutes_.MinutesToCheck(clock_.Now())) {
         // Several runs due in one minute start in list order.
         for (TimeExecute& run : timeExecutes_) {
             if (!IsDue(run, minute)) continue;
             if (!run.commandOrApplication.empty()) LaunchUnasked(run.commandOrApplication);
             if (run.workMode == WorkMode::RunOnce) {
+                spent.push_back(run);
                 run.workMode = WorkMode::Invalid;
-                turnedInvalid = true;
             }
         }
     }
     // A run that ran once is written at once, so a restart cannot run it again.
-    if (turnedInvalid) SaveTimedRuns();
+    if (spent.empty() || SaveTimedRuns(false)) return;
+    // A hand edit came first and was read: the spent runs are marked in it and written again.
+    bool marked = false;
+    for (const TimeExecute& once : spent)
+        for (TimeExecute& run : timeExecutes_)
+            if (run == once) {
+                run.workMode = WorkMode::Invalid;
+                marked = true;
+                break;
+            }
+    if (marked) SaveTimedRuns(false);
 }
 
 // The board's rule for the timed runs too: a file changed on disk since we
 // read it, or while we write, is read and kept, never overwritten.
-bool Launcher::SaveTimedRuns() {
+bool Launcher::SaveTimedRuns(bool userChange) {
     const FileStamp onDisk = StampOf(TimedRunsPath());
     const auto keepTheirs = [&] {
         ReloadTimedRuns();
+        if (!userChange) return false;
         if (timedEdit_) messages_.Tell("timeExecutes.xml 现在无法读取（可能正被编辑），为免覆盖其中的内容，刚才的更改没有保存。");
         else messages_.Tell("timeExecutes.xml 刚被其他程序修改，已重新读取；刚才的更改没有保存，请再做一次。");
         return false;
@@ -37,8 +48,11 @@ bool Launcher::SaveTimedRuns() {
     const IoResult saved = CXML::WriteTimeExecutes(timeExecutes_, TimedRunsPath(), Durability::Flushed,
                                                    onDisk.exists ? &timedStamp_ : &onDisk);
     if (saved.changedOnDisk) return keepTheirs();
+    if (saved.ok) {
+        timedStamp_ = saved.written;
+        return true;
+    }
     timedStamp_ = StampOf(TimedRunsPath());
-    if (saved.ok) return true;
     messages_.Fail("保存失败！\n" + saved.error);
     return false;
 }

@@ -71,7 +71,7 @@ struct RunState {
     std::optional<ButtonRef> clipboardSource;
     int clipboardPage = 0;
     ShortcutEntry clipboardCell;  // the source as it was when cut or copied
-    bool cutPending = false;   // one paste consumes it, before copyPending
+    bool cutPending = false;   // the last of cut and copy sets its own and clears the other
     bool copyPending = false;
     std::optional<ButtonRef> dragSource;
     int dragSourcePage = 0;

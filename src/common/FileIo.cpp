@@ -166,12 +166,16 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
         return fail("无法设置新文件的权限");
     if (!WriteAll(fd, data)) return fail("无法写入");
     if (durability == Durability::Flushed && fsync(fd) != 0) return fail("无法写入磁盘");
+    struct stat mine {};
+    if (fstat(fd, &mine) != 0) return fail("无法读取新文件的信息");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         return IoResult::Fail(Describe("无法写入", path, err));
     }
     // The flush took a while; an editor may have saved meanwhile. Theirs stands.
+    // (This narrows the window to the moment between this look and the rename;
+    // no lock that editors honour closes it.)
     if (unchangedSince && StampOf(target) != *unchangedSince) {
         ::unlink(temp.c_str());
         IoResult changed = IoResult::Fail(path + " 在保存时被其他程序修改");
@@ -191,7 +195,11 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
             ::close(dfd);
         }
     }
-    return IoResult::Ok();
+    IoResult done = IoResult::Ok();
+    done.written = {true, static_cast<unsigned long long>(mine.st_dev), static_cast<unsigned long long>(mine.st_ino),
+                    static_cast<long long>(mine.st_size),
+                    static_cast<long long>(mine.st_mtim.tv_sec) * 1000000000LL + mine.st_mtim.tv_nsec};
+    return done;
 }
 
 std::string XdgBaseFolder(std::string_view variableValue, std::string_view home, std::string_view fallback) {

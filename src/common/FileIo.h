@@ -6,15 +6,6 @@
 
 namespace varnholm {
 
-struct IoResult {
-    bool ok = true;
-    std::string error;  // a sentence naming the file and the reason when !ok
-    bool changedOnDisk = false;  // refused: someone else wrote the file since it was read
-
-    static IoResult Ok() { return {}; }
-    static IoResult Fail(std::string why) { return {false, std::move(why)}; }
-};
-
 // Who a file is and when it last changed: enough to tell that someone else
 // replaced or rewrote it since we read or wrote it.
 struct FileStamp {
@@ -24,6 +15,18 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 FileStamp StampOf(const std::string& path);
+
+struct IoResult {
+    bool ok = true;
+    std::string error;  // a sentence naming the file and the reason when !ok
+    bool changedOnDisk = false;  // refused: someone else wrote the file since it was read
+    // After a write: the file we wrote, taken before it was renamed into place,
+    // so an edit that lands right after the rename is not taken for ours.
+    FileStamp written;
+
+    static IoResult Ok() { return {}; }
+    static IoResult Fail(std::string why) { return {false, std::move(why), false, {}}; }
+};
 
 enum class ReadStatus { Ok, Missing, Failed };
 

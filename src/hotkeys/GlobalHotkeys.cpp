@@ -33,14 +33,8 @@ void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, s
 void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys) { hotkeys.Unregister(hotkeyId); }
 
 void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys) {
-    if (hotkeyId == 0) return;
     // An empty cell opens nothing, so the id it may still name keeps no grab alive.
-    const auto carries = [hotkeyId](const ShortcutEntry& cell) { return cell.InUse() && cell.hotkeyId == hotkeyId; };
-    for (const ShortcutEntry& cell : board.functionRow)
-        if (carries(cell)) return;
-    for (const ShortcutEntry& cell : board.grid)
-        if (carries(cell)) return;
-    hotkeys.Unregister(hotkeyId);
+    if (hotkeyId != 0 && !FindHotkeyCell(const_cast<Board&>(board), hotkeyId)) hotkeys.Unregister(hotkeyId);
 }
 
 void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys) {
@@ -113,10 +107,11 @@ std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page) {
 
 ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId) {
     if (hotkeyId == 0) return nullptr;
+    // An empty cell holds no combination, so a record emptied by hand does not hide a copy behind it.
     for (ShortcutEntry& cell : board.functionRow)
-        if (cell.hotkeyId == hotkeyId) return &cell;
+        if (cell.InUse() && cell.hotkeyId == hotkeyId) return &cell;
     for (ShortcutEntry& cell : board.grid)
-        if (cell.hotkeyId == hotkeyId) return &cell;
+        if (cell.InUse() && cell.hotkeyId == hotkeyId) return &cell;
     return nullptr;
 }
 

@@ -55,7 +55,7 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
 // holds: from the ids past the group's own places (x34..x99), 0 if all are taken.
 std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page);
 
-// The first cell holding the id: the function-key row, then pages 1 to 10.
+// The first cell in use holding the id: the function-key row, then pages 1 to 10.
 ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId);
 
 }  // namespace varnholm
