@@ -6,8 +6,8 @@
 #include <QToolTip>
 
 #include "GuiTestSupport.h"
-#include "cells/CButtonST.h"
-#include "cells/CellIcons.h"
+#include "ui/cells/CButtonST.h"
+#include "ui/cells/CellIcons.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "GuiTestSupport.h"
-#include "cells/CButtonST.h"
-#include "cells/CellDialogs.h"
+#include "ui/cells/CButtonST.h"
+#include "ui/dialogs/CellDialogs.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;

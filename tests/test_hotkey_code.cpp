@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hotkeys/HotkeyCode.h"
+#include "board/HotkeyCode.h"
 
 using namespace varnholm;
 

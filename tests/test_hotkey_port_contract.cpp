@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "Fakes.h"
-#include "hotkeys/HotkeyCode.h"
+#include "board/HotkeyCode.h"
 #include "platform/linux/X11Hotkeys.h"
 
 using namespace varnholm;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "hotkeys/CHotkeysDlg.h"
+#include "ui/dialogs/CHotkeysDlg.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;

@@ -11,9 +11,9 @@
 #include "BoardTestSupport.h"
 #include "Fakes.h"
 #include "GuiTestSupport.h"
-#include "app/CQueltDlg.h"
+#include "ui/window/CQueltDlg.h"
 #include "app/Launcher.h"
-#include "cells/CellIcons.h"
+#include "ui/cells/CellIcons.h"
 #include "platform/linux/DesktopPorts.h"
 
 using namespace varnholm;

@@ -8,7 +8,7 @@
 #include "CoreTestSupport.h"
 #include "GuiTestSupport.h"
 #include "app/Launcher.h"
-#include "timedruns/TimedRunDialogs.h"
+#include "ui/dialogs/TimedRunDialogs.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;

@@ -5,9 +5,9 @@
 
 #include "app/WindowBehaviour.h"
 #include "board/Board.h"
-#include "hotkeys/BoardKeys.h"
-#include "hotkeys/HotkeyCode.h"
-#include "hotkeys/VirtualKeys.h"
+#include "board/BoardKeys.h"
+#include "board/HotkeyCode.h"
+#include "platform/linux/VirtualKeys.h"
 
 using namespace varnholm;
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "cells/CellIcons.h"
+#include "ui/cells/CellIcons.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

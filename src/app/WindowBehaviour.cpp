@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hotkeys/BoardKeys.h"
+#include "board/BoardKeys.h"
 
 
 namespace varnholm {

@@ -1,6 +1,6 @@
 #include "board/Board.h"
 
-#include "hotkeys/BoardKeys.h"
+#include "board/BoardKeys.h"
 
 namespace varnholm {
 

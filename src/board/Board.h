@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hotkeys/HotkeyCode.h"
+#include "board/HotkeyCode.h"
 
 namespace varnholm {
 

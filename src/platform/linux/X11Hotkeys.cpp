@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hotkeys/VirtualKeys.h"
+#include "platform/linux/VirtualKeys.h"
 
 namespace varnholm {
 namespace {

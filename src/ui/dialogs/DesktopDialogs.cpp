@@ -1,4 +1,4 @@
-#include "desktop/DesktopDialogs.h"
+#include "ui/dialogs/DesktopDialogs.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

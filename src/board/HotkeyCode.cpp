@@ -1,6 +1,6 @@
-#include "hotkeys/HotkeyCode.h"
+#include "board/HotkeyCode.h"
 
-#include "hotkeys/BoardKeys.h"
+#include "board/BoardKeys.h"
 
 namespace varnholm {
 

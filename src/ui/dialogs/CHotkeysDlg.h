@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "hotkeys/HotkeyCode.h"
+#include "board/HotkeyCode.h"
 
 namespace varnholm {
 

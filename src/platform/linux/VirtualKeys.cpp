@@ -1,10 +1,10 @@
-#include "hotkeys/VirtualKeys.h"
+#include "platform/linux/VirtualKeys.h"
 
 #include <array>
 #include <utility>
 
-#include "hotkeys/BoardKeys.h"
-#include "hotkeys/HotkeyCode.h"
+#include "board/BoardKeys.h"
+#include "board/HotkeyCode.h"
 
 namespace varnholm {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/CQueltApp.h"
+#include "ui/CQueltApp.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -20,12 +20,12 @@
 #include <thread>
 #include <utility>
 
-#include "app/CQueltDlg.h"
+#include "ui/window/CQueltDlg.h"
 #include "app/CommandLine.h"
-#include "app/DeferredIconStyle.h"
+#include "ui/window/DeferredIconStyle.h"
 #include "app/Launcher.h"
-#include "app/StartupTrace.h"
-#include "app/QtMessageBoxes.h"
+#include "ui/StartupTrace.h"
+#include "ui/QtMessageBoxes.h"
 #include "app/StartupRules.h"
 #include "common/FileIo.h"
 #include "settings/CXML.h"

@@ -2,8 +2,8 @@
 // window passes here before the widget it is meant for.
 #include <QApplication>
 
-#include "app/CQueltDlg.h"
-#include "hotkeys/QtKeys.h"
+#include "ui/window/CQueltDlg.h"
+#include "ui/QtKeys.h"
 
 namespace varnholm {
 

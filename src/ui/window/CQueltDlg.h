@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "app/Launcher.h"
-#include "cells/CButtonST.h"
-#include "desktop/DesktopDialogs.h"
+#include "ui/cells/CButtonST.h"
+#include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
 
 namespace varnholm {

@@ -1,4 +1,4 @@
-#include "cells/CButtonST.h"
+#include "ui/cells/CButtonST.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "cells/CellDialogs.h"
+#include "ui/dialogs/CellDialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "app/CQueltDlg.h"
+#include "ui/window/CQueltDlg.h"
 
 #include <malloc.h>
-#include "app/StartupTrace.h"
+#include "ui/StartupTrace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,13 +18,13 @@
 #include <QGuiApplication>
 
 #include "app/StartupRules.h"
-#include "cells/CellIcons.h"
-#include "cells/CellDialogs.h"
-#include "cells/MenuPictures.h"
+#include "ui/cells/CellIcons.h"
+#include "ui/dialogs/CellDialogs.h"
+#include "ui/cells/MenuPictures.h"
 #include "desktop/WebSearch.h"
 #include "platform/linux/GioApplications.h"
-#include "hotkeys/CHotkeysDlg.h"
-#include "timedruns/TimedRunDialogs.h"
+#include "ui/dialogs/CHotkeysDlg.h"
+#include "ui/dialogs/TimedRunDialogs.h"
 #include "platform/linux/X11Hotkeys.h"
 
 namespace varnholm {

@@ -1,4 +1,4 @@
-#include "app/DeferredIconStyle.h"
+#include "ui/window/DeferredIconStyle.h"
 
 #include <QIconEngine>
 #include <QPainter>

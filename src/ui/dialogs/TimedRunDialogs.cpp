@@ -1,4 +1,4 @@
-#include "timedruns/TimedRunDialogs.h"
+#include "ui/dialogs/TimedRunDialogs.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "cells/CellDialogs.h"
+#include "ui/dialogs/CellDialogs.h"
 #include "timedruns/Scheduler.h"
 
 namespace varnholm {

@@ -1,4 +1,4 @@
-#include "app/CQueltApp.h"
+#include "ui/CQueltApp.h"
 
 int main(int argc, char** argv) {
     static varnholm::CQueltApp app;

@@ -1,4 +1,4 @@
-#include "cells/MenuPictures.h"
+#include "ui/cells/MenuPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "hotkeys/QtKeys.h"
+#include "ui/QtKeys.h"
 
-#include "hotkeys/BoardKeys.h"
-#include "hotkeys/HotkeyCode.h"
-#include "hotkeys/VirtualKeys.h"
+#include "board/BoardKeys.h"
+#include "board/HotkeyCode.h"
+#include "platform/linux/VirtualKeys.h"
 
 namespace varnholm {
 

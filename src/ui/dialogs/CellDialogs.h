@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "hotkeys/CHotkeysDlg.h"
-#include "hotkeys/HotkeyCode.h"
+#include "ui/dialogs/CHotkeysDlg.h"
+#include "board/HotkeyCode.h"
 
 namespace varnholm {
 

@@ -1,4 +1,4 @@
-#include "hotkeys/CHotkeysDlg.h"
+#include "ui/dialogs/CHotkeysDlg.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "hotkeys/QtKeys.h"
+#include "ui/QtKeys.h"
 
 namespace varnholm {
 namespace {

@@ -1,4 +1,4 @@
-#include "cells/CellIcons.h"
+#include "ui/cells/CellIcons.h"
 
 #include <QFile>
 #include <QFileInfo>
