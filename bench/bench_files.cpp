@@ -75,11 +75,10 @@ void BM_WriteBoard_Memory(benchmark::State& state) {
 }
 
 void BM_ReadBoard_Memory(benchmark::State& state) {
-    ports::RecordingLoadTarget target;
     for (auto _ : state) {
         Board board;
         ResetToDefaults(board);
-        benchmark::DoNotOptimize(CXML::ApplyBoardDocument(BoardDoc(), board, target).ok);
+        benchmark::DoNotOptimize(CXML::ApplyBoardDocument(BoardDoc(), board).result.ok);
     }
 }
 
@@ -104,11 +103,10 @@ void BM_WriteBoard_FileFlushed(benchmark::State& state) {
 void BM_ReadBoard_File(benchmark::State& state) {
     const std::string path = TempPath("shortcuts-read.xml");
     CXML::WriteBoard(TheBoard(), path, Durability::Unflushed);
-    ports::RecordingLoadTarget target;
     for (auto _ : state) {
         Board board;
         ResetToDefaults(board);
-        benchmark::DoNotOptimize(CXML::ReadBoard(path, board, target).ok);
+        benchmark::DoNotOptimize(CXML::ReadBoard(path, board).result.ok);
     }
     unlink(path.c_str());
 }

@@ -6,22 +6,20 @@
 #include <string_view>
 
 #include "StrictXml.h"
-#include "platform/NullPorts.h"
 #include "settings/CXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnholm;
     Board board;
     ResetToDefaults(board);
-    ports::RecordingLoadTarget target;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (!CXML::ApplyBoardDocument(input, board, target).ok) return 0;
+    if (!CXML::ApplyBoardDocument(input, board).result.ok) return 0;
 
     const std::string written = CXML::BoardDocument(board);
     if (!varnholm::testing::StrictlyWellFormed(written)) std::abort();
     Board again;
     ResetToDefaults(again);
-    if (!CXML::ApplyBoardDocument(written, again, target).ok) std::abort();
+    if (!CXML::ApplyBoardDocument(written, again).result.ok) std::abort();
     if (CXML::BoardDocument(again) != written) std::abort();
     return 0;
 }

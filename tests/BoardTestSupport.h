@@ -11,7 +11,6 @@
 
 namespace varnholm::testing {
 
-using FakeLoadTarget = ports::RecordingLoadTarget;
 
 inline Board DefaultBoard() {
     Board board;

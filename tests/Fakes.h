@@ -8,5 +8,4 @@ using ports::RecordingOpener;
 using ports::RecordingWindow;
 using ports::RecordingView;
 using ports::ScriptedMessages;
-using FakeLoadTarget = ports::RecordingLoadTarget;
 }  // namespace varnholm::testing

@@ -27,15 +27,21 @@ std::string EmptyTitles() {
     return s;
 }
 
-Board Read(const std::string& document, FakeLoadTarget& target, Board board = DefaultBoard()) {
-    IoResult result = CXML::ApplyBoardDocument(document, board, target);
-    EXPECT_TRUE(result.ok) << result.error;
+// What a read hands back beside the board.
+struct Seen {
+    std::vector<CellHotkeyRecord> hotkeys;
+};
+
+Board Read(const std::string& document, Seen& seen, Board board = DefaultBoard()) {
+    BoardRead read = CXML::ApplyBoardDocument(document, board);
+    EXPECT_TRUE(read.result.ok) << read.result.error;
+    seen.hotkeys = std::move(read.hotkeys);
     return board;
 }
 
 Board Read(const std::string& document) {
-    FakeLoadTarget target;
-    return Read(document, target);
+    Seen seen;
+    return Read(document, seen);
 }
 
 std::string Wrap(const std::string& children) { return "<NewDataSet>" + children + "</NewDataSet>"; }
@@ -91,7 +97,7 @@ TEST(WriteBoard, RoundTripKeepsEveryFieldOfAFullBoard) {
     board.options = {0, 0, false, false, true, false, true, false};
     for (int i = 0; i < kPageCount; ++i) board.pageTitles[i] = i % 2 ? " 页 " + std::to_string(i) : "";
 
-    FakeLoadTarget target;
+    Seen target;
     const Board again = Read(CXML::BoardDocument(board), target);
     EXPECT_EQ(again.functionRow, board.functionRow);
     EXPECT_EQ(again.grid, board.grid);
@@ -99,7 +105,6 @@ TEST(WriteBoard, RoundTripKeepsEveryFieldOfAFullBoard) {
     EXPECT_EQ(again.options, board.options);
     EXPECT_EQ(again.pageTitles, board.pageTitles);
     EXPECT_EQ(target.hotkeys.size(), static_cast<std::size_t>(kFunctionKeyCount + kGridCellCount));
-    EXPECT_EQ(target.refreshes, 1);
 }
 
 TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
@@ -115,15 +120,14 @@ TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
 }
 
 TEST(ReadBoard, SampleFileFillsBoardTabsAndHotkeys) {
-    FakeLoadTarget target;
+    Seen target;
     const Board board = Read(ReadText(DataFile("sample-board.xml")), target);
     EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/usr/bin/notepad", "FILE", "notepad", 6, 78, 1000}));
     EXPECT_EQ(board.GridCell(1, 12), (ShortcutEntry{"/opt/Tools", "FOLDER", "Tools", 0, 0, 0}));
     EXPECT_EQ(board.pageTitles[0], "Work");
-    EXPECT_THAT(target.tabs, ElementsAre("1-Work", "2", "3", "4", "5", "6", "7", "8", "9", "0"));
-    using H = std::tuple<std::uint16_t, std::uint16_t, std::int32_t>;
-    EXPECT_THAT(target.hotkeys, ElementsAre(H{6, 78, 1000}, H{0, 0, 0}));
-    EXPECT_EQ(target.refreshes, 1);
+    EXPECT_EQ(TabLabel(0, board.pageTitles[0]), "1-Work");
+    using H = CellHotkeyRecord;
+    EXPECT_THAT(target.hotkeys, ElementsAre(H{6, 78, 1000}, H{0, 0, 0}));  // in the file's order
 }
 
 TEST(ReadBoard, OptionValuesAreTrueOnlyForTrueInAnyCase) {
@@ -162,7 +166,7 @@ TEST(ReadBoard, ReadsOnTopOfTheBoardWithoutClearing) {
     Board board = DefaultBoard();
     board.GridCell(2, 5).path = "/kept";
     board.pageTitles[3] = "kept";
-    FakeLoadTarget target;
+    Seen target;
     board = Read(Wrap(GridRecord("0", "1", "/new")), target, board);
     EXPECT_EQ(board.GridCell(2, 5).path, "/kept");
     EXPECT_EQ(board.pageTitles[3], "kept");
@@ -199,7 +203,7 @@ TEST(ReadBoard, RecordsOutsideTheBoardOrTooShortTouchNothing) {
     };
     const Board defaults = DefaultBoard();
     for (const std::string& record : records) {
-        FakeLoadTarget target;
+        Seen target;
         const Board board = Read(Wrap(record), target);
         EXPECT_EQ(board.functionRow, defaults.functionRow) << record;
         EXPECT_EQ(board.grid, defaults.grid) << record;
@@ -210,17 +214,19 @@ TEST(ReadBoard, RecordsOutsideTheBoardOrTooShortTouchNothing) {
     }
 }
 
-TEST(ReadBoard, TabTitlesLabelTheirTabsAndEmptyTitlesLeaveThem) {
-    FakeLoadTarget target;
-    target.tabs[4] = "5-Old";
+TEST(ReadBoard, TabTitlesAreReadByTheirIndex) {
+    Board old = DefaultBoard();
+    old.pageTitles[4] = "Old";
+    old.pageTitles[5] = "Kept";
+    Seen target;
     const Board board = Read(Wrap("<tabPageTitle><index>9</index><title>Misc</title></tabPageTitle>"
                                   "<tabPageTitle><index>2</index><title>Games</title></tabPageTitle>"
                                   "<tabPageTitle><index>4</index><title/></tabPageTitle>"),
-                             target);
-    EXPECT_EQ(target.tabs[9], "0-Misc");
-    EXPECT_EQ(target.tabs[2], "3-Games");
-    EXPECT_EQ(target.tabs[4], "5-Old");
+                             target, old);
     EXPECT_EQ(board.pageTitles[9], "Misc");
+    EXPECT_EQ(board.pageTitles[2], "Games");
+    EXPECT_EQ(board.pageTitles[4], "");      // an empty title in the file empties it
+    EXPECT_EQ(board.pageTitles[5], "Kept");  // a page the file does not name keeps its title
 }
 
 TEST(ReadBoard, OlderLayoutByButtonName) {
@@ -242,7 +248,7 @@ TEST(ReadBoard, OlderLayoutByButtonName) {
 TEST(ReadBoard, OlderLayoutKeepsTheCellsHotkey) {
     Board board = DefaultBoard();
     board.functionRow[0] = {"/old", "FILE", "old", 2, 65, 1000};
-    FakeLoadTarget target;
+    Seen target;
     board = Read(Wrap("<shortcuts><buttonName>btF1</buttonName><path>/new</path><text>new</text></shortcuts>"),
                  target, board);
     EXPECT_TRUE(target.hotkeys.empty());
@@ -266,12 +272,11 @@ TEST(ReadBoard, UnreadableDocumentsChangeNothingAndSayWhy) {
     for (const char* document : documents) {
         Board board = DefaultBoard();
         board.functionRow[1].path = "/kept";
-        FakeLoadTarget target;
-        const IoResult result = CXML::ApplyBoardDocument(document, board, target);
-        EXPECT_FALSE(result.ok) << document;
-        EXPECT_NE(result.error.find("shortcuts.xml"), std::string::npos) << result.error;
+        const BoardRead read = CXML::ApplyBoardDocument(document, board);
+        EXPECT_FALSE(read.result.ok) << document;
+        EXPECT_NE(read.result.error.find("shortcuts.xml"), std::string::npos) << read.result.error;
         EXPECT_EQ(board.functionRow[1].path, "/kept");
-        EXPECT_EQ(target.refreshes, 0);
+        EXPECT_TRUE(read.hotkeys.empty());
     }
 }
 
@@ -283,8 +288,7 @@ TEST(SaveBoard, WritesIntoTheDataFolderAndReadsBack) {
     ASSERT_TRUE(CXML::SaveBoard(board, kBoardFileName).ok);
 
     Board again = DefaultBoard();
-    FakeLoadTarget target;
-    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", again, target).ok);
+    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", again).result.ok);
     EXPECT_EQ(again.GridCell(4, 7), board.GridCell(4, 7));
-    EXPECT_FALSE(CXML::ReadBoard(dir / "missing.xml", again, target).ok);
+    EXPECT_FALSE(CXML::ReadBoard(dir / "missing.xml", again).result.ok);
 }

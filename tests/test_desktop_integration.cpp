@@ -129,8 +129,7 @@ TEST_F(DesktopTest, OptionsTakeEffectAtOnceAndTheEntryFollowsAutostart) {
     EXPECT_TRUE(autostart.exists);
     EXPECT_EQ(autostart.createdFor, dir / "varnholm");
     Board saved = DefaultBoard();
-    FakeLoadTarget target;
-    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
     EXPECT_EQ(saved.options.autoStart, 1);
     EXPECT_FALSE(saved.options.closeMinimizing);
 

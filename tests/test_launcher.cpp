@@ -40,8 +40,7 @@ protected:
     void WriteBoard(const Board& board) { ASSERT_TRUE(CXML::WriteBoard(board, dir / "shortcuts.xml").ok); }
     Board Saved() {
         Board saved = DefaultBoard();
-        FakeLoadTarget target;
-        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
         return saved;
     }
     const Board& board() const { return core->board(); }

@@ -36,8 +36,7 @@ protected:
     const Board& board() const { return core->board(); }
     Board Saved() {
         Board saved = DefaultBoard();
-        FakeLoadTarget target;
-        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
         return saved;
     }
     std::string Icon(const char* name) { return dir / ("icons/" + std::string(name)); }

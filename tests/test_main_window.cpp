@@ -229,8 +229,7 @@ TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
     dlg->findChild<QCheckBox*>("1048")->click();
     dlg->findChild<QCheckBox*>("1047")->click();
     Board saved = DefaultBoard();
-    FakeLoadTarget target;
-    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved, target).ok);
+    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
     EXPECT_FALSE(saved.options.minimizeInTaskbar);
     EXPECT_TRUE(saved.options.keepCentred);
 }

@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "board/Board.h"
+#include "common/BuildSettings.h"
+
 namespace varnholm {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -37,7 +40,7 @@ std::string HelpText() {
            "$XDG_CONFIG_HOME/Varnholm when that folder cannot be written or is a system folder.\n";
 }
 
-std::string VersionText() { return "varnholm 1.6 (Ombrel Varnholm V1.6)\n"; }
+std::string VersionText() { return "varnholm " VARNHOLM_VERSION " (" + std::string(kProgramTitle) + ")\n"; }
 
 const char* RequestFor(CommandLine::Action action) {
     switch (action) {

@@ -11,17 +11,6 @@
 #include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
-namespace {
-
-// Reads a board without showing or registering anything yet.
-class QuietLoad : public BoardLoadTarget {
-public:
-    void SetTabText(int, const std::string&) override {}
-    void RegisterCellHotkey(std::uint16_t, std::uint16_t, std::int32_t) override {}
-    void RefreshIcons() override {}
-};
-
-}  // namespace
 
 Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder)
     : window_(ports.window),
@@ -47,9 +36,7 @@ void Launcher::ReadBoard() {
     std::filesystem::create_directories(board_.run.iconsDir, ignored);
 
     const std::string boardPath = BoardPath();
-    startReading_ = true;
     if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
-    startReading_ = false;
     boardStamp_ = StampOf(boardPath);
 
     // The call-up hotkey works from the moment the window can be seen.
@@ -71,8 +58,7 @@ void Launcher::DrawBoard() {
 bool Launcher::CompleteStart() {
     oldEntries_.RemoveOldContextMenuEntries();
     // In the file's order, so of two records with one id the first wins, as when read.
-    const std::vector<NotedHotkey> noted = std::exchange(startHotkeys_, {});
-    for (const NotedHotkey& h : noted) varnholm::RegisterCellHotkey(h.modifiers, h.virtualKeyCode, h.id, hotkeys_, messages_);
+    RegisterCellHotkeys(std::exchange(startHotkeys_, {}));
     if (!startNotice_.empty()) messages_.Tell(startNotice_);
     AskAutostart();
     if (board_.run.exiting) return false;
@@ -81,8 +67,14 @@ bool Launcher::CompleteStart() {
 }
 
 void Launcher::LoadBoard(const std::string& path) {
-    const IoResult read = CXML::ReadBoard(path, board_, *this);
-    if (!read.ok) TellUnreadable(path, read.error);
+    BoardRead read = CXML::ReadBoard(path, board_);
+    if (!read.result.ok) TellUnreadable(path, read.result.error);
+    startHotkeys_ = std::move(read.hotkeys);  // registered once the window is painted
+}
+
+void Launcher::RegisterCellHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder) {
+    for (const CellHotkeyRecord& h : inFileOrder)
+        varnholm::RegisterCellHotkey(h.modifiers, h.virtualKeyCode, h.id, hotkeys_, messages_);
 }
 
 void Launcher::LoadTimedRuns() {
@@ -137,11 +129,11 @@ void Launcher::ReloadBoard() {
     Board edited;
     ResetToDefaults(edited);
     edited.run = board_.run;
-    QuietLoad quiet;  // hotkeys, tabs and cells are redone below, once the file is known good
-    const IoResult read = CXML::ReadBoard(BoardPath(), edited, quiet);
-    if (!read.ok) {
+    // Hotkeys, tabs and cells are redone below, once the file is known good.
+    const BoardRead read = CXML::ReadBoard(BoardPath(), edited);
+    if (!read.result.ok) {
         // Once the user chooses it: kept aside, and the board in memory written in its place.
-        if (UnreadableWhileRunning(BoardPath(), read.error, boardEdit_)) {
+        if (UnreadableWhileRunning(BoardPath(), read.result.error, boardEdit_)) {
             boardStamp_ = StampOf(BoardPath());
             Save();
         }
@@ -150,31 +142,17 @@ void Launcher::ReloadBoard() {
     boardEdit_.reset();
     boardStamp_ = StampOf(BoardPath());
 
-    // Every combination of the old board is released before the new one takes them.
-    const auto forEachCell = [](Board& b, auto&& visit) {
-        for (int row = 0; row < kFunctionKeyCount; ++row) visit(b.functionRow[row], ButtonRef{kFunctionRowGroup, row}, 1);
-        for (int page = 1; page <= kPageCount; ++page)
-            for (int slot = 0; slot < kSlotsPerPage; ++slot)
-                visit(b.GridCell(page, slot), ButtonRef{kGridGroup, slot}, page);
-    };
-    forEachCell(board_, [&](ShortcutEntry& cell, ButtonRef, int) {
+    // Every combination of the old board is released before the new one takes
+    // them, and a cached icon goes with the target it was made for.
+    board_.ForEachCell([&](ShortcutEntry& cell, ButtonRef button, int page) {
         if (cell.hotkeyId != 0) hotkeys_.Unregister(cell.hotkeyId);
+        if (cell.path != CellAt(edited, button, page).path) DeleteIconCacheFile(board_.run.iconsDir, button, page);
     });
-    // A cached icon belongs to the target it was made for.
-    for (int row = 0; row < kFunctionKeyCount; ++row)
-        if (board_.functionRow[row].path != edited.functionRow[row].path)
-            DeleteIconCacheFile(board_.run.iconsDir, {kFunctionRowGroup, row}, 1);
-    for (int page = 1; page <= kPageCount; ++page)
-        for (int slot = 0; slot < kSlotsPerPage; ++slot)
-            if (board_.GridCell(page, slot).path != edited.GridCell(page, slot).path)
-                DeleteIconCacheFile(board_.run.iconsDir, {kGridGroup, slot}, page);
 
     const HotkeyCode oldCallUp = board_.callUpHotkey;
     board_ = edited;
     startHotkeys_.clear();  // an edit before the start completed: the file's cells stand now
-    forEachCell(board_, [&](ShortcutEntry& cell, ButtonRef, int) {
-        if (cell.InUse()) varnholm::RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys_, messages_);
-    });
+    RegisterCellHotkeys(read.hotkeys);
     if (board_.callUpHotkey != oldCallUp) {
         hotkeys_.Unregister(kCallUpHotkeyId);
         window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
@@ -236,20 +214,7 @@ bool Launcher::CreateAutostart() {
     return true;
 }
 
-void Launcher::SetTabText(int tabIndex, const std::string& text) {
-    if (!startReading_) view_.SetTabText(tabIndex, text);  // at start, DrawBoard labels every tab
-}
-
-void Launcher::RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) {
-    if (startReading_) {
-        startHotkeys_.push_back({modifiers, virtualKeyCode, hotkeyId});
-        return;
-    }
-    varnholm::RegisterCellHotkey(modifiers, virtualKeyCode, hotkeyId, hotkeys_, messages_);
-}
-
 void Launcher::RefreshIcons() {
-    if (startReading_) return;  // drawn by DrawBoard
     for (int row = 0; row < kFunctionKeyCount; ++row)
         if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
     for (int slot = 0; slot < kSlotsPerPage; ++slot)

@@ -61,7 +61,7 @@ enum class KeyOutcome {
     DragCancelled, // Esc during a cell drag
 };
 
-class Launcher : private BoardLoadTarget, public TimedRunEditor {
+class Launcher : public TimedRunEditor {
 public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
     Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder);
@@ -240,22 +240,14 @@ private:
         Launcher& core_;
     };
 
-    // BoardLoadTarget: what reading shortcuts.xml shows and registers.
-    void SetTabText(int tabIndex, const std::string& text) override;
-    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId) override;
-    void RefreshIcons() override;
+    // Draws the cells in use of the function row and the shown page.
+    void RefreshIcons();
 
     void LoadBoard(const std::string& path);
     void LoadTimedRuns();
     // Cell hotkeys read at start, registered once the window is painted.
-    struct NotedHotkey {
-        std::uint16_t modifiers;
-        std::uint16_t virtualKeyCode;
-        std::int32_t id;
-    };
-    std::vector<NotedHotkey> startHotkeys_;
-    // Reading the file at start: the view is drawn by DrawBoard, the cells' hotkeys are noted.
-    bool startReading_ = false;
+    std::vector<CellHotkeyRecord> startHotkeys_;
+    void RegisterCellHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder);
     // Reads what someone else changed before a command changes the board.
     void SyncWithDisk();
     void ReloadBoard();

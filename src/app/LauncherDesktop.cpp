@@ -5,7 +5,7 @@
 #include "app/Launcher.h"
 #include "app/WindowControl.h"
 #include "common/FileIo.h"
-#include "desktop/BuildSettings.h"
+#include "common/BuildSettings.h"
 #include "desktop/UpdateCheck.h"
 #include "desktop/WebSearch.h"
 

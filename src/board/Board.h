@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "board/HotkeyCode.h"
+#include "common/BuildSettings.h"
 
 namespace varnholm {
 
@@ -24,7 +25,7 @@ inline constexpr const char* kKindFile = "FILE";
 inline constexpr const char* kKindFolder = "FOLDER";
 inline constexpr const char* kKindSite = "SITE";
 
-inline constexpr const char* kProgramTitle = "Ombrel Varnholm V1.6";
+inline constexpr const char* kProgramTitle = "Ombrel Varnholm V" VARNHOLM_VERSION;
 
 struct ShortcutEntry {
     std::string path;
@@ -99,6 +100,15 @@ struct Board {
     const ShortcutEntry& GridCell(int page, int slot) const { return grid[FlatIndex(page, slot)]; }
 
     static constexpr int FlatIndex(int page, int slot) { return kSlotsPerPage * (page - 1) + slot; }
+
+    // Every cell in the board's own order: the function row, then pages 1 to
+    // 10; `visit(cell, button, page)`, where a function-row cell's page is 1.
+    template <typename Visit>
+    void ForEachCell(Visit&& visit) {
+        for (int row = 0; row < kFunctionKeyCount; ++row) visit(functionRow[row], ButtonRef{kFunctionRowGroup, row}, 1);
+        for (int page = 1; page <= kPageCount; ++page)
+            for (int slot = 0; slot < kSlotsPerPage; ++slot) visit(GridCell(page, slot), ButtonRef{kGridGroup, slot}, page);
+    }
 };
 
 // Puts every saved field and the run state back to their start-up values.

@@ -3,9 +3,11 @@
 #include <ctime>
 #include <string_view>
 
+#include "common/BuildSettings.h"
+
 namespace varnholm {
 
-inline constexpr int kOwnVersion = 16;  // "V1.6"
+inline constexpr int kOwnVersion = VARNHOLM_VERSION_NUMBER;
 
 // The integer of `key` in `section` of an INI text; names compare without
 // letter case; `fallback` when the section, the key or a number is missing.

@@ -1,6 +1,6 @@
 #include "desktop/WebSearch.h"
 
-#include "desktop/BuildSettings.h"
+#include "common/BuildSettings.h"
 
 namespace varnholm {
 

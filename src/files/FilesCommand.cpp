@@ -162,13 +162,14 @@ int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "dump-board" || command == "write-board") {
         Board board;
         ResetToDefaults(board);
-        ports::RecordingLoadTarget target;
-        if (IoResult read = CXML::ReadBoard(in, board, target); !read.ok) {
-            err << "varnholm-files: " << read.error << "\n";
+        if (const BoardRead read = CXML::ReadBoard(in, board); !read.result.ok) {
+            err << "varnholm-files: " << read.result.error << "\n";
             return kExitUnreadable;
         }
         if (isDump) {
-            out << BoardJson(board, target.tabs) << "\n";
+            std::array<std::string, kPageCount> tabs;
+            for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, board.pageTitles[i]);
+            out << BoardJson(board, tabs) << "\n";
             return 0;
         }
         return WriteOrReport(CXML::WriteBoard(board, args[2]), err);

@@ -13,26 +13,8 @@
 #include <vector>
 
 #include "platform/Ports.h"
-#include "settings/CXML.h"
 
 namespace varnholm::ports {
-
-// What reading shortcuts.xml shows: the tab labels, the hotkeys asked for, the icon refreshes.
-class RecordingLoadTarget : public BoardLoadTarget {
-public:
-    std::array<std::string, kPageCount> tabs;
-    std::vector<std::tuple<std::uint16_t, std::uint16_t, std::int32_t>> hotkeys;
-    int refreshes = 0;
-
-    RecordingLoadTarget() {
-        for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, "");
-    }
-    void SetTabText(int tabIndex, const std::string& text) override { tabs.at(tabIndex) = text; }
-    void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t key, std::int32_t id) override {
-        hotkeys.emplace_back(modifiers, key, id);
-    }
-    void RefreshIcons() override { ++refreshes; }
-};
 
 // Holds combinations as the display server and the X11 adapter do: one id
 // per combination, one combination per id, key 0 never.

@@ -158,10 +158,10 @@ IoResult CXML::SaveBoard(const Board& board, std::string_view fileName) {
     return WriteBoard(board, JoinPath(board.run.moduleDir, fileName));
 }
 
-IoResult CXML::ApplyBoardDocument(std::string_view document, Board& board, BoardLoadTarget& target,
-                                  const std::string& name) {
+BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, const std::string& name) {
+    BoardRead read;
     pugi::xml_document doc;
-    if (IoResult parsed = xml::Parse(document, name, doc); !parsed.ok) return parsed;
+    if (IoResult parsed = xml::Parse(document, name, doc); !parsed.ok) return {parsed, {}};
 
     std::string key, value;
     for (pugi::xml_node child : xml::Elements(doc.document_element())) {
@@ -173,7 +173,7 @@ IoResult CXML::ApplyBoardDocument(std::string_view document, Board& board, Board
                 ReadOlderRecord(children, board);
             } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board); cell && cell->InUse()) {
                 // A record with no target opens nothing: it takes no combination from other programs.
-                target.RegisterCellHotkey(cell->modifiers, cell->virtualKeyCode, cell->hotkeyId);
+                read.hotkeys.push_back({cell->modifiers, cell->virtualKeyCode, cell->hotkeyId});
             }
         } else if (element == "hotkey") {
             if (children.size() < 2) continue;
@@ -189,17 +189,15 @@ IoResult CXML::ApplyBoardDocument(std::string_view document, Board& board, Board
             const int index = ParseDecimal(xml::Text(children[0]));
             if (index < 0 || index >= kPageCount) continue;
             board.pageTitles[index] = xml::Text(children[1]);
-            if (!board.pageTitles[index].empty()) target.SetTabText(index, TabLabel(index, board.pageTitles[index]));
         }
     }
-    target.RefreshIcons();
-    return IoResult::Ok();
+    return read;
 }
 
-IoResult CXML::ReadBoard(const std::string& fullPath, Board& board, BoardLoadTarget& target) {
+BoardRead CXML::ReadBoard(const std::string& fullPath, Board& board) {
     ReadResult file = ReadWholeFile(fullPath);
-    if (file.status != ReadStatus::Ok) return IoResult::Fail(file.error);
-    return ApplyBoardDocument(file.content, board, target, fullPath);
+    if (file.status != ReadStatus::Ok) return {IoResult::Fail(file.error), {}};
+    return ApplyBoardDocument(file.content, board, fullPath);
 }
 
 }  // namespace varnholm

@@ -2,6 +2,7 @@
 // Reading and writing of the two settings files, shortcuts.xml and
 // timeExecutes.xml. Holds no state.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "board/Board.h"
@@ -13,16 +14,21 @@ namespace varnholm {
 inline constexpr const char* kBoardFileName = "shortcuts.xml";
 inline constexpr const char* kTimeExecutesFileName = "timeExecutes.xml";
 
-// What reading shortcuts.xml does beyond the board: the window labels its
-// tabs, registers cell hotkeys and shows icons. Tests use a fake.
-class BoardLoadTarget {
-public:
-    virtual ~BoardLoadTarget() = default;
-    virtual void SetTabText(int tabIndex, const std::string& text) = 0;
-    // Called for every cell record read, whatever its hotkey fields hold.
-    virtual void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode,
-                                    std::int32_t hotkeyId) = 0;
-    virtual void RefreshIcons() = 0;
+// A cell's hotkey as a record of shortcuts.xml gives it.
+struct CellHotkeyRecord {
+    std::uint16_t modifiers = 0;
+    std::uint16_t virtualKeyCode = 0;
+    std::int32_t id = 0;
+    friend bool operator==(const CellHotkeyRecord&, const CellHotkeyRecord&) = default;
+};
+
+// What reading shortcuts.xml found beyond the board itself (titles, cells and
+// options are in the board): the hotkeys of the cells in use, in the file's
+// order, for the caller to register when it chooses (of two records with one
+// id, the first registered wins).
+struct BoardRead {
+    IoResult result;
+    std::vector<CellHotkeyRecord> hotkeys;
 };
 
 class CXML {
@@ -36,9 +42,9 @@ public:
 
     // Applies a shortcuts.xml document onto the board as it is, clearing
     // nothing first. A document that cannot be parsed changes nothing.
-    static IoResult ApplyBoardDocument(std::string_view document, Board& board, BoardLoadTarget& target,
-                                       const std::string& name = kBoardFileName);
-    static IoResult ReadBoard(const std::string& fullPath, Board& board, BoardLoadTarget& target);
+    static BoardRead ApplyBoardDocument(std::string_view document, Board& board,
+                                        const std::string& name = kBoardFileName);
+    static BoardRead ReadBoard(const std::string& fullPath, Board& board);
 
     static std::string TimeExecutesDocument(const TimeExecuteList& list);
     // Replaces the list with the document's records; on a parse error the

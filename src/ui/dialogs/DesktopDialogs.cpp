@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "board/OptionTable.h"
-#include "desktop/BuildSettings.h"
+#include "common/BuildSettings.h"
 
 namespace varnholm {
 
