@@ -45,9 +45,3 @@ TEST(HotkeyConversions, ControlWordCarriesModifiersHighAndKeyLow) {
     // only the low bytes travel through the control
     EXPECT_EQ(ToControlValue({0x1234, 0x0102}), 0x0234);
 }
-
-TEST(HotkeyCode, IsSetOnlyWithKeyAndModifiers) {
-    EXPECT_TRUE((HotkeyCode{0x41, 0x02}).IsSet());
-    EXPECT_FALSE((HotkeyCode{0x41, 0}).IsSet());
-    EXPECT_FALSE((HotkeyCode{0, 0x02}).IsSet());
-}

@@ -280,23 +280,25 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inS
 
 void Launcher::PressOn(std::optional<ButtonRef> underCursor) { OnDragPress(board_, underCursor); }
 
+// Every release ends the drag and saves, moved or not.
 void Launcher::DropOn(ButtonRef target) {
-    SyncWithDisk();
-    RunState& run = board_.run;
-    const DropDecision decision = OnDragRelease(board_, target);
-    bool move = decision.kind == DropDecision::Move;
-    if (decision.kind == DropDecision::AskOverwrite) move = messages_.Ask("是否覆盖？", "注意！");
-    if (move && run.dragSource) {
-        const ButtonRef source = *run.dragSource;
-        const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
-        if (MoveCell(board_, run.iconsDir, source, target, run.dragSourcePage, run.currentPage)) {
-            if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage) view_.ShowCell(source);
-            view_.ShowCell(target);
-            RehomeMovedHotkey(board_, target, replacedId, hotkeys_, messages_);
+    ChangeBoard([&] {
+        RunState& run = board_.run;
+        const DropDecision decision = OnDragRelease(board_, target);
+        bool move = decision.kind == DropDecision::Move;
+        if (decision.kind == DropDecision::AskOverwrite) move = messages_.Ask("是否覆盖？", "注意！");
+        if (move && run.dragSource) {
+            const ButtonRef source = *run.dragSource;
+            const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
+            if (MoveCell(board_, run.iconsDir, source, target, run.dragSourcePage, run.currentPage)) {
+                if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage) view_.ShowCell(source);
+                view_.ShowCell(target);
+                RehomeMovedHotkey(board_, target, replacedId, hotkeys_, messages_);
+            }
         }
-    }
-    run.dragSource.reset();
-    Save();
+        run.dragSource.reset();
+        return true;
+    });
 }
 
 void Launcher::CancelDrag() {
@@ -357,21 +359,20 @@ void Launcher::EndProgram() {
 }
 
 void Launcher::SaveCommand() {
-    SyncWithDisk();
-    if (Save()) messages_.Tell("保存成功！");
+    if (ChangeBoard([] { return true; })) messages_.Tell("保存成功！");
 }
 
 void Launcher::ExitCommand() {
-    SyncWithDisk();
-    Save();
+    ChangeBoard([] { return true; });
     EndProgram();
 }
 
 void Launcher::ApplyCallUpHotkey(HotkeyCode code) {
-    SyncWithDisk();
-    const std::string caption = varnholm::ApplyCallUpHotkey(board_, code, hotkeys_, messages_);
-    if (!caption.empty()) window_.SetCaption(caption);
-    Save();
+    ChangeBoard([&] {
+        const std::string caption = varnholm::ApplyCallUpHotkey(board_, code, hotkeys_, messages_);
+        if (!caption.empty()) window_.SetCaption(caption);
+        return true;
+    });
 }
 
 void Launcher::ApplyDragMode(bool on) {
@@ -384,17 +385,20 @@ void Launcher::ApplyDragMode(bool on) {
 void Launcher::DragModeClicked(bool checked) { ApplyDragMode(checked); }
 
 // A click on 1047 inverts the stored value, whatever the box shows.
+// A setting changed here must not wait for another change to be kept.
 void Launcher::CentredClicked(bool checked) {
-    SyncWithDisk();
-    board_.options.keepCentred = !board_.options.keepCentred;
-    if (checked) window_.KeepCentred();
-    Save();  // a setting changed here must not wait for another change to be kept
+    ChangeBoard([&] {
+        board_.options.keepCentred = !board_.options.keepCentred;
+        if (checked) window_.KeepCentred();
+        return true;
+    });
 }
 
 void Launcher::TaskbarClicked(bool checked) {
-    SyncWithDisk();
-    board_.options.minimizeInTaskbar = checked;
-    Save();
+    ChangeBoard([&] {
+        board_.options.minimizeInTaskbar = checked;
+        return true;
+    });
 }
 
 bool Launcher::Save() {

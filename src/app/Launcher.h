@@ -263,12 +263,27 @@ private:
     bool CreateAutostart();
     // `userChange`: the user is told when a hand edit kept the change from being written.
     bool SaveTimedRuns(bool userChange = true);
-    // The record the list showed, as it is now, or null after telling the user it is gone.
+    // Every command that changes a file goes through one of these: hand edits
+    // read first, then the change, then the save (which keeps an edit that
+    // landed meanwhile and tells of a failure). `change` returns false when
+    // there is nothing to write.
+    template <typename Change>
+    bool ChangeBoard(Change change) {
+        SyncWithDisk();
+        return change() && Save();
+    }
+    template <typename Change>
+    bool ChangeTimedRuns(Change change) {
+        SyncWithDisk();
+        return change() && SaveTimedRuns();
+    }
+    // The record the list showed, as it is now (hand edits read), or null after telling the user it is gone.
     TimeExecute* ShownTimedRun(const TimeExecute& shown);
     // The cell of the button the menu was opened on, or null.
     ShortcutEntry* MenuCell();
-    // Stores a linked target in the cell and saves; the hotkey stays as it is.
-    void Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title);
+    // Stores a linked target in the cell; the hotkey stays as it is (an emptied cell's goes).
+    bool Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title);
+    bool Paste();
     // Releases a combination no cell holds any more (copies share theirs).
     void ReleaseIfUnused(std::int32_t id);
     void TakeToClipboard(bool cut);

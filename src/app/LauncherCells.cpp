@@ -51,9 +51,13 @@ void Launcher::CutCell() { TakeToClipboard(true); }
 void Launcher::CopyCellCommand() { TakeToClipboard(false); }
 
 void Launcher::PasteCell() {
-    SyncWithDisk();
+    ChangeBoard([&] { return Paste(); });
+}
+
+// False when nothing at all happened; a paste with nothing pending still saves.
+bool Launcher::Paste() {
     RunState& run = board_.run;
-    if (!run.clipboardSource || !run.currentButton) return;
+    if (!run.clipboardSource || !run.currentButton) return false;
     const ButtonRef target = *run.currentButton;
     const ButtonRef source = *run.clipboardSource;
     // Moved, cleared or edited since (also while the question below was open):
@@ -65,8 +69,8 @@ void Launcher::PasteCell() {
         messages_.Tell("剪切或复制的单元格已被移动、修改或清除，无法粘贴。");
         return true;
     };
-    if (sourceGone()) return;
-    if (board_.CellOf(target).InUse() && (!messages_.Ask("是否覆盖？", "注意！") || sourceGone())) return;
+    if (sourceGone()) return false;
+    if (board_.CellOf(target).InUse() && (!messages_.Ask("是否覆盖？", "注意！") || sourceGone())) return false;
     const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
     if (run.cutPending) {
         run.cutPending = false;
@@ -83,19 +87,20 @@ void Launcher::PasteCell() {
         view_.ShowCell(target);
         if (replacedId != board_.CellOf(target).hotkeyId) ReleaseIfUnused(replacedId);
     }
-    Save();
+    return true;
 }
 
 void Launcher::ClearCellCommand() {
-    SyncWithDisk();
-    ShortcutEntry* cell = MenuCell();
-    if (!cell || !cell->InUse()) return;
-    const std::int32_t id = cell->hotkeyId;
-    EmptyCell(*cell);
-    DeleteIconCacheFile(board_.run.iconsDir, *board_.run.currentButton, board_.run.currentPage);
-    view_.ShowCell(*board_.run.currentButton);
-    ReleaseIfUnused(id);
-    Save();
+    ChangeBoard([&] {
+        ShortcutEntry* cell = MenuCell();
+        if (!cell || !cell->InUse()) return false;
+        const std::int32_t id = cell->hotkeyId;
+        EmptyCell(*cell);
+        DeleteIconCacheFile(board_.run.iconsDir, *board_.run.currentButton, board_.run.currentPage);
+        view_.ShowCell(*board_.run.currentButton);
+        ReleaseIfUnused(id);
+        return true;
+    });
 }
 
 void Launcher::OpenContainingFolder() {
@@ -116,24 +121,25 @@ Launcher::CellEdit Launcher::CellForEditing() const {
 }
 
 void Launcher::ModifyCell(const CellEdit& edit) {
-    SyncWithDisk();
-    if (!board_.run.currentButton) return;
-    const ButtonRef button = *board_.run.currentButton;
-    ShortcutEntry& cell = board_.CellOf(button);
-    // The icon shown must be the new target's: the position's cached icon is
-    // made again whatever changed.
-    DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);
-    cell.path = edit.target;
-    cell.title = edit.title;
-    cell.kind = KindOf(edit.target);
-    view_.ShowCell(button);
+    ChangeBoard([&] {
+        if (!board_.run.currentButton) return false;
+        const ButtonRef button = *board_.run.currentButton;
+        ShortcutEntry& cell = board_.CellOf(button);
+        // The icon shown must be the new target's: the position's cached icon is
+        // made again whatever changed.
+        DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);
+        cell.path = edit.target;
+        cell.title = edit.title;
+        cell.kind = KindOf(edit.target);
+        view_.ShowCell(button);
 
-    if (cell.InUse()) AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
-    else DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
-    Save();
+        if (cell.InUse()) AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
+        else DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
+        return true;
+    });
 }
 
-void Launcher::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
+bool Launcher::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
     ShortcutEntry& cell = board_.CellOf(button);
     cell.path = path;
     cell.kind = kind;
@@ -141,7 +147,7 @@ void Launcher::Link(ButtonRef button, const std::string& path, const std::string
     DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
     DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);  // the icon of the new target
     view_.ShowCell(button);
-    Save();
+    return true;
 }
 
 // A desktop entry is titled as menus show it, not by its file name.
@@ -155,37 +161,41 @@ std::string Launcher::TitleForFile(const std::string& path) {
 }
 
 void Launcher::LinkFile(const std::string& path) {
-    SyncWithDisk();
-    if (board_.run.currentButton && !path.empty()) Link(*board_.run.currentButton, path, kKindFile, TitleForFile(path));
+    ChangeBoard([&] {
+        return board_.run.currentButton && !path.empty() &&
+               Link(*board_.run.currentButton, path, kKindFile, TitleForFile(path));
+    });
 }
 
 void Launcher::LinkFolder(const std::string& path) {
-    SyncWithDisk();
-    if (board_.run.currentButton && !path.empty())
-        Link(*board_.run.currentButton, path, kKindFolder, TitleFromPath(path));
+    ChangeBoard([&] {
+        return board_.run.currentButton && !path.empty() &&
+               Link(*board_.run.currentButton, path, kKindFolder, TitleFromPath(path));
+    });
 }
 
 void Launcher::LinkSite(const std::string& title, const std::string& address) {
-    SyncWithDisk();
-    if (board_.run.currentButton) Link(*board_.run.currentButton, address, kKindSite, title);
+    ChangeBoard([&] { return board_.run.currentButton && Link(*board_.run.currentButton, address, kKindSite, title); });
 }
 
 void Launcher::DropFiles(ButtonRef button, const std::vector<std::string>& paths) {
-    SyncWithDisk();
-    if (paths.empty()) return;
-    if (board_.CellOf(button).InUse() && !messages_.Ask("是否覆盖？", "提示")) return;
-    const std::string& path = paths.front();
-    std::error_code ec;
-    const std::string kind = std::filesystem::is_directory(path, ec) ? kKindFolder : kKindFile;
-    Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
+    ChangeBoard([&] {
+        if (paths.empty()) return false;
+        if (board_.CellOf(button).InUse() && !messages_.Ask("是否覆盖？", "提示")) return false;
+        const std::string& path = paths.front();
+        std::error_code ec;
+        const std::string kind = std::filesystem::is_directory(path, ec) ? kKindFolder : kKindFile;
+        return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
+    });
 }
 
 void Launcher::SetPageTitle(int page, const std::string& title) {
-    SyncWithDisk();
-    if (!IsValidPage(page)) return;
-    board_.pageTitles[page - 1] = title;
-    view_.SetTabText(page - 1, EditedTabLabel(page - 1, title));
-    Save();
+    ChangeBoard([&] {
+        if (!IsValidPage(page)) return false;
+        board_.pageTitles[page - 1] = title;
+        view_.SetTabText(page - 1, EditedTabLabel(page - 1, title));
+        return true;
+    });
 }
 
 void Launcher::ReleaseIfUnused(std::int32_t id) { varnholm::ReleaseIfUnused(board_, id, hotkeys_); }

@@ -37,19 +37,18 @@ void Launcher::LaunchUnasked(const std::string& target) {
 }
 
 void Launcher::ApplyOptions(const Options& chosen) {
-    SyncWithDisk();
-    Options& o = board_.options;
-    o.autoSave = chosen.autoSave;
-    o.autoStart = chosen.autoStart;
-    o.closeMinimizing = chosen.closeMinimizing;
-    o.addToContextMenu = chosen.addToContextMenu;
-    // After every OK, as it always was: the entry follows the option.
-    if (o.autoStart != 0) {
-        if (!CreateAutostart()) return;
-    } else if (const IoResult removed = autostart_.Remove(); !removed.ok) {
-        messages_.Fail("无法删除开机启动项。\n" + removed.error);
-    }
-    Save();
+    ChangeBoard([&] {
+        Options& o = board_.options;
+        o.autoSave = chosen.autoSave;
+        o.autoStart = chosen.autoStart;
+        o.closeMinimizing = chosen.closeMinimizing;
+        o.addToContextMenu = chosen.addToContextMenu;
+        // After every OK: the entry follows the option.
+        if (o.autoStart != 0) return CreateAutostart();
+        if (const IoResult removed = autostart_.Remove(); !removed.ok)
+            messages_.Fail("无法删除开机启动项。\n" + removed.error);
+        return true;
+    });
 }
 
 std::string Launcher::VersionFileAddress() {

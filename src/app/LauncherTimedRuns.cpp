@@ -63,7 +63,6 @@ TimeExecuteList Launcher::CurrentTimedRuns() {
 }
 
 TimeExecute* Launcher::ShownTimedRun(const TimeExecute& shown) {
-    SyncWithDisk();
     for (TimeExecute& run : timeExecutes_)
         if (run == shown) return &run;
     messages_.Tell("定时运行项目“" + shown.title + "”已被其他程序修改或删除，列表已重新读取，请再做一次。");
@@ -71,36 +70,39 @@ TimeExecute* Launcher::ShownTimedRun(const TimeExecute& shown) {
 }
 
 bool Launcher::AddTimedRun(const TimeExecute& run) {
-    SyncWithDisk();
-    timeExecutes_.push_back(run);
-    return SaveTimedRuns();
+    return ChangeTimedRuns([&] {
+        timeExecutes_.push_back(run);
+        return true;
+    });
 }
 
 bool Launcher::ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) {
-    TimeExecute* run = ShownTimedRun(shown);
-    if (!run) return false;
-    *run = edited;
-    return SaveTimedRuns();
+    return ChangeTimedRuns([&] {
+        TimeExecute* run = ShownTimedRun(shown);
+        if (run) *run = edited;
+        return run != nullptr;
+    });
 }
 
 // Pausing and deleting are written too: a deleted run must not come back at the next start.
 bool Launcher::PauseTimedRun(const TimeExecute& shown) {
-    TimeExecute* run = ShownTimedRun(shown);
-    if (!run) return false;
-    run->workMode = WorkMode::Invalid;
-    return SaveTimedRuns();
+    return ChangeTimedRuns([&] {
+        TimeExecute* run = ShownTimedRun(shown);
+        if (run) run->workMode = WorkMode::Invalid;
+        return run != nullptr;
+    });
 }
 
 bool Launcher::DeleteTimedRun(const TimeExecute& shown) {
-    TimeExecute* run = ShownTimedRun(shown);
-    if (!run) return false;
-    timeExecutes_.erase(timeExecutes_.begin() + (run - timeExecutes_.data()));
-    return SaveTimedRuns();
+    return ChangeTimedRuns([&] {
+        TimeExecute* run = ShownTimedRun(shown);
+        if (run) timeExecutes_.erase(timeExecutes_.begin() + (run - timeExecutes_.data()));
+        return run != nullptr;
+    });
 }
 
 void Launcher::ConfirmTimedRuns() {
-    SyncWithDisk();
-    SaveTimedRuns();
+    ChangeTimedRuns([] { return true; });
     if (!timeExecutes_.empty())
         messages_.Tell("计时器已启动，共" + std::to_string(timeExecutes_.size()) + "个定时运行项目");
 }

@@ -17,7 +17,6 @@ enum VirtualKey : std::uint16_t {
     kVkReturn = 0x0D,
     kVkEscape = 0x1B,
     kVkF1 = 0x70,
-    kVkF10 = 0x79,
     kVkF12 = 0x7B,
 };
 

@@ -60,11 +60,6 @@ struct ButtonRef {
     friend bool operator==(const ButtonRef&, const ButtonRef&) = default;
 };
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
 // State of the running program; never saved.
 struct RunState {
     int currentPage = 1;
@@ -77,7 +72,6 @@ struct RunState {
     std::optional<ButtonRef> dragSource;
     int dragSourcePage = 0;
     bool dragging = false;
-    Point dragPosition;
     bool exiting = false;
     bool suppressAutoHide = false;
     std::string programTitle;

@@ -11,7 +11,6 @@ enum HotkeyModifier : std::uint16_t {
     kModShift = 0x01,
     kModCtrl = 0x02,
     kModAlt = 0x04,
-    kModExtended = 0x08,  // carried along, ignored by every conversion
 };
 
 // Modifier bits in the convention of a global-hotkey registration.
@@ -25,8 +24,6 @@ struct HotkeyCode {
     std::uint16_t virtualKeyCode = 0;
     std::uint16_t modifiers = 0;
 
-    // Usable only with both a key and at least one modifier.
-    bool IsSet() const { return virtualKeyCode != 0 && modifiers != 0; }
     friend bool operator==(const HotkeyCode&, const HotkeyCode&) = default;
 };
 

@@ -30,7 +30,6 @@ void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, s
         messages.Tell("全局快捷键" + HotkeyDisplayText({virtualKeyCode, modifiers}) + "注册失败！可能已被其他程序占用！");
 }
 
-void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys) { hotkeys.Unregister(hotkeyId); }
 
 void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys) {
     // An empty cell opens nothing, so the id it may still name keeps no grab alive.

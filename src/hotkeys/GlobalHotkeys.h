@@ -26,7 +26,6 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
 void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId,
                         HotkeyPort& hotkeys, MessagePort& messages);
 
-void UnregisterCellHotkey(std::int32_t hotkeyId, HotkeyPort& hotkeys);
 
 // Releases a combination no cell in use holds any more; copies share theirs.
 void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotkeys);
