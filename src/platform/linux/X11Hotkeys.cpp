@@ -195,7 +195,9 @@ bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, q
                 if (grab.xModifiers != state) continue;
                 if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) == grab.keycodes.end())
                     continue;
+                pressBeingHandled_ = press->time;
                 emit hotkeyPressed(id, press->time);
+                pressBeingHandled_ = 0;
                 return true;
             }
             return false;

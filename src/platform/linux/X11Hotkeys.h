@@ -28,6 +28,10 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // The server time of the hotkey press whose signal is being handled now
+    // (0 outside one): what a window called up by it activates itself with.
+    static std::uint32_t PressBeingHandled() { return pressBeingHandled_; }
+
 signals:
     // The press of a registered combination, with the server time of the key event.
     void hotkeyPressed(int id, quint32 timestamp);
@@ -57,6 +61,7 @@ private:
     std::uint8_t xkbFirstEvent_ = 0;
     std::map<std::uint8_t, std::uint32_t> lastRelease_;  // keycode -> time, to spot auto-repeat
     QTimer regrabTimer_;
+    static inline std::uint32_t pressBeingHandled_ = 0;
 };
 
 // Gives the keyboard to a window that was called up by a key press elsewhere:

@@ -13,8 +13,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <QGuiApplication>
 
 #include "app/StartupRules.h"
@@ -25,7 +23,7 @@
 #include "platform/linux/GioApplications.h"
 #include "ui/dialogs/CHotkeysDlg.h"
 #include "ui/dialogs/TimedRunDialogs.h"
-#include "platform/linux/X11Hotkeys.h"
+#include "platform/linux/X11Window.h"
 
 namespace varnholm {
 namespace {
@@ -335,16 +333,12 @@ void CQueltDlg::StartApplicationIndex(ApplicationsPort& applications) {
 }
 
 void CQueltDlg::ReadApplications() {
-    if (!applications_ || indexing_.exchange(true)) return;
-    if (appIndex_.joinable()) appIndex_.join();
-    appIndex_ = std::thread([this] {
-        std::vector<InstalledApp> apps = applications_->InstalledApplications();
-        QMetaObject::invokeMethod(this, [this, apps = std::move(apps)] {
-            indexing_ = false;
-            core_->SetApplications(apps);
-            malloc_trim(0);  // the reading thread's garbage goes back to the system
-        }, Qt::QueuedConnection);
-    });
+    if (!applications_) return;
+    appIndex_.Start([applications = applications_] { return applications->InstalledApplications(); },
+                    [this](std::vector<InstalledApp> apps) {
+                        core_->SetApplications(apps);
+                        malloc_trim(0);  // the reading thread's garbage goes back to the system
+                    });
 }
 
 void CQueltDlg::SelectTab(int page) {
@@ -426,31 +420,23 @@ void CQueltDlg::StartDesktopServices() {
 void CQueltDlg::StartUpdateCheck(bool background) {
     // One check at a time (both would write version.ini); a user asking while
     // the background check runs gets that check's answer, as if he had started it.
-    if (checking_) {
+    // (Still busy while the answer's box is open: a request then is answered by that box.)
+    if (updateCheck_.busy()) {
         if (!background) answerUser_ = true;
         return;
     }
-    checking_ = true;
     answerUser_ = !background;
-    if (updateCheck_.joinable()) updateCheck_.join();
     UpdateCheckRequest request = core_->BeginUpdateCheck();
     downloads_ = &request.download;
-    updateCheck_ = std::thread([this, request = std::move(request)] {
-        const int latest = request.FetchLatestVersion();
-        // Questions and launches belong to the interface's thread.
-        QMetaObject::invokeMethod(this, [this, latest] {
-            // Still "checking" while the answer's box is open: a request then is answered by this box.
-            core_->ReportUpdate(latest, !answerUser_);
-            checking_ = false;
-        }, Qt::QueuedConnection);
-    });
+    updateCheck_.Start([request = std::move(request)] { return request.FetchLatestVersion(); },
+                       [this](int latest) { core_->ReportUpdate(latest, !answerUser_); });
 }
 
 void CQueltDlg::WaitForUpdateCheck() {
     // Quitting does not wait for a slow server: the download is told to stop.
-    if (updateCheck_.joinable() && downloads_) downloads_->Cancel();
-    if (updateCheck_.joinable()) updateCheck_.join();
-    if (appIndex_.joinable()) appIndex_.join();
+    if (updateCheck_.busy() && downloads_) downloads_->Cancel();
+    updateCheck_.Wait();
+    appIndex_.Wait();
 }
 
 CQueltDlg::~CQueltDlg() { WaitForUpdateCheck(); }
@@ -619,26 +605,14 @@ void CQueltDlg::ShowNormal() {
     showNormal();
     raise();
     // A window called up from another program must get the keyboard, not
-    // only be raised: ask the window manager, with the time of the key press.
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection() && activationTime_ != 0) {
-        xcb_connection_t* c = x11->connection();
-        ActivateWindow(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, static_cast<std::uint32_t>(winId()),
-                       activationTime_);
-    } else {
-        activateWindow();
-    }
+    // only be raised: the window manager is asked, with the time of the key press.
+    if (!ActivateForHotkey(windowHandle())) activateWindow();
 }
 void CQueltDlg::Minimise() { showMinimized(); }
 void CQueltDlg::Hide() {
     if (isVisible()) {
-        awayAt_ = geometry().topLeft();
         // Qt may not have heard yet of a move by the title bar: the server knows.
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        int x = 0, y = 0;
-        if (x11 && x11->connection() && WindowPositionOnRoot(x11->connection(), xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root,
-                                        static_cast<std::uint32_t>(winId()), x, y))
-            awayAt_ = QPointF(QPointF(x, y) / devicePixelRatioF()).toPoint();  // the server counts device pixels
+        awayAt_ = ClientPositionOnScreen(windowHandle()).value_or(geometry().topLeft());
     }
     hide();
 }
@@ -656,7 +630,7 @@ void CQueltDlg::Quit() {
 
 namespace varnholm {
 
-void CQueltDlg::OnHotkey(int id, quint32 timestamp) {
+void CQueltDlg::OnHotkey(int id) {
     // Our own grabs take these keys before any window sees them: while a
     // hotkey field has the keyboard, the combination is typed into it, and
     // the field's dialog then reports it taken as any other.
@@ -664,9 +638,7 @@ void CQueltDlg::OnHotkey(int id, quint32 timestamp) {
         if (const std::optional<HotkeyCode> code = core_->CombinationOf(id)) field->setValue(ToControlValue(*code));
         return;
     }
-    activationTime_ = timestamp;
     core_->HotkeyPressed(id);
-    activationTime_ = 0;
 }
 
 void CQueltDlg::OnActiveWindowChanged(quint32 window) {

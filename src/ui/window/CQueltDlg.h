@@ -15,13 +15,12 @@
 #include <QTabBar>
 #include <QTimer>
 #include <array>
-#include <atomic>
-#include <thread>
 #include <memory>
 #include <optional>
 
 #include "app/Launcher.h"
 #include "ui/cells/CButtonST.h"
+#include "ui/window/BackgroundTask.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
 
@@ -54,8 +53,9 @@ public:
     // Once, before the core starts: every event from here on goes to it.
     void Connect(Launcher& core);
 
-    // A global hotkey was pressed; `timestamp` is the server time of the key press.
-    void OnHotkey(int id, quint32 timestamp);
+    // A global hotkey was pressed. Connected directly, so a window it calls up
+    // takes the keyboard with the time of the press.
+    void OnHotkey(int id);
     // A hand edit of the data folder's files: the core reads it, an open timed-run list shows it.
     void FilesChanged();
     // Timed runs are checked at the start of every minute from now on.
@@ -144,22 +144,19 @@ private:
     CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
 
     Launcher* core_ = nullptr;
-    quint32 activationTime_ = 0;
     bool dragCursor_ = false;
     bool quitting_ = false;
     QTimer minuteTimer_;
     QTimer recheckFiles_;
     std::unique_ptr<CTrayIcon> tray_;
-    std::thread updateCheck_;
-    bool checking_ = false;   // only the interface's thread reads and writes these two
-    bool answerUser_ = false;
+    BackgroundTask updateCheck_{this};
+    bool answerUser_ = false;  // the user asked for the check under way: it answers whatever it finds
     DownloadPort* downloads_ = nullptr;  // told to stop a check still running when the program quits
     QListWidget* findList_ = nullptr;
     CTimeExecuteListDlg* timedRunList_ = nullptr;  // while the list is open
     std::vector<FoundItem> found_;
     ApplicationsPort* applications_ = nullptr;
-    std::thread appIndex_;
-    std::atomic<bool> indexing_{false};
+    BackgroundTask appIndex_{this};
     QFileSystemWatcher* appWatcher_ = nullptr;
     QTimer appSettle_;
     bool followActiveWindow_ = false;
