@@ -271,7 +271,7 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inS
         case KeyAction::SearchEnter: return KeyOutcome::LeaveSearch;
         case KeyAction::SearchTab: return KeyOutcome::TabOutOfSearch;
         case KeyAction::EndProgram:
-            // Esc in the search box ends the program, as it always has; every change is already saved.
+            // Esc in the search box (with no find list open) ends the program; every change is already saved.
             EndProgram();
             return KeyOutcome::Handled;
     }

@@ -11,7 +11,7 @@
 
 namespace varnholm {
 
-// Dialog 139 "修改快捷方式": title, target with file and folder browsing, hotkey.
+// "修改快捷方式": edits a cell's title, target (with file and folder browsing) and hotkey.
 class CModifyDlg : public QDialog {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ private:
     HotkeyEdit* hotkeyEdit_;
 };
 
-// Dialog 142 "关联网址": a title and an address, with the "http://" and "www." helpers.
+// "关联网址": links a cell to a web address, with the "http://" and "www." helpers.
 class CAttatchSiteDlg : public QDialog {
     Q_OBJECT
 public:
@@ -50,7 +50,7 @@ private:
     QLineEdit* addressEdit_;
 };
 
-// Dialog 143 "修改标题": the title of one page.
+// "修改标题": names one page.
 class CTabControlEditTitleDlg : public QDialog {
     Q_OBJECT
 public:

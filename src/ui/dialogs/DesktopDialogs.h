@@ -12,7 +12,7 @@
 
 namespace varnholm {
 
-// Dialog 132 "选项": the four options of the table, 添加到右键菜单 hidden.
+// "选项": sets the four options of the table (添加到右键菜单 hidden).
 class COptionsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ private:
     std::array<QCheckBox*, 4> boxes_{};
 };
 
-// Dialog 100: the program, its home page and the contact address, copied by a click.
+// About: names the program, its home page and the contact address (copied by a click).
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:

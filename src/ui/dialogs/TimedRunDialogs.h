@@ -17,7 +17,7 @@
 
 namespace varnholm {
 
-// Dialog 183 "设置定时运行": one record, its masks as 127 check boxes.
+// "设置定时运行": makes or edits one timed run; its months, days, hours and minutes as 127 check boxes.
 class CTimeExecuteAddAndEditDlg : public QDialog {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ private:
     std::array<std::array<QPushButton*, 3>, 4> groupButtons_{};
 };
 
-// Dialog 184 "定时运行列表": every record as a row; new, edit, pause, delete.
+// "定时运行列表": lists the timed runs and makes, edits, pauses and deletes them.
 // It shows a copy of the records and hands each action to its editor, which
 // names the record by what the row showed.
 class CTimeExecuteListDlg : public QDialog {
