@@ -9,6 +9,7 @@
 #include "GuiTestSupport.h"
 #include "ui/cells/CButtonST.h"
 #include "ui/dialogs/CellDialogs.h"
+#include "ui/dialogs/DesktopDialogs.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -71,4 +72,28 @@ TEST(CellButton, TakesFilesDroppedFromAFileManagerAsAUriList) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(button, &drop);
     EXPECT_EQ(got, (QStringList{"/home/user/文档/a b.txt", "/tmp"}));  // local files only, in order
+}
+
+TEST(OptionsDialog, ShowsTheTablesDialogOptionsAndChangesOnlyThose) {
+    Options options;
+    options.autoStart = 0;
+    options.dragDropMode = true;
+    QWidget owner;
+    COptionsDlg dialog(options, &owner);
+    dialog.show();
+    const std::vector<std::pair<const char*, bool>> expected = {
+        {"自动保存设置(*.XML)", true}, {"开机启动", false}, {"关闭时最小化", true}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(dialog.box(static_cast<int>(i))->text(), expected[i].first);
+        EXPECT_EQ(dialog.box(static_cast<int>(i))->isChecked(), expected[i].second);
+        EXPECT_TRUE(dialog.box(static_cast<int>(i))->isVisible());
+    }
+    EXPECT_FALSE(dialog.box(3)->isVisible());  // 添加到右键菜单 is kept, not shown
+    dialog.box(1)->click();
+    dialog.box(2)->click();
+    const Options chosen = dialog.options();
+    EXPECT_EQ(chosen.autoStart, 1);
+    EXPECT_FALSE(chosen.closeMinimizing);
+    EXPECT_EQ(chosen.autoSave, 1);
+    EXPECT_TRUE(chosen.dragDropMode);  // not the dialog's to change
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The eight stored options in file order: the writer, the reader, the JSON
 // dump and the options dialog all walk this one table.
+
+// How the options dialog shows an option, if it does.
+enum class InDialog { No, Shown, Hidden };
 #include <array>
 #include <string_view>
 
@@ -16,17 +19,24 @@ struct OptionField {
     bool defaultValue;
     bool (*get)(const Options&);
     void (*set)(Options&, bool);
+    InDialog inDialog = InDialog::No;
+    std::string_view boxText = {};  // the dialog's check box
+    std::string_view boxId = {};
 };
 
 inline constexpr std::array<OptionField, 8> kOptionFields = {{
     {"option", "option_autoSave", "autoSave", true, true,
-     [](const Options& o) { return o.autoSave != 0; }, [](Options& o, bool v) { o.autoSave = v ? 1 : 0; }},
+     [](const Options& o) { return o.autoSave != 0; }, [](Options& o, bool v) { o.autoSave = v ? 1 : 0; },
+     InDialog::Shown, "自动保存设置(*.XML)", "1014"},
     {"option", "option_autoStart", "autoStart", true, true,
-     [](const Options& o) { return o.autoStart != 0; }, [](Options& o, bool v) { o.autoStart = v ? 1 : 0; }},
+     [](const Options& o) { return o.autoStart != 0; }, [](Options& o, bool v) { o.autoStart = v ? 1 : 0; },
+     InDialog::Shown, "开机启动", "1015"},
     {"option", "option_closeMinimizing", "closeMinimizing", false, true,
-     [](const Options& o) { return o.closeMinimizing; }, [](Options& o, bool v) { o.closeMinimizing = v; }},
+     [](const Options& o) { return o.closeMinimizing; }, [](Options& o, bool v) { o.closeMinimizing = v; },
+     InDialog::Shown, "关闭时最小化", "1016"},
     {"option", "option_addToContextMenu", "addToContextMenu", false, true,
-     [](const Options& o) { return o.addToContextMenu; }, [](Options& o, bool v) { o.addToContextMenu = v; }},
+     [](const Options& o) { return o.addToContextMenu; }, [](Options& o, bool v) { o.addToContextMenu = v; },
+     InDialog::Hidden, "添加到右键菜单", "1017"},  // nothing makes context-menu entries any more
     {"optionsAtMainForm", "CheckBoxDragDropMode", "dragDropMode", false, false,
      [](const Options& o) { return o.dragDropMode; }, [](Options& o, bool v) { o.dragDropMode = v; }},
     {"optionsAtMainForm", "CheckBoxTopmost", "topmost", false, true,

@@ -15,15 +15,15 @@ namespace varnholm {
 COptionsDlg::COptionsDlg(const Options& options, QWidget* parent) : QDialog(parent), options_(options) {
     setWindowTitle("选项");
     auto* layout = new QVBoxLayout(this);
-    const char* texts[] = {"自动保存设置(*.XML)", "开机启动", "关闭时最小化", "添加到右键菜单"};
-    const char* ids[] = {"1014", "1015", "1016", "1017"};
-    for (int i = 0; i < 4; ++i) {
-        boxes_[i] = new QCheckBox(texts[i], this);
-        boxes_[i]->setObjectName(ids[i]);
-        boxes_[i]->setChecked(kOptionFields[i].get(options));  // the table's first four are these
-        layout->addWidget(boxes_[i]);
+    for (const OptionField& field : kOptionFields) {
+        if (field.inDialog == InDialog::No) continue;
+        auto* box = new QCheckBox(QString::fromUtf8(field.boxText.data(), static_cast<qsizetype>(field.boxText.size())), this);
+        box->setObjectName(QString::fromUtf8(field.boxId.data(), static_cast<qsizetype>(field.boxId.size())));
+        box->setChecked(field.get(options));
+        layout->addWidget(box);
+        if (field.inDialog == InDialog::Hidden) box->hide();
+        boxes_.push_back({&field, box});
     }
-    boxes_[3]->hide();  // nothing makes context-menu entries any more
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton("确定", QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton("取消", QDialogButtonBox::RejectRole);
@@ -34,7 +34,7 @@ COptionsDlg::COptionsDlg(const Options& options, QWidget* parent) : QDialog(pare
 
 Options COptionsDlg::options() const {
     Options chosen = options_;
-    for (int i = 0; i < 4; ++i) kOptionFields[i].set(chosen, boxes_[i]->isChecked());
+    for (const auto& [field, box] : boxes_) field->set(chosen, box->isChecked());
     return chosen;
 }
 

@@ -2,6 +2,10 @@
 // The options dialog, the About box, the tray icon and the search row's pictures.
 #include <QCheckBox>
 #include <QDialog>
+#include <utility>
+#include <vector>
+
+#include "board/OptionTable.h"
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -18,11 +22,12 @@ class COptionsDlg : public QDialog {
 public:
     COptionsDlg(const Options& options, QWidget* parent);
     Options options() const;
-    QCheckBox* box(int index) const { return boxes_.at(index); }
+    // The boxes in the dialog's order (the order of the option table).
+    QCheckBox* box(int index) const { return boxes_.at(index).second; }
 
 private:
     Options options_;
-    std::array<QCheckBox*, 4> boxes_{};
+    std::vector<std::pair<const OptionField*, QCheckBox*>> boxes_;
 };
 
 // About: names the program, its home page and the contact address (copied by a click).
