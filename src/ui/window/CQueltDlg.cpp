@@ -159,7 +159,19 @@ void CQueltDlg::BuildControls() {
     searchHintPicture_->hide();  // its picture is drawn the first time it shows
     connect(searchButton_, &QPushButton::clicked, this, [this] { DoSearch(); });
 
-    connect(searchEdit_, &QLineEdit::textChanged, this, &CQueltDlg::UpdateFindList);
+    find_ = std::make_unique<FindPopup>(
+        client_, searchEdit_, [this]() -> Launcher& { return *core_; },
+        [this](const FoundItem& item) {
+            // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
+            if (item.button.cellGroup == kGridGroup && item.page != core_->board().run.currentPage) return QIcon();
+            return QIcon(QPixmap::fromImage(ButtonOf(item.button)->icon()));
+        },
+        [this] {
+            searchEdit_->clearFocus();
+            setFocus();
+            searchHintPicture_->hide();
+        });
+    connect(searchEdit_, &QLineEdit::textChanged, this, [this](const QString& text) { find_->Update(text); });
 
     tabControl_ = new QWidget(client_);
     place(tabControl_, 0, 70, kDialogWidthDlu, 127, "1018");
@@ -240,85 +252,6 @@ void CQueltDlg::ShowCell(ButtonRef ref) {
 
 void CQueltDlg::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
 
-QListWidget* CQueltDlg::FindList() {
-    if (findList_) return findList_;
-    // Made the first time something is typed: start-up does not pay for it.
-    findList_ = new QListWidget(client_);
-    findList_->setObjectName("findList");
-    findList_->setFocusPolicy(Qt::NoFocus);
-    findList_->setIconSize(QSize(20, 20));
-    findList_->hide();
-    connect(findList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = findList_->row(item);
-        if (row >= 0 && row < static_cast<int>(found_.size())) {
-            const FoundItem chosen = found_[row];
-            findList_->hide();
-            core_->OpenFound(chosen);
-        }
-    });
-    return findList_;
-}
-
-void CQueltDlg::UpdateFindList(const QString& text) {
-    found_ = core_->Find(text.toStdString());
-    if (found_.empty() && !findList_) return;
-    FindList();
-    findList_->clear();
-    if (found_.empty()) {
-        findList_->hide();
-        return;
-    }
-    for (const FoundItem& item : found_) {
-        QIcon icon;
-        if (item.isCell) icon = QIcon(QPixmap::fromImage(ButtonOf(item.button)->icon()));
-        else if (!item.icon.empty())
-            icon = item.icon[0] == '/' ? QIcon(QString::fromStdString(item.icon))
-                                       : QIcon::fromTheme(QString::fromStdString(item.icon));
-        // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
-        if (item.isCell && item.button.cellGroup == kGridGroup && item.page != core_->board().run.currentPage) icon = QIcon();
-        findList_->addItem(new QListWidgetItem(icon, Q(item.title + "    " + item.place)));
-    }
-    const QRect box = searchEdit_->geometry();
-    const int rowHeight = std::max(22, findList_->sizeHintForRow(0));
-    const int height = std::min(client_->height() - box.bottom() - 4,
-                                rowHeight * static_cast<int>(found_.size()) + 2 * findList_->frameWidth());
-    findList_->setGeometry(box.left(), box.bottom() + 1, std::max(box.width() * 2, 280), height);
-    findList_->setCurrentRow(-1);
-    findList_->show();
-    findList_->raise();
-}
-
-// Down and Up move in the list, Enter opens the chosen line, Shift+Enter shows a
-// chosen cell; with nothing chosen every key keeps its own meaning.
-bool CQueltDlg::HandleFindKey(QKeyEvent* e) {
-    if (!findList_ || !findList_->isVisible() || focusWidget() != searchEdit_) return false;
-    const int rows = findList_->count();
-    const int current = findList_->currentRow();
-    switch (e->key()) {
-        case Qt::Key_Down: findList_->setCurrentRow(std::min(current + 1, rows - 1)); return true;
-        case Qt::Key_Up: findList_->setCurrentRow(current <= 0 ? -1 : current - 1); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            if (current < 0 || current >= static_cast<int>(found_.size())) return false;
-            const FoundItem chosen = found_[current];
-            // Out of the search box, as after a search: the window's keys act again.
-            findList_->hide();
-            searchEdit_->clearFocus();
-            setFocus();
-            searchHintPicture_->hide();
-            if (e->modifiers() & Qt::ShiftModifier) core_->ShowFound(chosen);
-            else core_->OpenFound(chosen);
-            return true;
-        }
-        case Qt::Key_Escape:
-            // Closes the list only; Esc again, with no list, does what Esc in the search box does.
-            findList_->hide();
-            findList_->setCurrentRow(-1);
-            return true;
-        default: return false;
-    }
-}
-
 void CQueltDlg::StartApplicationIndex(ApplicationsPort& applications) {
     applications_ = &applications;
     // New or removed applications are read again, once a burst of changes has settled.
@@ -383,7 +316,7 @@ void CQueltDlg::OnAbout() {
 }
 
 void CQueltDlg::DoSearch() {
-    if (findList_) findList_->hide();
+    if (find_) find_->Hide();
     setFocus();
     searchHintPicture_->hide();
     core_->Search(searchEdit_->text().toStdString());

@@ -21,6 +21,7 @@
 #include "app/Launcher.h"
 #include "ui/cells/CButtonST.h"
 #include "ui/window/BackgroundTask.h"
+#include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
 
@@ -97,7 +98,7 @@ public:
 
     // Find as you type: the installed applications are read in the background after start-up.
     void StartApplicationIndex(ApplicationsPort& applications);
-    QListWidget* findList() const { return findList_; }  // null until something is typed
+    QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
 
     CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
     CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
@@ -127,9 +128,6 @@ private:
     void OnAbout();
     void DoSearch();
     void ShowSearchMenu();
-    void UpdateFindList(const QString& text);
-    QListWidget* FindList();
-    bool HandleFindKey(QKeyEvent* e);
     void ReadApplications();
     void ShowCellMenu(CButtonST* button, QPoint at);
     void ShowTabMenu(QPoint at);
@@ -152,9 +150,8 @@ private:
     BackgroundTask updateCheck_{this};
     bool answerUser_ = false;  // the user asked for the check under way: it answers whatever it finds
     DownloadPort* downloads_ = nullptr;  // told to stop a check still running when the program quits
-    QListWidget* findList_ = nullptr;
+    std::unique_ptr<FindPopup> find_;  // made with the search box
     CTimeExecuteListDlg* timedRunList_ = nullptr;  // while the list is open
-    std::vector<FoundItem> found_;
     ApplicationsPort* applications_ = nullptr;
     BackgroundTask appIndex_{this};
     QFileSystemWatcher* appWatcher_ = nullptr;

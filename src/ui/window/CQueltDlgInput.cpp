@@ -40,7 +40,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             // The find list lies over the cells: what happens on it is the list's.
             if (InThisWindow(watched) && !QApplication::activeModalWidget() &&
-                !(findList_ && (watched == findList_ || findList_->isAncestorOf(qobject_cast<QWidget*>(watched)))))
+                !(find_ && find_->Holds(watched)))
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
         default: return false;
@@ -48,7 +48,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CQueltDlg::HandleKey(QKeyEvent* e) {
-    if (HandleFindKey(e)) return true;
+    if (find_ && find_->HandleKey(*e)) return true;
     const bool inSearch = focusWidget() == searchEdit_;
     switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch, e->isAutoRepeat())) {
         case KeyOutcome::PassOn: return false;
@@ -69,7 +69,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             return true;
         case KeyOutcome::TabOutOfSearch:
             searchHintPicture_->hide();
-            if (findList_) findList_->hide();
+            if (find_) find_->Hide();
             return false;  // the search box hands the focus on, as Tab does in any dialog
     }
     return true;

@@ -1,0 +1,94 @@
+#include "ui/window/FindPopup.h"
+
+#include <algorithm>
+
+namespace varnholm {
+
+FindPopup::FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> core,
+                     std::function<QIcon(const FoundItem&)> cellIcon, std::function<void()> leaveBox)
+    : area_(area), box_(box), core_(std::move(core)), cellIcon_(std::move(cellIcon)), leaveBox_(std::move(leaveBox)) {}
+
+QListWidget* FindPopup::List() {
+    if (list_) return list_;
+    list_ = new QListWidget(area_);
+    list_->setObjectName("findList");
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setIconSize(QSize(20, 20));
+    list_->hide();
+    QObject::connect(list_, &QListWidget::itemClicked, list_, [this](QListWidgetItem* item) {
+        const int row = list_->row(item);
+        if (row < 0 || row >= static_cast<int>(found_.size())) return;
+        const FoundItem chosen = found_[row];
+        list_->hide();
+        core_().OpenFound(chosen);
+    });
+    return list_;
+}
+
+void FindPopup::Update(const QString& text) {
+    found_ = core_().Find(text.toStdString());
+    if (found_.empty() && !list_) return;
+    List()->clear();
+    if (found_.empty()) {
+        list_->hide();
+        return;
+    }
+    for (const FoundItem& item : found_) {
+        QIcon icon;
+        if (item.isCell) icon = cellIcon_(item);
+        else if (!item.icon.empty())
+            icon = item.icon[0] == '/' ? QIcon(QString::fromStdString(item.icon))
+                                       : QIcon::fromTheme(QString::fromStdString(item.icon));
+        list_->addItem(new QListWidgetItem(icon, QString::fromStdString(item.title + "    " + item.place)));
+    }
+    const QRect box = box_->geometry();
+    const int rowHeight = std::max(22, list_->sizeHintForRow(0));
+    const int height = std::min(area_->height() - box.bottom() - 4,
+                                rowHeight * static_cast<int>(found_.size()) + 2 * list_->frameWidth());
+    list_->setGeometry(box.left(), box.bottom() + 1, std::max(box.width() * 2, 280), height);
+    list_->setCurrentRow(-1);
+    list_->show();
+    list_->raise();
+}
+
+bool FindPopup::HandleKey(const QKeyEvent& e) {
+    if (!list_ || !list_->isVisible() || box_->window()->focusWidget() != box_) return false;
+    const int rows = list_->count();
+    const int current = list_->currentRow();
+    switch (e.key()) {
+        case Qt::Key_Down: list_->setCurrentRow(std::min(current + 1, rows - 1)); return true;
+        case Qt::Key_Up: list_->setCurrentRow(current <= 0 ? -1 : current - 1); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (current < 0 || current >= static_cast<int>(found_.size())) return false;
+            Open(current, e.modifiers() & Qt::ShiftModifier);
+            return true;
+        case Qt::Key_Escape:
+            // Closes the list only; Esc again, with no list, does what Esc in the search box does.
+            Hide();
+            return true;
+        default: return false;
+    }
+}
+
+void FindPopup::Open(int row, bool showOnly) {
+    const FoundItem chosen = found_[row];
+    // Out of the search box, as after a search: the window's keys act again.
+    list_->hide();
+    leaveBox_();
+    if (showOnly) core_().ShowFound(chosen);
+    else core_().OpenFound(chosen);
+}
+
+void FindPopup::Hide() {
+    if (!list_) return;
+    list_->hide();
+    list_->setCurrentRow(-1);
+}
+
+bool FindPopup::Holds(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return list_ && widget && (widget == list_ || list_->isAncestorOf(widget));
+}
+
+}  // namespace varnholm
