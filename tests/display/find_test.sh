@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Find as you type on a real display: a cell on page 7 and an application on no
-# page are each found by a few letters and opened with Down and Enter; Enter
-# with nothing chosen still searches the web.
+# page are each found by a few letters and opened with Down and Enter; Esc
+# closes the list only; Enter with nothing chosen searches the web for the
+# whole text, form-encoded.
 # Usage: find_test.sh BUILD_DIR
 build=$1
 source "$(dirname "$0")/lib.sh"
@@ -41,8 +42,16 @@ search zeph      # an application on no page
 xdotool key Down Return
 wait_for has_run "app 0" || fail "the application was not found and opened (ran: $(ran_lines))"
 
-search "qqqq"    # nothing chosen: Enter searches the web as before
+# Esc with the list open closes the list and nothing else; the launcher goes on.
+search wdbj
+xdotool key Down Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "Esc with the find list open ended the launcher"
+viewable "$wid" || fail "Esc with the find list open put the window away"
+xdotool key Tab  # out of the search box, which kept the keyboard
+
+search "c++ & 50%"    # nothing chosen: Enter searches the web, the text form-encoded
 xdotool key Return
-wait_for eval 'grep -qxF "https://www.baidu.com/s?wd=qqqq" "$work/opened.txt" 2>/dev/null' ||
-  fail "Enter without a choice did not search the web"
+wait_for eval 'grep -qxF "https://www.baidu.com/s?wd=c%2B%2B+%26+50%25" "$work/opened.txt" 2>/dev/null' ||
+  fail "Enter without a choice did not search the web for the whole text: $(cat "$work/opened.txt" 2>/dev/null)"
 echo "PASS: find as you type on a real display"

@@ -56,6 +56,25 @@ wait_for has_run "clicked 0" || fail "clicking the cell did not run its script (
 xprop -id "$wid" WM_STATE | holds Iconic || fail "the window was not put aside after the launch"
 ps -o stat= --ppid "$pid" | holds Z && fail "a launched process was left as a zombie"
 
+# A page titled "R&D" shows the text as typed and takes no Alt+D: the keys still act on page 1.
+kill "$pid"; wait "$pid" 2>/dev/null || true  # it holds the call-up hotkey the next one wants
+amp="$work/amp"
+mkdir -p "$amp"
+prepare "$amp"
+make_script "$amp/one.sh" one
+make_script "$amp/two.sh" two
+{ printf '<NewDataSet>'; rec 2 1 0 "$amp/one.sh" FILE one; rec 2 2 0 "$amp/two.sh" FILE two
+  option optionsAtMainForm CheckBoxDragDropMode true
+  printf '<tabPageTitle><index>1</index><title>R&amp;D</title></tabPageTitle></NewDataSet>'; } > "$amp/shortcuts.xml"
+start "$amp"
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 0.3
+xdotool key alt+d
+sleep 0.3
+xdotool key q
+wait_for eval 'has_run "one 0" || has_run "two 0"' || fail "Q opened nothing after Alt+D"
+has_run "two 0" && fail "Alt+D switched to the page titled R&D"
+
 # A display that cannot be reached is said plainly, with an error code and no core dump.
 status=0
 DISPLAY=:4093 timeout 10 "$work/varnholm" >"$work/nodisplay.out" 2>&1 || status=$?
