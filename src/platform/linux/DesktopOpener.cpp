@@ -166,6 +166,9 @@ std::string WithWebScheme(const std::string& target) {
     return "https://" + target;
 }
 
+namespace {
+
+// Opens one target now, on the calling thread.
 void OpenNow(const std::string& absoluteTarget) {
     std::string resolved = absoluteTarget;
     const TargetKind kind = ClassifyTarget(resolved);
@@ -174,6 +177,8 @@ void OpenNow(const std::string& absoluteTarget) {
     if (kind == TargetKind::DefaultHandler && stat(resolved.c_str(), &st) != 0) resolved = WithWebScheme(resolved);
     SpawnDetached(OpenCommand(kind, resolved));
 }
+
+}  // namespace
 
 void DesktopOpener::Open(const std::string& target) {
     std::string resolved = AbsoluteTarget(target);

@@ -53,7 +53,5 @@ private:
     std::thread worker_;  // started by the first target
 };
 
-// Opens one target now, on the calling thread.
-void OpenNow(const std::string& absoluteTarget);
 
 }  // namespace varnholm
