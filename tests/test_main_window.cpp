@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QLabel>
 #include <QTabBar>
 
@@ -15,6 +16,7 @@
 #include "app/Launcher.h"
 #include "ui/cells/CellIcons.h"
 #include "platform/linux/DesktopPorts.h"
+#include "ui/start/StartSequence.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -234,3 +236,52 @@ TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
     EXPECT_TRUE(saved.options.keepCentred);
 }
 
+
+namespace {
+class NoApplications : public ApplicationsPort {
+public:
+    std::vector<InstalledApp> InstalledApplications() override { return {}; }
+};
+}  // namespace
+
+// The start in its steps: the page is drawn with only the call-up hotkey
+// held; a request of another start waits for the controls; completing takes
+// the cells' hotkeys once and begins watching for hand edits.
+TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.options.minimizeInTaskbar = false;  // put away means hidden
+    board.functionRow[0] = {"/bin/true", "FILE", "工具", 6, 78, 1000};
+    board.callUpHotkey = {0x41, 0x03};
+    WriteBoard(board);
+    autostart.emplace();
+    NoApplications applications;
+    dlg = std::make_unique<CQueltDlg>(CQueltDlg::Build::FrameFirst);
+    core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads},
+                                      dir / "varnholm", dir.path().string());
+    dlg->Connect(*core);
+    StartSequence start(*core, *dlg, applications, dir.path().string());
+
+    start.Request("hide");  // before the window exists: it waits
+    start.ShowWindow();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(dlg->functionRowButton(0)->text(), "工具");
+    EXPECT_EQ(hotkeys.held.size(), 1u) << "only the call-up hotkey before the first paint";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg->isVisible()) << "the waiting request was carried out once the controls existed";
+
+    ASSERT_TRUE(start.Complete());
+    EXPECT_EQ(hotkeys.held.size(), 2u);
+    EXPECT_EQ(hotkeys.held.count(1000), 1u);
+    const std::size_t calls = hotkeys.calls.size();
+    EXPECT_TRUE(start.Complete());
+    EXPECT_EQ(hotkeys.calls.size(), calls) << "a second completion does nothing";
+
+    board.functionRow[0].title = "改过";
+    WriteBoard(board);  // a hand edit, replacing the file by a rename
+    QElapsedTimer waited;
+    waited.start();
+    while (dlg->functionRowButton(0)->text() != "改过" && waited.elapsed() < 3000) QTest::qWait(20);
+    EXPECT_EQ(dlg->functionRowButton(0)->text(), "改过");
+}

@@ -1,6 +1,7 @@
 #include "cells/IconFile.h"
 
 #include <cstring>
+#include <optional>
 
 #include "board/Board.h"
 
@@ -74,11 +75,13 @@ std::string EncodeIconFile(const ArgbImage& image) {
     return out;
 }
 
-DecodedIcon DecodeIconFile(std::string_view b) {
-    DecodedIcon result;
-    if (b.size() < 6 || Get(b, 0, 2) != 0 || Get(b, 2, 2) != 1) return result;
+namespace {
+
+// The image a cell shows, out of the directory of the file: empty when the directory or the entry is broken.
+std::string_view ChosenImage(std::string_view b) {
+    if (b.size() < 6 || Get(b, 0, 2) != 0 || Get(b, 2, 2) != 1) return {};
     const std::uint32_t count = Get(b, 4, 2);
-    if (count == 0 || b.size() < 6 + 16 * std::size_t{count}) return result;
+    if (count == 0 || b.size() < 6 + 16 * std::size_t{count}) return {};
 
     // A cell shows 32 x 32: that image, else the smallest larger one, else the
     // largest smaller one. Ties go to the later entry, usually the deeper one.
@@ -95,15 +98,13 @@ DecodedIcon DecodeIconFile(std::string_view b) {
     }
     const std::size_t size = Get(b, best + 8, 4);
     const std::size_t offset = Get(b, best + 12, 4);
-    if (offset > b.size() || size > b.size() - offset) return result;
-    const std::string_view data = b.substr(offset, size);
+    if (offset > b.size() || size > b.size() - offset) return {};
+    return b.substr(offset, size);
+}
 
-    if (data.size() >= 8 && data.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-        result.status = IconDecode::Png;
-        result.png = data;
-        return result;
-    }
-    if (data.size() < 40) return result;
+// The colours of a bitmap entry, and its transparency from the alpha channel or else the mask.
+std::optional<ArgbImage> DecodeBitmap(std::string_view data) {
+    if (data.size() < 40) return std::nullopt;
     const std::uint32_t headerSize = Get(data, 0, 4);
     const auto width = static_cast<std::int32_t>(Get(data, 4, 4));
     const auto doubled = static_cast<std::int32_t>(Get(data, 8, 4));
@@ -112,9 +113,9 @@ DecodedIcon DecodeIconFile(std::string_view b) {
     std::uint32_t colours = Get(data, 32, 4);
     if (headerSize < 40 || headerSize > data.size() || width <= 0 || width > kMaxSide || doubled <= 0 ||
         doubled > 2 * kMaxSide || doubled % 2 != 0)
-        return result;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return result;
-    if (compression != 0 && !(compression == 3 && bits == 32)) return result;
+        return std::nullopt;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
+    if (compression != 0 && !(compression == 3 && bits == 32)) return std::nullopt;
     const auto w = static_cast<std::uint32_t>(width);
     const auto h = static_cast<std::uint32_t>(doubled / 2);
 
@@ -123,13 +124,13 @@ DecodedIcon DecodeIconFile(std::string_view b) {
     std::vector<std::uint32_t> palette;
     if (bits <= 8) {
         if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
-        if (at + 4 * std::size_t{colours} > data.size()) return result;
+        if (at + 4 * std::size_t{colours} > data.size()) return std::nullopt;
         for (std::uint32_t i = 0; i < colours; ++i) palette.push_back(Get(data, at + 4 * i, 4) & 0xFFFFFF);
         at += 4 * std::size_t{colours};
     }
     const std::size_t colourRow = RowBytes(bits, w);
     const std::size_t maskRow = RowBytes(1, w);
-    if (at + colourRow * h > data.size()) return result;
+    if (at + colourRow * h > data.size()) return std::nullopt;
     const std::size_t maskAt = at + colourRow * h;
     const bool hasMask = maskAt + maskRow * h <= data.size();
 
@@ -167,8 +168,24 @@ DecodedIcon DecodeIconFile(std::string_view b) {
             }
         }
     }
+    return image;
+}
+
+}  // namespace
+
+DecodedIcon DecodeIconFile(std::string_view b) {
+    DecodedIcon result;
+    const std::string_view data = ChosenImage(b);
+    if (data.empty()) return result;
+    if (data.size() >= 8 && data.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        result.status = IconDecode::Png;
+        result.png = data;
+        return result;
+    }
+    std::optional<ArgbImage> image = DecodeBitmap(data);
+    if (!image) return result;
     result.status = IconDecode::Ok;
-    result.image = std::move(image);
+    result.image = std::move(*image);
     return result;
 }
 

@@ -1,24 +1,19 @@
 #include "ui/CQueltApp.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QTimer>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
-#include <utility>
 
 #include "ui/window/CQueltDlg.h"
 #include "app/CommandLine.h"
@@ -29,16 +24,9 @@
 #include "app/StartupRules.h"
 #include "common/FileIo.h"
 #include "settings/CXML.h"
-#include "platform/linux/CurlDownload.h"
-#include "platform/linux/DesktopOpener.h"
-#include "platform/linux/GioApplications.h"
-#include "platform/linux/DesktopPorts.h"
 #include "platform/linux/SingleInstance.h"
-#include "platform/linux/X11ActiveWindow.h"
-#include "platform/linux/X11Hotkeys.h"
-
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
+#include "ui/start/LinuxPorts.h"
+#include "ui/start/StartSequence.h"
 
 namespace varnholm {
 namespace {
@@ -51,13 +39,6 @@ std::string ExecutablePath() {
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
-
-// Where there is no X server (Qt's offscreen platform), no hotkey can be held.
-class NoHotkeys : public HotkeyPort {
-public:
-    HotkeyResult Register(std::int32_t, std::uint32_t, std::uint16_t) override { return HotkeyResult::TakenElsewhere; }
-    void Unregister(std::int32_t) override {}
-};
 
 // Qt ends the process with abort() and advice to reinstall when the display
 // cannot be reached (an autostart that runs too early, a stale DISPLAY in a
@@ -73,61 +54,58 @@ void PlainDisplayFailure(QtMsgType type, const QMessageLogContext& context, cons
     if (gPreviousHandler) gPreviousHandler(type, context, message);
 }
 
-}  // namespace
-
-int CQueltApp::InitInstance(int argc, char** argv) {
-    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+// What the command line asks for without a launcher: help, the version, a mistake.
+std::optional<int> AnswerWithoutLauncher(const CommandLine& line) {
     switch (line.action) {
         case CommandLine::Action::Help: Say(stdout, HelpText()); return 0;
         case CommandLine::Action::Version: Say(stdout, VersionText()); return 0;
         case CommandLine::Action::Bad: Say(stderr, "varnholm: " + line.error + "\n" + HelpText()); return 64;
-        default: break;
+        default: return std::nullopt;
     }
-    // On a Wayland session the launcher is an X11 program through XWayland: only
-    // there can it grab keys and place its window as it must.
-    const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+}
+
+// On a Wayland session the launcher is an X11 program through XWayland: only
+// there can it grab keys and place its window as it must. False when there is no display at all.
+bool ChooseDisplay(bool wayland) {
     if (wayland && EnvironmentValue("QT_QPA_PLATFORM").empty()) setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty() && EnvironmentValue("QT_QPA_PLATFORM").empty()) {
+    if (EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty() &&
+        EnvironmentValue("QT_QPA_PLATFORM").empty()) {
         Say(stderr, "varnholm: no display to show the launcher on (DISPLAY is not set).\n");
-        return 1;
+        return false;
     }
-    TracePhase("main");
-    // Fontconfig reads its configuration and caches while Qt connects to the
-    // display: the first font the window asks for then finds it ready.
-    std::thread fonts([] { FcInit(); });
-    gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
-    QApplication qapp(argc, argv);
-    fonts.join();
-    qInstallMessageHandler(gPreviousHandler);
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The style the user chose (QT_STYLE_OVERRIDE) or the default one, as Qt picked it.
-    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
-    TracePhase("QApplication");
-    // The interface is Chinese, so Qt's own texts (a text field's menu, standard buttons) are too;
-    // loaded after the first paint, as nothing on the window needs them.
-    QTranslator qtTexts;
-    // A bare window manager names no icon theme; the file icons come from Adwaita then.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+    return true;
+}
 
-    const std::string executablePath = ExecutablePath();
-    const std::string exeDir = FolderOf(executablePath);
+struct Folders {
+    std::string executablePath;
+    std::string programFolder;
+    bool programFolderWritable = false;
+    std::string data;
+};
+
+Folders ChooseFolders() {
+    Folders folders;
+    folders.executablePath = ExecutablePath();
+    folders.programFolder = FolderOf(folders.executablePath);
     // A copy installed in a system folder keeps its files per user, even for root.
-    const bool exeDirWritable = access(exeDir.c_str(), W_OK) == 0 && !IsSystemProgramFolder(exeDir);
-    const std::string dataFolder = ChooseDataFolder(executablePath, exeDirWritable,
-                                                    EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
-    QDir().mkpath(QString::fromStdString(dataFolder));
+    folders.programFolderWritable =
+        access(folders.programFolder.c_str(), W_OK) == 0 && !IsSystemProgramFolder(folders.programFolder);
+    folders.data = ChooseDataFolder(folders.executablePath, folders.programFolderWritable,
+                                    EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+    QDir().mkpath(QString::fromStdString(folders.data));
+    return folders;
+}
 
-    TracePhase("data folder");
-    SingleInstance instance(dataFolder);
-    switch (instance.Acquire(RequestFor(line.action))) {
+// The data folder becomes ours, or the launcher that holds it is asked to do
+// what this start was for: then the exit code.
+std::optional<int> TakeDataFolder(SingleInstance& instance, CommandLine::Action action, const std::string& dataFolder) {
+    switch (instance.Acquire(RequestFor(action))) {
         case SingleInstance::Outcome::First:
-            if (line.action == CommandLine::Action::Hide) {
-                Say(stderr, "varnholm: no launcher runs on " + dataFolder + "; nothing to hide.\n");
-                return 0;
-            }
-            break;
+            if (action != CommandLine::Action::Hide) return std::nullopt;
+            Say(stderr, "varnholm: no launcher runs on " + dataFolder + "; nothing to hide.\n");
+            return 0;
         case SingleInstance::Outcome::CalledUp:
-            if (line.action == CommandLine::Action::Run)
+            if (action == CommandLine::Action::Run)
                 Say(stderr, "varnholm: already running on " + dataFolder + "; its window was called up.\n");
             return 0;
         case SingleInstance::Outcome::Refused: {
@@ -142,142 +120,85 @@ int CQueltApp::InitInstance(int argc, char** argv) {
                             " but did not answer; its window was not called up.\n");
             return 1;
     }
+    return 1;
+}
 
-    // Saves killed part-way left their new files behind; the folder is ours alone now.
-    RemoveStaleNewFiles(dataFolder, {kBoardFileName, kTimeExecutesFileName});
-    // A board prepared beside a copy in a read-only folder starts as the user's own.
-    const bool adopted = !exeDirWritable && AdoptSettingsFiles(exeDir, dataFolder);
-
-    TracePhase("single instance, stale files");
-    std::unique_ptr<X11Hotkeys> x11Hotkeys;
-    std::unique_ptr<X11ActiveWindow> activeWindow;
-    NoHotkeys noHotkeys;
-    HotkeyPort* hotkeys = &noHotkeys;
-    if (auto* x11 = qapp.nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* c = x11->connection();
-        x11Hotkeys = std::make_unique<X11Hotkeys>(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
-        qapp.installNativeEventFilter(x11Hotkeys.get());
-        hotkeys = x11Hotkeys.get();
-        activeWindow = std::make_unique<X11ActiveWindow>(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
-        if (activeWindow->available()) qapp.installNativeEventFilter(activeWindow.get());
-    }
-
-    TracePhase("X11 adapters");
-    DesktopOpener opener;
-    QtMessageBoxes messages;
-    XdgAutostart autostart;
-    FileManagerOldEntries oldEntries;
-    CQueltDlg dialog(CQueltDlg::Build::FrameFirst);
-    messages.SetOwner(&dialog);
-    TracePhase("window built");
-    SystemClock clock;
-    CurlDownload downloads;
-    Launcher core({dialog, dialog, messages, opener, *hotkeys, autostart, oldEntries, clock, downloads}, executablePath,
-                  dataFolder);
-    dialog.Connect(core);
+// What the user is told once the window is up, about this session or this copy.
+std::string StartNotice(bool wayland, bool adopted, const Folders& folders) {
     std::string notice;
     if (wayland) {
         // Said once per data folder: a marker remembers it was.
-        const std::string marker = JoinPath(dataFolder, ".wayland-notice-shown");
+        const std::string marker = JoinPath(folders.data, ".wayland-notice-shown");
         if (access(marker.c_str(), F_OK) != 0 && WriteFileAtomically(marker, "").ok)
             notice = "当前是 Wayland 会话：全局热键只在 X11 程序的窗口有焦点时才有效。\n"
                      "请在桌面的键盘快捷键设置中把一个按键绑定到命令 “varnholm --toggle”，用它呼出或隐藏本程序。";
     }
     if (adopted)
-        notice += std::string(notice.empty() ? "" : "\n\n") +"程序所在的文件夹 " + exeDir + " 不可写入，其中的设置文件已复制到 " + dataFolder +
-                            "，此后的更改都保存在那里。";
-    if (!notice.empty()) core.SetStartNotice(notice);
-    if (x11Hotkeys)
-        QObject::connect(x11Hotkeys.get(), &X11Hotkeys::hotkeyPressed, &dialog, &CQueltDlg::OnHotkey);
-    if (activeWindow && activeWindow->available()) {
-        dialog.FollowActiveWindow();
-        QObject::connect(activeWindow.get(), &X11ActiveWindow::activeWindowChanged, &dialog,
-                         &CQueltDlg::OnActiveWindowChanged);
-    }
-    // Requests from other starts wait until the window's controls exist: one
-    // may come while a box of the start (an unreadable board, a hotkey taken)
-    // is open, before there is a window to show or hide.
-    bool windowReady = false;
-    std::vector<std::string> waitingRequests;
-    const auto carryOut = [&core](const std::string& request) {
-        if (request == "hide") core.HideWindow();
-        else if (request == "toggle") core.ToggleWindow();
-        else core.CallUp();
+        notice += std::string(notice.empty() ? "" : "\n\n") + "程序所在的文件夹 " + folders.programFolder +
+                  " 不可写入，其中的设置文件已复制到 " + folders.data + "，此后的更改都保存在那里。";
+    return notice;
+}
+
+void SetUpApplication() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The style the user chose (QT_STYLE_OVERRIDE) or the default one, as Qt picked it.
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
+    // A bare window manager names no icon theme; the file icons come from Adwaita then.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+}
+
+}  // namespace
+
+int CQueltApp::InitInstance(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto code = AnswerWithoutLauncher(line)) return *code;
+    const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+    if (!ChooseDisplay(wayland)) return 1;
+    TracePhase("main");
+    // Fontconfig reads its configuration and caches while Qt connects to the
+    // display: the first font the window asks for then finds it ready.
+    std::thread fonts([] { FcInit(); });
+    gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
+    QApplication qapp(argc, argv);
+    fonts.join();
+    qInstallMessageHandler(gPreviousHandler);
+    SetUpApplication();
+    TracePhase("QApplication");
+
+    const Folders folders = ChooseFolders();
+    TracePhase("data folder");
+    SingleInstance instance(folders.data);
+    if (const auto code = TakeDataFolder(instance, line.action, folders.data)) return *code;
+    // Saves killed part-way left their new files behind; the folder is ours alone now.
+    RemoveStaleNewFiles(folders.data, {kBoardFileName, kTimeExecutesFileName});
+    // A board prepared beside a copy in a read-only folder starts as the user's own.
+    const bool adopted = !folders.programFolderWritable && AdoptSettingsFiles(folders.programFolder, folders.data);
+    TracePhase("single instance, stale files");
+
+    LinuxPorts ports(qapp);
+    TracePhase("X11 adapters");
+    QtMessageBoxes messages;
+    CQueltDlg dialog(CQueltDlg::Build::FrameFirst);
+    messages.SetOwner(&dialog);
+    TracePhase("window built");
+    Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
+                   ports.clock, ports.downloads},
+                  folders.executablePath, folders.data);
+    dialog.Connect(core);
+    if (const std::string notice = StartNotice(wayland, adopted, folders); !notice.empty()) core.SetStartNotice(notice);
+    ports.Connect(dialog);
+
+    StartSequence start(core, dialog, ports.applications, folders.data);
+    instance.onRequest = [&start](const std::string& request) { start.Request(request); };
+    start.ShowWindow();
+    const auto complete = [&start] {
+        if (!start.completed() && !start.Complete()) QCoreApplication::exit(0);
     };
-    instance.onRequest = [&](const std::string& request) {
-        if (windowReady) carryOut(request);
-        else waitingRequests.push_back(request);
-    };
-    // The board is read (its call-up hotkey held, the caption set) and the window
-    // shown as soon as its size is known: the window manager frames it while
-    // the controls are made and the page's cells drawn, and it is painted with
-    // them. What the first paint does not need (the cells' hotkeys, the
-    // autostart question, the timed runs, Qt's translations, the window and
-    // tray icons, the watchers, and a moment later, in the background, the
-    // installed applications) comes after it.
-    core.ReadBoard();
-    TracePhase("board read, call-up hotkey");
-    dialog.show();
-    TracePhase("shown (map requested)");
-    dialog.BuildContents();
-    core.DrawBoard();
-    windowReady = true;
-    if (!waitingRequests.empty())
-        QTimer::singleShot(0, &dialog, [&] {
-            for (const std::string& request : std::exchange(waitingRequests, {})) carryOut(request);
-        });
-    TracePhase("page drawn");
-    GioApplications applications;
-    // Hand edits of the settings files while we run are read again. The
-    // folder is watched, since every save replaces the files by a rename;
-    // a burst of changes (an editor's save) is read once.
-    // The files themselves are watched too, for editors that write in place;
-    // a replaced file drops out of the watch and is added again.
-    QFileSystemWatcher watcher;
-    const auto watchFiles = [&] {
-        for (const char* name : {kBoardFileName, kTimeExecutesFileName}) {
-            const QString path = QString::fromStdString(JoinPath(dataFolder, name));
-            if (QFileInfo::exists(path) && !watcher.files().contains(path)) watcher.addPath(path);
-        }
-    };
-    QTimer settle;
-    settle.setSingleShot(true);
-    settle.setInterval(150);
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
-    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &settle, qOverload<>(&QTimer::start));
-    QObject::connect(&settle, &QTimer::timeout, [&] {
-        dialog.FilesChanged();
-        watchFiles();
-    });
-    bool completed = false;
-    const auto completeStart = [&] {
-        if (std::exchange(completed, true)) return;
-        TracePhase("first paint");
-        watcher.addPath(QString::fromStdString(dataFolder));
-        watchFiles();
-        // Before any box the rest of the start may show.
-        if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(&qtTexts);
-        if (!core.CompleteStart()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        dialog.StartMinuteTicks();
-        dialog.StartDesktopServices();
-        QTimer::singleShot(1500, &dialog, [&] { dialog.StartApplicationIndex(applications); });
-        // What start-up freed goes back to the system rather than waiting in the heap.
-        malloc_trim(0);
-        TracePhase("start completed");
-    };
-    dialog.onFirstPaint = completeStart;
-    // A window that is never painted (hidden at once, or mapped where nobody
-    // looks) must not hold back the hotkeys and timed runs.
-    QTimer::singleShot(1000, &dialog, completeStart);
+    dialog.onFirstPaint = complete;
+    QTimer::singleShot(1000, &dialog, complete);
     qapp.exec();
     instance.onRequest = nullptr;  // it refers to what goes out of scope before the instance
     dialog.WaitForUpdateCheck();
-    if (x11Hotkeys) qapp.removeNativeEventFilter(x11Hotkeys.get());
-    if (activeWindow) qapp.removeNativeEventFilter(activeWindow.get());
     return 0;
 }
 

@@ -67,55 +67,8 @@ CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing,
     layout->addWidget(new QLabel("标题："), 1, 0);
     layout->addWidget(title_, 1, 1, 1, 2);
 
-    auto* modeRow = new QHBoxLayout;
-    auto* modeGroup = new QButtonGroup(this);
-    const char* modeTexts[] = {"循环", "仅运行一次", "无效"};
-    const char* modeIds[] = {"1087", "1088", "1089"};
-    for (int mode = 0; mode < 3; ++mode) {
-        modes_[mode] = new QRadioButton(modeTexts[mode], this);
-        modes_[mode]->setObjectName(modeIds[mode]);
-        modeGroup->addButton(modes_[mode]);
-        modeRow->addWidget(modes_[mode]);
-        // A click sets the mode at once; an untouched record keeps the mode it came with.
-        connect(modes_[mode], &QRadioButton::clicked, this, [this, mode] { record_.workMode = mode; });
-    }
-    modeRow->addStretch();
-    if (record_.workMode >= 0 && record_.workMode <= 2) modes_[record_.workMode]->setChecked(true);
-    layout->addWidget(new QLabel("运行模式："), 2, 0);
-    layout->addLayout(modeRow, 2, 1, 1, 3);
-
-    const char* actionTexts[] = {"全选", "反选", "清除"};
-    for (int group = 0; group < 4; ++group) {
-        const GroupSpec& spec = kGroups[group];
-        auto* box = new QGroupBox(spec.caption, this);
-        box->setObjectName(spec.id);
-        auto* grid = new QGridLayout(box);
-        grid->setHorizontalSpacing(2);
-        grid->setVerticalSpacing(0);
-        std::size_t size = 0;
-        const std::uint8_t* mask = MaskOf(record_, group, size);
-        for (int i = 0; i < spec.count; ++i) {
-            auto* check = new QCheckBox(QString::number(i + spec.firstCaption), box);
-            check->setChecked(mask[i] != 0);
-            grid->addWidget(check, i / spec.perRow, i % spec.perRow);
-            boxes_[group].push_back(check);
-        }
-        auto* actions = new QVBoxLayout;
-        for (int action = 0; action < 3; ++action) {
-            auto* button = new QPushButton(actionTexts[action], this);
-            button->setObjectName(spec.buttonIds[action]);
-            button->setAutoDefault(false);
-            groupButtons_[group][action] = button;
-            actions->addWidget(button);
-            connect(button, &QPushButton::clicked, this, [this, group, action] {
-                for (QCheckBox* check : boxes_[group])
-                    check->setChecked(action == 0 ? true : action == 1 ? !check->isChecked() : false);
-            });
-        }
-        actions->addStretch();
-        layout->addWidget(box, 3 + group, 0, 1, 3);
-        layout->addLayout(actions, 3 + group, 3);
-    }
+    AddModeRow(layout);
+    for (int group = 0; group < 4; ++group) AddGroup(layout, group);
 
     description_ = new QPlainTextEdit(Q(record_.description), this);
     description_->setObjectName("1067");
@@ -134,6 +87,58 @@ CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing,
     bottom->addWidget(save);
     bottom->addWidget(cancel);
     layout->addLayout(bottom, 8, 0, 1, 4);
+}
+
+void CTimeExecuteAddAndEditDlg::AddModeRow(QGridLayout* layout) {
+    auto* modeRow = new QHBoxLayout;
+    auto* modeGroup = new QButtonGroup(this);
+    const char* modeTexts[] = {"循环", "仅运行一次", "无效"};
+    const char* modeIds[] = {"1087", "1088", "1089"};
+    for (int mode = 0; mode < 3; ++mode) {
+        modes_[mode] = new QRadioButton(modeTexts[mode], this);
+        modes_[mode]->setObjectName(modeIds[mode]);
+        modeGroup->addButton(modes_[mode]);
+        modeRow->addWidget(modes_[mode]);
+        // A click sets the mode at once; an untouched record keeps the mode it came with.
+        connect(modes_[mode], &QRadioButton::clicked, this, [this, mode] { record_.workMode = mode; });
+    }
+    modeRow->addStretch();
+    if (record_.workMode >= 0 && record_.workMode <= 2) modes_[record_.workMode]->setChecked(true);
+    layout->addWidget(new QLabel("运行模式："), 2, 0);
+    layout->addLayout(modeRow, 2, 1, 1, 3);
+}
+
+void CTimeExecuteAddAndEditDlg::AddGroup(QGridLayout* layout, int group) {
+    const char* actionTexts[] = {"全选", "反选", "清除"};
+    const GroupSpec& spec = kGroups[group];
+    auto* box = new QGroupBox(spec.caption, this);
+    box->setObjectName(spec.id);
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(0);
+    std::size_t size = 0;
+    const std::uint8_t* mask = MaskOf(record_, group, size);
+    for (int i = 0; i < spec.count; ++i) {
+        auto* check = new QCheckBox(QString::number(i + spec.firstCaption), box);
+        check->setChecked(mask[i] != 0);
+        grid->addWidget(check, i / spec.perRow, i % spec.perRow);
+        boxes_[group].push_back(check);
+    }
+    auto* actions = new QVBoxLayout;
+    for (int action = 0; action < 3; ++action) {
+        auto* button = new QPushButton(actionTexts[action], this);
+        button->setObjectName(spec.buttonIds[action]);
+        button->setAutoDefault(false);
+        groupButtons_[group][action] = button;
+        actions->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, group, action] {
+            for (QCheckBox* check : boxes_[group])
+                check->setChecked(action == 0 ? true : action == 1 ? !check->isChecked() : false);
+        });
+    }
+    actions->addStretch();
+    layout->addWidget(box, 3 + group, 0, 1, 3);
+    layout->addLayout(actions, 3 + group, 3);
 }
 
 void CTimeExecuteAddAndEditDlg::Save() {

@@ -2,6 +2,7 @@
 // The timed-run list and the add/edit dialog.
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -38,6 +39,10 @@ public:
     std::function<QString()> pickFile;
 
 private:
+    void AddModeRow(QGridLayout* layout);
+    // Group 0 months, 1 days, 2 hours, 3 minutes: its boxes and its three buttons.
+    void AddGroup(QGridLayout* layout, int group);
+
     TimeExecute record_;
     MessagePort& messages_;
     QLineEdit* command_;

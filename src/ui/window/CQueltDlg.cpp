@@ -294,25 +294,18 @@ void CQueltDlg::SetCentredBox(bool checked, bool enabled) {
 }
 
 void CQueltDlg::OnHotkeySettings() {
-    core_->Modal([&] {
-        CHotkeysDlg dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); },
-                           this);
-        dialog.exec();
-    });
+    CHotkeysDlg dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); }, this);
+    RunModal(dialog);
 }
 
 void CQueltDlg::OnOptions() {
-    core_->Modal([&] {
-        COptionsDlg dialog(core_->board().options, this);
-        if (dialog.exec() == QDialog::Accepted) core_->ApplyOptions(dialog.options());
-    });
+    COptionsDlg dialog(core_->board().options, this);
+    if (RunModal(dialog) == QDialog::Accepted) core_->ApplyOptions(dialog.options());
 }
 
 void CQueltDlg::OnAbout() {
-    core_->Modal([&] {
-        CAboutDlg dialog(this);
-        dialog.exec();
-    });
+    CAboutDlg dialog(this);
+    RunModal(dialog);
 }
 
 void CQueltDlg::DoSearch() {
@@ -332,7 +325,7 @@ void CQueltDlg::ShowSearchMenu() {
             searchPicture_->setPixmap(SearchLogo(i, searchPicture_->width(), searchPicture_->height()));
         });
     }
-    core_->Modal([&] { menu.exec(searchPicture_->mapToGlobal(QPoint(0, searchPicture_->height()))); });
+    RunMenu(menu, searchPicture_->mapToGlobal(QPoint(0, searchPicture_->height())));
 }
 
 void CQueltDlg::StartDesktopServices() {
@@ -375,13 +368,11 @@ void CQueltDlg::WaitForUpdateCheck() {
 CQueltDlg::~CQueltDlg() { WaitForUpdateCheck(); }
 
 void CQueltDlg::OnTimedRuns() {
-    core_->Modal([&] {
-        CTimeExecuteListDlg dialog(*core_, core_->messages(), this);
-        timedRunList_ = &dialog;
-        const int answer = dialog.exec();
-        timedRunList_ = nullptr;
-        if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
-    });
+    CTimeExecuteListDlg dialog(*core_, core_->messages(), this);
+    timedRunList_ = &dialog;
+    const int answer = RunModal(dialog);
+    timedRunList_ = nullptr;
+    if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
 }
 
 void CQueltDlg::RecheckFilesSoon() {
@@ -449,38 +440,30 @@ void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {
     menu.addSeparator();
     QAction* linkFile = menu.addAction(MenuIcon(MenuPicture::LinkFile), "关联文件");
     connect(linkFile, &QAction::triggered, this, [this] {
-        core_->Modal([&] {
-            const QString path = PickFile(this);
-            if (!path.isEmpty()) core_->LinkFile(path.toStdString());
-        });
+        const QString path = core_->Modal([this] { return PickFile(this); });
+        if (!path.isEmpty()) core_->LinkFile(path.toStdString());
     });
     QAction* linkFolder = menu.addAction(MenuIcon(MenuPicture::LinkFolder), "关联目录");
     connect(linkFolder, &QAction::triggered, this, [this] {
-        core_->Modal([&] {
-            const QString path = PickFolder(this);
-            if (!path.isEmpty()) core_->LinkFolder(path.toStdString());
-        });
+        const QString path = core_->Modal([this] { return PickFolder(this); });
+        if (!path.isEmpty()) core_->LinkFolder(path.toStdString());
     });
     QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
     connect(linkSite, &QAction::triggered, this, &CQueltDlg::LinkSite);
     menu.addSeparator();
     add({"进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt});
-    core_->Modal([&] { menu.exec(at); });
+    RunMenu(menu, at);
 }
 
 void CQueltDlg::ModifyCell() {
-    core_->Modal([&] {
-        const Launcher::CellEdit cell = core_->CellForEditing();
-        CModifyDlg dialog(cell.title, cell.target, cell.hotkey, this);
-        if (dialog.exec() == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
-    });
+    const Launcher::CellEdit cell = core_->CellForEditing();
+    CModifyDlg dialog(cell.title, cell.target, cell.hotkey, this);
+    if (RunModal(dialog) == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
 }
 
 void CQueltDlg::LinkSite() {
-    core_->Modal([&] {
-        CAttatchSiteDlg dialog(this);
-        if (dialog.exec() == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
-    });
+    CAttatchSiteDlg dialog(this);
+    if (RunModal(dialog) == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
 }
 
 void CQueltDlg::ShowTabMenu(QPoint at) {
@@ -491,9 +474,17 @@ void CQueltDlg::ShowTabMenu(QPoint at) {
     QAction* edit = menu.addAction("修改标题");
     connect(edit, &QAction::triggered, this, [this, index] {
         CTabControlEditTitleDlg dialog(core_->board().pageTitles[index], this);
-        if (dialog.exec() == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
+        if (RunModal(dialog) == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
     });
-    core_->Modal([&] { menu.exec(tabBar_->mapToGlobal(at)); });
+    RunMenu(menu, tabBar_->mapToGlobal(at));
+}
+
+int CQueltDlg::RunModal(QDialog& dialog) {
+    return core_->Modal([&] { return dialog.exec(); });
+}
+
+void CQueltDlg::RunMenu(QMenu& menu, QPoint at) {
+    core_->Modal([&] { menu.exec(at); });
 }
 
 void CQueltDlg::paintEvent(QPaintEvent* e) {

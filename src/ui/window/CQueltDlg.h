@@ -2,6 +2,8 @@
 // The main window: the option check boxes and search row, the function-key
 // row, ten page tabs and the 34 grid buttons.
 #include <QCheckBox>
+#include <QDialog>
+#include <QMenu>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -132,6 +134,9 @@ private:
     void ShowCellMenu(CButtonST* button, QPoint at);
     void ShowTabMenu(QPoint at);
     void ModifyCell();
+    // Dialogs and menus of the window run with auto-hide held off.
+    int RunModal(QDialog& dialog);
+    void RunMenu(QMenu& menu, QPoint at);
     void LinkSite();
     bool HandleKey(QKeyEvent* e);
     void HandleMouse(QEvent::Type type, QMouseEvent* e);

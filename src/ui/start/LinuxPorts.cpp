@@ -1,0 +1,42 @@
+#include "ui/start/LinuxPorts.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include "platform/linux/X11ActiveWindow.h"
+#include "platform/linux/X11Hotkeys.h"
+#include "ui/window/CQueltDlg.h"
+
+namespace varnholm {
+
+LinuxPorts::LinuxPorts(QApplication& app) : app_(app) {
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    xcb_connection_t* c = x11->connection();
+    const std::uint32_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    x11Hotkeys_ = std::make_unique<X11Hotkeys>(c, root);
+    app.installNativeEventFilter(x11Hotkeys_.get());
+    activeWindow_ = std::make_unique<X11ActiveWindow>(c, root);
+    if (activeWindow_->available()) app.installNativeEventFilter(activeWindow_.get());
+}
+
+LinuxPorts::~LinuxPorts() {
+    if (x11Hotkeys_) app_.removeNativeEventFilter(x11Hotkeys_.get());
+    if (activeWindow_) app_.removeNativeEventFilter(activeWindow_.get());
+}
+
+HotkeyPort& LinuxPorts::hotkeys() {
+    if (x11Hotkeys_) return *x11Hotkeys_;
+    return noHotkeys_;
+}
+
+void LinuxPorts::Connect(CQueltDlg& window) {
+    if (x11Hotkeys_) QObject::connect(x11Hotkeys_.get(), &X11Hotkeys::hotkeyPressed, &window, &CQueltDlg::OnHotkey);
+    if (activeWindow_ && activeWindow_->available()) {
+        window.FollowActiveWindow();
+        QObject::connect(activeWindow_.get(), &X11ActiveWindow::activeWindowChanged, &window,
+                         &CQueltDlg::OnActiveWindowChanged);
+    }
+}
+
+}  // namespace varnholm

@@ -1,0 +1,51 @@
+#pragma once
+// The Linux adapters the core runs on, made in one place. On X11 the hotkeys
+// and the active-window watch read the server's events; elsewhere (Qt's
+// offscreen platform) no hotkey can be held.
+#include <QApplication>
+#include <memory>
+
+#include "platform/Ports.h"
+#include "platform/linux/CurlDownload.h"
+#include "platform/linux/DesktopOpener.h"
+#include "platform/linux/DesktopPorts.h"
+#include "platform/linux/GioApplications.h"
+
+namespace varnholm {
+
+class CQueltDlg;
+class X11Hotkeys;
+class X11ActiveWindow;
+
+class LinuxPorts {
+public:
+    explicit LinuxPorts(QApplication& app);
+    ~LinuxPorts();
+    LinuxPorts(const LinuxPorts&) = delete;
+    LinuxPorts& operator=(const LinuxPorts&) = delete;
+
+    HotkeyPort& hotkeys();
+    // Hotkey presses and the window manager's active window reach the window from here on.
+    void Connect(CQueltDlg& window);
+
+    DesktopOpener opener;
+    XdgAutostart autostart;
+    FileManagerOldEntries oldEntries;
+    SystemClock clock;
+    CurlDownload downloads;
+    GioApplications applications;
+
+private:
+    class NoHotkeys : public HotkeyPort {
+    public:
+        HotkeyResult Register(std::int32_t, std::uint32_t, std::uint16_t) override { return HotkeyResult::TakenElsewhere; }
+        void Unregister(std::int32_t) override {}
+    };
+
+    QApplication& app_;
+    NoHotkeys noHotkeys_;
+    std::unique_ptr<X11Hotkeys> x11Hotkeys_;
+    std::unique_ptr<X11ActiveWindow> activeWindow_;
+};
+
+}  // namespace varnholm

@@ -1,0 +1,65 @@
+#include "ui/start/StartSequence.h"
+
+#include <malloc.h>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <utility>
+
+#include "app/Launcher.h"
+#include "ui/StartupTrace.h"
+#include "ui/window/CQueltDlg.h"
+
+namespace varnholm {
+
+StartSequence::StartSequence(Launcher& core, CQueltDlg& window, ApplicationsPort& applications,
+                             const std::string& dataFolder)
+    : core_(core), window_(window), applications_(applications),
+      watcher_(dataFolder, [&window] { window.FilesChanged(); }) {}
+
+void StartSequence::ShowWindow() {
+    core_.ReadBoard();
+    TracePhase("board read, call-up hotkey");
+    window_.show();
+    TracePhase("shown (map requested)");
+    window_.BuildContents();
+    core_.DrawBoard();
+    windowReady_ = true;
+    if (!waitingRequests_.empty())
+        QTimer::singleShot(0, &window_, [this] {
+            for (const std::string& request : std::exchange(waitingRequests_, {})) CarryOut(request);
+        });
+    TracePhase("page drawn");
+}
+
+bool StartSequence::Complete() {
+    if (std::exchange(completed_, true)) return true;
+    TracePhase("first paint");
+    watcher_.Start();
+    // Before any box the rest of the start may show: the interface is Chinese,
+    // so Qt's own texts (a text field's menu, standard buttons) are too.
+    if (qtTexts_.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts_);
+    if (!core_.CompleteStart()) return false;
+    window_.StartMinuteTicks();
+    window_.StartDesktopServices();
+    QTimer::singleShot(1500, &window_, [this] { window_.StartApplicationIndex(applications_); });
+    // What start-up freed goes back to the system rather than waiting in the heap.
+    malloc_trim(0);
+    TracePhase("start completed");
+    return true;
+}
+
+void StartSequence::Request(const std::string& request) {
+    if (windowReady_) CarryOut(request);
+    else waitingRequests_.push_back(request);
+}
+
+void StartSequence::CarryOut(const std::string& request) {
+    if (request == "hide") core_.HideWindow();
+    else if (request == "toggle") core_.ToggleWindow();
+    else core_.CallUp();
+}
+
+}  // namespace varnholm
