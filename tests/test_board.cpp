@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "BoardTestSupport.h"
 #include "board/Board.h"
+#include "board/TargetKind.h"
 
 using namespace varnholm;
 
@@ -82,4 +86,24 @@ TEST(Board, TabLabels) {
     EXPECT_EQ(TabLabel(2, "Games"), "3-Games");
     EXPECT_EQ(TabLabel(9, ""), "0");
     EXPECT_EQ(TabLabel(9, "Misc"), "0-Misc");
+}
+
+TEST(TargetKind, FollowsWhatTheDiskHoldsAtThePath) {
+    varnholm::testing::TempDir dir;
+    varnholm::testing::WriteText(dir / "file.txt", "x");
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::filesystem::create_symlink(dir.path() / "folder", dir.path() / "link-to-folder");
+    std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
+    struct Case { std::string target; const char* whenMissing; const char* kind; };
+    const Case cases[] = {
+        {dir / "file.txt", kKindSite, kKindFile},
+        {dir / "folder", kKindSite, kKindFolder},
+        {dir / "link-to-folder", kKindFile, kKindFolder},  // a link counts as what it points to
+        {dir / "dangling", kKindSite, kKindSite},
+        {dir / "missing.txt", kKindFile, kKindFile},
+        {"https://example.org/", kKindSite, kKindSite},
+        {"", kKindFile, kKindFile},
+        {"C:\\Tools\\a.exe", kKindFile, kKindFile},  // a path from another machine names nothing here
+    };
+    for (const Case& c : cases) EXPECT_EQ(TargetKindOnDisk(c.target, c.whenMissing), c.kind) << c.target;
 }

@@ -127,7 +127,7 @@ TEST(ReadBoard, SampleFileFillsBoardTabsAndHotkeys) {
     EXPECT_EQ(board.pageTitles[0], "Work");
     EXPECT_EQ(TabLabel(0, board.pageTitles[0]), "1-Work");
     using H = CellHotkeyRecord;
-    EXPECT_THAT(target.hotkeys, ElementsAre(H{6, 78, 1000}, H{0, 0, 0}));  // in the file's order
+    EXPECT_THAT(target.hotkeys, ElementsAre(H{{78, 6}, 1000}, H{{0, 0}, 0}));  // in the file's order
 }
 
 TEST(ReadBoard, OptionValuesAreTrueOnlyForTrueInAnyCase) {

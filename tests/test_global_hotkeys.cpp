@@ -34,20 +34,20 @@ TEST_F(HotkeyFixture, CallUpAtStartupRegistersAlwaysAndNamesTheHotkey) {
 }
 
 TEST_F(HotkeyFixture, CallUpTakenByACellStillNamesItInTheCaption) {
-    RegisterCellHotkey(kModCtrl, 0xC0, 2000, hotkeys, messages);
+    RegisterCellHotkey({0xC0, kModCtrl}, 2000, hotkeys, messages);
     EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
     EXPECT_THAT(messages.told, ElementsAre("界面呼出热键注册失败！"));
 }
 
 TEST_F(HotkeyFixture, CellHotkeysNeedAllThreeAndSayWhichFailed) {
-    RegisterCellHotkey(0x06, 0x70, 0, hotkeys, messages);
-    RegisterCellHotkey(0, 0x70, 1000, hotkeys, messages);
-    RegisterCellHotkey(0x06, 0, 1000, hotkeys, messages);
+    RegisterCellHotkey({0x70, 0x06}, 0, hotkeys, messages);
+    RegisterCellHotkey({0x70, 0}, 1000, hotkeys, messages);
+    RegisterCellHotkey({0, 0x06}, 1000, hotkeys, messages);
     EXPECT_TRUE(hotkeys.calls.empty());
 
-    RegisterCellHotkey(0x06, 0x70, 1000, hotkeys, messages);
+    RegisterCellHotkey({0x70, 0x06}, 1000, hotkeys, messages);
     EXPECT_EQ(hotkeys.held.at(1000), (std::pair<std::uint32_t, std::uint16_t>{kRegControl | kRegAlt, 0x70}));
-    RegisterCellHotkey(0x06, 0x70, 2005, hotkeys, messages);  // same combination, second cell
+    RegisterCellHotkey({0x70, 0x06}, 2005, hotkeys, messages);  // same combination, second cell
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+F1注册失败！可能已被其他程序占用！"));
     EXPECT_FALSE(hotkeys.held.count(2005));
 }
@@ -105,7 +105,7 @@ TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
     board.GridCell(1, 7) = {"/c", "FILE", "c", 6, 'C', 2007};
     for (int slot : {0, 5, 7}) {
         const ShortcutEntry& cell = board.GridCell(1, slot);
-        RegisterCellHotkey(cell.modifiers, cell.virtualKeyCode, cell.hotkeyId, hotkeys, messages);
+        RegisterCellHotkey(cell.hotkey(), cell.hotkeyId, hotkeys, messages);
     }
     const auto drag = [&](int from, int to) {
         const std::int32_t replaced = board.GridCell(1, to).hotkeyId;
@@ -129,13 +129,13 @@ TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
 }
 
 TEST_F(HotkeyFixture, OfTwoRecordsWithOneIdTheFirstKeepsItsKeyAndTheSecondIsRefused) {
-    RegisterCellHotkey(6, 'A', 2001, hotkeys, messages);
-    RegisterCellHotkey(6, 'B', 2001, hotkeys, messages);
+    RegisterCellHotkey({'A', 6}, 2001, hotkeys, messages);
+    RegisterCellHotkey({'B', 6}, 2001, hotkeys, messages);
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+B注册失败！可能已被其他程序占用！"));
     EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'A'), 2001);
     EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'B'), 0);
 
-    RegisterCellHotkey(6, 'A', 2001, hotkeys, messages);  // a copy of the first cell: same key, same id
+    RegisterCellHotkey({'A', 6}, 2001, hotkeys, messages);  // a copy of the first cell: same key, same id
     EXPECT_EQ(messages.told.size(), 1u);
     EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'A'), 2001);
 }

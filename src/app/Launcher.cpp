@@ -74,7 +74,7 @@ void Launcher::LoadBoard(const std::string& path) {
 
 void Launcher::RegisterCellHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder) {
     for (const CellHotkeyRecord& h : inFileOrder)
-        varnholm::RegisterCellHotkey(h.modifiers, h.virtualKeyCode, h.id, hotkeys_, messages_);
+        varnholm::RegisterCellHotkey(h.code, h.id, hotkeys_, messages_);
 }
 
 void Launcher::LoadTimedRuns() {

@@ -9,20 +9,9 @@
 #include "common/Text.h"
 #include "desktop/DesktopEntry.h"
 #include "hotkeys/GlobalHotkeys.h"
+#include "board/TargetKind.h"
 
 namespace varnholm {
-namespace {
-
-// A missing target is a web address, a folder a folder, anything else a file.
-std::string KindOf(const std::string& target) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(target, ec);
-    if (target.empty() || ec || !std::filesystem::exists(status)) return kKindSite;
-    return std::filesystem::is_directory(status) ? kKindFolder : kKindFile;
-}
-
-}  // namespace
-
 ShortcutEntry* Launcher::MenuCell() {
     if (!board_.run.currentButton) return nullptr;
     return &board_.CellOf(*board_.run.currentButton);
@@ -78,7 +67,7 @@ bool Launcher::Paste() {
         if (source.cellGroup == kFunctionRowGroup || run.clipboardPage == run.currentPage) view_.ShowCell(source);
         view_.ShowCell(target);
         const ShortcutEntry& moved = board_.CellOf(target);
-        varnholm::RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId, hotkeys_, messages_);
+        varnholm::RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys_, messages_);
         if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
     } else if (run.copyPending) {
         run.copyPending = false;
@@ -130,7 +119,7 @@ void Launcher::ModifyCell(const CellEdit& edit) {
         DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);
         cell.path = edit.target;
         cell.title = edit.title;
-        cell.kind = KindOf(edit.target);
+        cell.kind = TargetKindOnDisk(edit.target, kKindSite);
         view_.ShowCell(button);
 
         if (cell.InUse()) AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
@@ -183,8 +172,7 @@ void Launcher::DropFiles(ButtonRef button, const std::vector<std::string>& paths
         if (paths.empty()) return false;
         if (board_.CellOf(button).InUse() && !messages_.Ask("是否覆盖？", "提示")) return false;
         const std::string& path = paths.front();
-        std::error_code ec;
-        const std::string kind = std::filesystem::is_directory(path, ec) ? kKindFolder : kKindFile;
+        const std::string kind = TargetKindOnDisk(path, kKindFile);
         return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
     });
 }

@@ -35,6 +35,7 @@ struct ShortcutEntry {
     std::uint16_t virtualKeyCode = 0;
     std::int32_t hotkeyId = 0;
 
+    HotkeyCode hotkey() const { return {virtualKeyCode, modifiers}; }
     // Every "is this cell empty" decision looks at the path alone.
     bool InUse() const { return !path.empty(); }
     friend bool operator==(const ShortcutEntry&, const ShortcutEntry&) = default;

@@ -20,7 +20,8 @@ std::uint32_t ToRegisterModifiers(std::uint16_t modifiers) {
     return result;
 }
 
-std::string ModifierDisplayText(std::uint16_t modifiers, std::uint16_t virtualKeyCode) {
+std::string ModifierDisplayText(HotkeyCode code) {
+    const std::uint16_t modifiers = code.modifiers;
     std::string text;
     auto add = [&text](const char* name) {
         if (!text.empty()) text += '+';
@@ -29,7 +30,7 @@ std::string ModifierDisplayText(std::uint16_t modifiers, std::uint16_t virtualKe
     if (modifiers & kModShift) add("SHIFT");
     if (modifiers & kModCtrl) add("CTRL");
     if (modifiers & kModAlt) add("ALT");
-    if (!text.empty() && virtualKeyCode != 0) text += '+';
+    if (!text.empty() && code.virtualKeyCode != 0) text += '+';
     return text;
 }
 
@@ -69,7 +70,7 @@ std::string KeyDisplayName(std::uint16_t vk) {
 }
 
 std::string HotkeyDisplayText(HotkeyCode code) {
-    return ModifierDisplayText(code.modifiers, code.virtualKeyCode) + KeyDisplayName(code.virtualKeyCode);
+    return ModifierDisplayText(code) + KeyDisplayName(code.virtualKeyCode);
 }
 
 }  // namespace varnholm

@@ -36,7 +36,7 @@ HotkeyCode FromControlValue(std::uint16_t word);
 std::uint32_t ToRegisterModifiers(std::uint16_t modifiers);
 
 // "SHIFT+CTRL+" style prefix; the trailing "+" only when a key follows.
-std::string ModifierDisplayText(std::uint16_t modifiers, std::uint16_t virtualKeyCode);
+std::string ModifierDisplayText(HotkeyCode code);
 // Display name of one key, or "" for keys the table does not name.
 std::string KeyDisplayName(std::uint16_t virtualKeyCode);
 std::string HotkeyDisplayText(HotkeyCode code);

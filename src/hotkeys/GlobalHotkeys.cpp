@@ -4,7 +4,7 @@
 namespace varnholm {
 
 std::string MainCaption(std::string_view programTitle, HotkeyCode callUpHotkey) {
-    if (ModifierDisplayText(callUpHotkey.modifiers, callUpHotkey.virtualKeyCode).empty() &&
+    if (ModifierDisplayText(callUpHotkey).empty() &&
         callUpHotkey.virtualKeyCode == 0)
         return NoCallUpHotkeyCaption(programTitle);
     return std::string(programTitle) + "——界面呼出热键: " + HotkeyDisplayText(callUpHotkey);
@@ -23,11 +23,10 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
     return MainCaption(board.run.programTitle, code);
 }
 
-void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId,
-                        HotkeyPort& hotkeys, MessagePort& messages) {
-    if (modifiers == 0 || virtualKeyCode == 0 || hotkeyId == 0) return;
-    if (hotkeys.Register(hotkeyId, ToRegisterModifiers(modifiers), virtualKeyCode) != HotkeyResult::Registered)
-        messages.Tell("全局快捷键" + HotkeyDisplayText({virtualKeyCode, modifiers}) + "注册失败！可能已被其他程序占用！");
+void RegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys, MessagePort& messages) {
+    if (code.modifiers == 0 || code.virtualKeyCode == 0 || hotkeyId == 0) return;
+    if (hotkeys.Register(hotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) != HotkeyResult::Registered)
+        messages.Tell("全局快捷键" + HotkeyDisplayText(code) + "注册失败！可能已被其他程序占用！");
 }
 
 
@@ -81,7 +80,7 @@ void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, 
     const ShortcutEntry& moved = board.CellOf(target);
     // A copy elsewhere may still carry the replaced cell's combination.
     if (replacedId != moved.hotkeyId) ReleaseIfUnused(board, replacedId, hotkeys);
-    RegisterCellHotkey(moved.modifiers, moved.virtualKeyCode, moved.hotkeyId, hotkeys, messages);
+    RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys, messages);
 }
 
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {

@@ -23,8 +23,7 @@ inline constexpr const char* kHotkeyRegistered = "全局快捷键注册成功！
 std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkeys, MessagePort& messages);
 
 // Nothing when any of the three is 0; a refusal is told with the hotkey's text.
-void RegisterCellHotkey(std::uint16_t modifiers, std::uint16_t virtualKeyCode, std::int32_t hotkeyId,
-                        HotkeyPort& hotkeys, MessagePort& messages);
+void RegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys, MessagePort& messages);
 
 
 // Releases a combination no cell in use holds any more; copies share theirs.

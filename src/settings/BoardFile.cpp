@@ -1,8 +1,6 @@
-#include <filesystem>
-#include <system_error>
-
 #include "settings/CXML.h"
 #include "board/OptionTable.h"
+#include "board/TargetKind.h"
 #include "common/Text.h"
 #include "settings/Xml.h"
 
@@ -44,11 +42,6 @@ void ReadCellFields(const std::vector<pugi::xml_node>& children, std::size_t fir
     cell.hotkeyId = ParseDecimal(xml::Text(children[first + 5]));
 }
 
-bool IsDirectory(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(path, ec);
-}
-
 // The layout of old versions: a button name such as "bt281" (page 2, "Q") or
 // "btF12", then the path and the title. Names that point outside the board are ignored.
 void ReadOlderRecord(const std::vector<pugi::xml_node>& children, Board& board) {
@@ -74,7 +67,7 @@ void ReadOlderRecord(const std::vector<pugi::xml_node>& children, Board& board) 
 
     cell->path = children.size() > 1 ? xml::Text(children[1]) : std::string();
     cell->title = children.size() > 2 ? xml::Text(children[2]) : std::string();
-    cell->kind = IsDirectory(cell->path) ? kKindFolder : kKindFile;
+    cell->kind = TargetKindOnDisk(cell->path, kKindFile);
     if (cell->title.empty()) cell->title = TitleFromPath(cell->path);
 }
 
@@ -173,7 +166,7 @@ BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, cons
                 ReadOlderRecord(children, board);
             } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board); cell && cell->InUse()) {
                 // A record with no target opens nothing: it takes no combination from other programs.
-                read.hotkeys.push_back({cell->modifiers, cell->virtualKeyCode, cell->hotkeyId});
+                read.hotkeys.push_back({cell->hotkey(), cell->hotkeyId});
             }
         } else if (element == "hotkey") {
             if (children.size() < 2) continue;

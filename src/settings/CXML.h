@@ -16,8 +16,7 @@ inline constexpr const char* kTimeExecutesFileName = "timeExecutes.xml";
 
 // A cell's hotkey as a record of shortcuts.xml gives it.
 struct CellHotkeyRecord {
-    std::uint16_t modifiers = 0;
-    std::uint16_t virtualKeyCode = 0;
+    HotkeyCode code;
     std::int32_t id = 0;
     friend bool operator==(const CellHotkeyRecord&, const CellHotkeyRecord&) = default;
 };
