@@ -35,12 +35,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QSize PageTabBar::tabSizeHint(int index) const {
-    QSize size = QTabBar::tabSizeHint(index);
-    size.setWidth(std::max(size.width(), minimumTabWidth));
-    return size;
-}
-
 CQueltDlg::CQueltDlg(Build build)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
@@ -68,13 +62,11 @@ CQueltDlg::CQueltDlg(Build build)
 }
 
 void CQueltDlg::BuildContents() {
-    if (tabBar_) return;
+    if (board_) return;
     BuildControls();
     TracePhase("window: boxes, search row, tabs");
     movingLabel_->hide();
-    CreateFunctionRow();
-    CreatePages();
-    CreateGrid();
+    CreateBoard();
     // Controls made after the window was shown are shown now, unless hidden on purpose.
     if (isVisible())
         for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -173,17 +165,6 @@ void CQueltDlg::BuildControls() {
         });
     connect(searchEdit_, &QLineEdit::textChanged, this, [this](const QString& text) { find_->Update(text); });
 
-    tabControl_ = new QWidget(client_);
-    place(tabControl_, 0, 70, kDialogWidthDlu, 127, "1018");
-    tabBar_ = new PageTabBar(tabControl_);
-    tabBar_->setExpanding(false);
-    tabBar_->setDrawBase(true);
-    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0) core_->ShowPage(index + 1);
-    });
-    tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tabBar_, &QTabBar::customContextMenuRequested, this, &CQueltDlg::ShowTabMenu);
-
     // Only clicks reach the core: check marks set from the options run no rule.
     connect(dragDropBox_, &QCheckBox::clicked, this, [this](bool on) { core_->DragModeClicked(on); });
     connect(centredBox_, &QCheckBox::clicked, this, [this](bool on) { core_->CentredClicked(on); });
@@ -192,50 +173,26 @@ void CQueltDlg::BuildControls() {
     qApp->installEventFilter(this);
 }
 
-CButtonST* CQueltDlg::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
-    auto* button = new CButtonST(group, index, label, keyLabelFont_, parent);
-    button->setGeometry(rect);
-    button->isDragging = [this] { return core_->board().run.dragging; };
-    connect(button, &CButtonST::openRequested, this, [this](CButtonST* b) { core_->OpenCell(b->ref()); });
-    connect(button, &CButtonST::menuRequested, this, &CQueltDlg::ShowCellMenu);
-    connect(button, &CButtonST::filesDropped, this, [this](CButtonST* b, const QStringList& paths) {
+void CQueltDlg::CreateBoard() {
+    const DialogUnits du{baseX_, baseY_};
+    // From the function row down; the tabs and the grid take the lower part.
+    const int top = FunctionRowRects(client_->width(), client_->height())[0].top;
+    const QRect area(0, top, client_->width(), client_->height() - top);
+    const QRect tabArea(0, du.Y(70) - top, du.X(kDialogWidthDlu), du.Y(127));
+    board_ = new BoardWidget(client_, area, tabArea, keyLabelFont_);
+    board_->isDragging = [this] { return core_->board().run.dragging; };
+    connect(board_, &BoardWidget::openRequested, this, [this](ButtonRef b) { core_->OpenCell(b); });
+    connect(board_, &BoardWidget::cellMenuRequested, this, &CQueltDlg::ShowCellMenu);
+    connect(board_, &BoardWidget::filesDropped, this, [this](ButtonRef b, const QStringList& paths) {
         std::vector<std::string> files;
         for (const QString& path : paths) files.push_back(path.toStdString());
-        core_->DropFiles(b->ref(), files);
+        core_->DropFiles(b, files);
     });
-    return button;
+    connect(board_, &BoardWidget::pageChosen, this, [this](int page) { core_->ShowPage(page); });
+    connect(board_, &BoardWidget::tabMenuRequested, this, &CQueltDlg::ShowTabMenu);
 }
 
-void CQueltDlg::CreateFunctionRow() {
-    const auto rects = FunctionRowRects(client_->width(), client_->height());
-    for (int j = 0; j < kFunctionKeyCount; ++j) {
-        const Rect& r = rects[j];
-        functionRowButtons_[j] =
-            MakeButton(kFunctionRowGroup, j, Q(FunctionKeyLabel(j)), QRect(r.left, r.top, r.Width(), r.Height()), client_);
-    }
-}
-
-void CQueltDlg::CreatePages() {
-    tabBar_->minimumTabWidth = tabControl_->width() / 10 - 2;
-    const QSignalBlocker quiet(tabBar_);
-    for (int i = 0; i < kPageCount; ++i) tabBar_->addTab(Q(TabLabel(i, "")));
-    tabBar_->setCurrentIndex(0);
-    tabBar_->setGeometry(0, 0, tabControl_->width(), std::min(tabBar_->sizeHint().height(), 25));
-}
-
-void CQueltDlg::CreateGrid() {
-    const auto rects = GridRects(tabControl_->width(), tabControl_->height());
-    for (int s = 0; s < kSlotsPerPage; ++s) {
-        const Rect& r = rects[s];
-        gridButtons_[s] =
-            MakeButton(kGridGroup, s, Q(std::string(SlotLabel(s))), QRect(r.left, r.top, r.Width(), r.Height()), tabControl_);
-    }
-}
-
-void CQueltDlg::SetTabText(int tabIndex, const std::string& text) {
-    // A title is shown as typed: "R&D" is no Alt+D mnemonic.
-    tabBar_->setTabText(tabIndex, Q(text).replace('&', "&&"));
-}
+void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { board_->SetTabText(tabIndex, text); }
 
 void CQueltDlg::ShowCell(ButtonRef ref) {
     CButtonST* button = ButtonOf(ref);
@@ -274,10 +231,7 @@ void CQueltDlg::ReadApplications() {
                     });
 }
 
-void CQueltDlg::SelectTab(int page) {
-    const QSignalBlocker quiet(tabBar_);  // the core draws the page itself
-    tabBar_->setCurrentIndex(page - 1);
-}
+void CQueltDlg::SelectTab(int page) { board_->SelectTab(page); }
 
 void CQueltDlg::SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) {
     dragDropBox_->setChecked(dragDrop);
@@ -466,17 +420,14 @@ void CQueltDlg::LinkSite() {
     if (RunModal(dialog) == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
 }
 
-void CQueltDlg::ShowTabMenu(QPoint at) {
-    // The page edited is the tab under the click, however wide titles made the tabs.
-    const int index = tabBar_->tabAt(at);
-    if (index < 0) return;
+void CQueltDlg::ShowTabMenu(int index, QPoint global) {
     QMenu menu(this);
     QAction* edit = menu.addAction("修改标题");
     connect(edit, &QAction::triggered, this, [this, index] {
         CTabControlEditTitleDlg dialog(core_->board().pageTitles[index], this);
         if (RunModal(dialog) == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
     });
-    RunMenu(menu, tabBar_->mapToGlobal(at));
+    RunMenu(menu, global);
 }
 
 int CQueltDlg::RunModal(QDialog& dialog) {
@@ -592,7 +543,7 @@ void CQueltDlg::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     // The first move comes with the show, when the controls may not exist yet:
     // the core's DrawBoard places the window then.
-    if (core_ && tabBar_) core_->WindowMoved();
+    if (core_ && board_) core_->WindowMoved();
 }
 
 void CQueltDlg::KeepCentred() {

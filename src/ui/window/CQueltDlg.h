@@ -1,6 +1,5 @@
 #pragma once
-// The main window: the option check boxes and search row, the function-key
-// row, ten page tabs and the 34 grid buttons.
+// The main window: the option check boxes, the search row and the board.
 #include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
@@ -22,6 +21,7 @@
 
 #include "app/Launcher.h"
 #include "ui/cells/CButtonST.h"
+#include "ui/window/BoardWidget.h"
 #include "ui/window/BackgroundTask.h"
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
@@ -29,17 +29,7 @@
 
 namespace varnholm {
 
-// A tab bar whose tabs are never narrower than the width set at start-up.
 class CTimeExecuteListDlg;
-
-class PageTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-    int minimumTabWidth = 0;
-
-protected:
-    QSize tabSizeHint(int index) const override;
-};
 
 // The main window: builds the controls, shows what the core says, and turns
 // events into calls of the core.
@@ -102,9 +92,9 @@ public:
     void StartApplicationIndex(ApplicationsPort& applications);
     QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
 
-    CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
-    CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
-    PageTabBar* tabBar() const { return tabBar_; }
+    CButtonST* functionRowButton(int row) const { return board_->functionRowButton(row); }
+    CButtonST* gridButton(int slot) const { return board_->gridButton(slot); }
+    PageTabBar* tabBar() const { return board_->tabBar(); }
 
     QLabel* movingLabel() const { return movingLabel_; }
     QLineEdit* searchEdit() const { return searchEdit_; }
@@ -121,9 +111,7 @@ private:
     void BuildMenu();
     void BuildClientArea();
     void BuildControls();
-    void CreateFunctionRow();
-    void CreatePages();
-    void CreateGrid();
+    void CreateBoard();
     void OnHotkeySettings();
     void OnTimedRuns();
     void OnOptions();
@@ -132,7 +120,7 @@ private:
     void ShowSearchMenu();
     void ReadApplications();
     void ShowCellMenu(CButtonST* button, QPoint at);
-    void ShowTabMenu(QPoint at);
+    void ShowTabMenu(int tabIndex, QPoint global);
     void ModifyCell();
     // Dialogs and menus of the window run with auto-hide held off.
     int RunModal(QDialog& dialog);
@@ -141,10 +129,8 @@ private:
     bool HandleKey(QKeyEvent* e);
     void HandleMouse(QEvent::Type type, QMouseEvent* e);
     void EndDragFeedback();
-    CButtonST* ButtonAt(QPoint global) const;
-    CButtonST* ButtonOf(ButtonRef ref) const;
+    CButtonST* ButtonOf(ButtonRef ref) const { return board_->ButtonOf(ref); }
     bool InThisWindow(QObject* object) const;
-    CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
 
     Launcher* core_ = nullptr;
     bool dragCursor_ = false;
@@ -177,10 +163,7 @@ private:
     QLineEdit* searchEdit_ = nullptr;    // 1052
     QPushButton* searchButton_ = nullptr;  // 1058
     QLabel* searchHintPicture_ = nullptr;  // 1064, shown while the search box has the focus
-    QWidget* tabControl_ = nullptr;      // 1018
-    PageTabBar* tabBar_ = nullptr;
-    std::array<CButtonST*, kFunctionKeyCount> functionRowButtons_{};
-    std::array<CButtonST*, kSlotsPerPage> gridButtons_{};
+    BoardWidget* board_ = nullptr;
 };
 
 }  // namespace varnholm

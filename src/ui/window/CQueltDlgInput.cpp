@@ -12,18 +12,6 @@ bool CQueltDlg::InThisWindow(QObject* object) const {
     return widget && widget->window() == this;
 }
 
-CButtonST* CQueltDlg::ButtonAt(QPoint global) const {
-    for (CButtonST* b : functionRowButtons_)
-        if (b && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
-    for (CButtonST* b : gridButtons_)
-        if (b && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
-    return nullptr;
-}
-
-CButtonST* CQueltDlg::ButtonOf(ButtonRef ref) const {
-    return ref.cellGroup == kFunctionRowGroup ? functionRowButtons_.at(ref.cellIndex) : gridButtons_.at(ref.cellIndex);
-}
-
 bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
@@ -77,7 +65,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
 
 void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     const QPoint global = e->globalPosition().toPoint();
-    CButtonST* under = ButtonAt(global);
+    CButtonST* under = board_ ? board_->ButtonAt(global) : nullptr;
     if (!under) return;  // a release away from every button leaves a drag pending
     const RunState& run = core_->board().run;
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && e->button() == Qt::LeftButton) {
@@ -98,8 +86,7 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     } else if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && run.dragging) {
         EndDragFeedback();
         core_->DropOn(under->ref());
-        for (CButtonST* b : functionRowButtons_) b->RecheckHovering();
-        for (CButtonST* b : gridButtons_) b->RecheckHovering();
+        board_->RecheckHovering();
     }
 }
 

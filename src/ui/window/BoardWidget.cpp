@@ -1,0 +1,95 @@
+#include "ui/window/BoardWidget.h"
+
+#include "app/StartupRules.h"
+
+namespace varnholm {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QSize PageTabBar::tabSizeHint(int index) const {
+    QSize size = QTabBar::tabSizeHint(index);
+    size.setWidth(std::max(size.width(), minimumTabWidth));
+    return size;
+}
+
+BoardWidget::BoardWidget(QWidget* parent, const QRect& area, const QRect& tabArea, const QFont& keyLabelFont)
+    : QWidget(parent), keyLabelFont_(keyLabelFont) {
+    setGeometry(area);
+    // The function row keeps its place on the window whatever the board's own place.
+    const auto rowRects = FunctionRowRects(parent->width(), parent->height());
+    for (int j = 0; j < kFunctionKeyCount; ++j) {
+        const Rect& r = rowRects[j];
+        functionRowButtons_[j] = MakeButton(kFunctionRowGroup, j, Q(FunctionKeyLabel(j)),
+                                            QRect(r.left, r.top, r.Width(), r.Height()).translated(-area.topLeft()), this);
+    }
+
+    tabControl_ = new QWidget(this);
+    tabControl_->setGeometry(tabArea);
+    tabControl_->setObjectName("1018");
+    tabBar_ = new PageTabBar(tabControl_);
+    tabBar_->setExpanding(false);
+    tabBar_->setDrawBase(true);
+    tabBar_->minimumTabWidth = tabControl_->width() / 10 - 2;
+    for (int i = 0; i < kPageCount; ++i) tabBar_->addTab(Q(TabLabel(i, "")));
+    tabBar_->setCurrentIndex(0);
+    tabBar_->setGeometry(0, 0, tabControl_->width(), std::min(tabBar_->sizeHint().height(), 25));
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0) emit pageChosen(index + 1);
+    });
+    tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabBar_, &QTabBar::customContextMenuRequested, this, [this](QPoint at) {
+        // The page edited is the tab under the click, however wide titles made the tabs.
+        const int index = tabBar_->tabAt(at);
+        if (index >= 0) emit tabMenuRequested(index, tabBar_->mapToGlobal(at));
+    });
+
+    const auto gridRects = GridRects(tabControl_->width(), tabControl_->height());
+    for (int s = 0; s < kSlotsPerPage; ++s) {
+        const Rect& r = gridRects[s];
+        gridButtons_[s] = MakeButton(kGridGroup, s, Q(std::string(SlotLabel(s))),
+                                     QRect(r.left, r.top, r.Width(), r.Height()), tabControl_);
+    }
+}
+
+CButtonST* BoardWidget::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
+    auto* button = new CButtonST(group, index, label, keyLabelFont_, parent);
+    button->setGeometry(rect);
+    button->isDragging = [this] { return isDragging(); };
+    connect(button, &CButtonST::openRequested, this, [this](CButtonST* b) { emit openRequested(b->ref()); });
+    connect(button, &CButtonST::menuRequested, this, &BoardWidget::cellMenuRequested);
+    connect(button, &CButtonST::filesDropped, this,
+            [this](CButtonST* b, const QStringList& paths) { emit filesDropped(b->ref(), paths); });
+    return button;
+}
+
+CButtonST* BoardWidget::ButtonOf(ButtonRef ref) const {
+    return ref.cellGroup == kFunctionRowGroup ? functionRowButtons_.at(ref.cellIndex) : gridButtons_.at(ref.cellIndex);
+}
+
+CButtonST* BoardWidget::ButtonAt(QPoint global) const {
+    for (CButtonST* b : functionRowButtons_)
+        if (QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
+    for (CButtonST* b : gridButtons_)
+        if (QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
+    return nullptr;
+}
+
+void BoardWidget::SetTabText(int tabIndex, const std::string& text) {
+    // A title is shown as typed: "R&D" is no Alt+D mnemonic.
+    tabBar_->setTabText(tabIndex, Q(text).replace('&', "&&"));
+}
+
+void BoardWidget::SelectTab(int page) {
+    const QSignalBlocker quiet(tabBar_);  // the core draws the page itself
+    tabBar_->setCurrentIndex(page - 1);
+}
+
+void BoardWidget::RecheckHovering() {
+    for (CButtonST* b : functionRowButtons_) b->RecheckHovering();
+    for (CButtonST* b : gridButtons_) b->RecheckHovering();
+}
+
+}  // namespace varnholm

@@ -1,0 +1,68 @@
+#pragma once
+// The board on the window: the function-key row, the ten page tabs and the
+// 34 cells of the page shown. It draws what it is told and says what the user
+// did to a cell or a tab; the window decides what that means.
+#include <QFont>
+#include <QStringList>
+#include <QTabBar>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "board/Board.h"
+#include "ui/cells/CButtonST.h"
+
+namespace varnholm {
+
+// A tab bar whose tabs are never narrower than the width set at start-up.
+class PageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    int minimumTabWidth = 0;
+
+protected:
+    QSize tabSizeHint(int index) const override;
+};
+
+class BoardWidget : public QWidget {
+    Q_OBJECT
+public:
+    // `area` is the board's place on `parent`; `tabArea` the page tabs' and the grid's within it.
+    BoardWidget(QWidget* parent, const QRect& area, const QRect& tabArea, const QFont& keyLabelFont);
+
+    CButtonST* ButtonOf(ButtonRef ref) const;
+    // The button under a point on the screen, or null.
+    CButtonST* ButtonAt(QPoint global) const;
+    CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
+    CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
+    PageTabBar* tabBar() const { return tabBar_; }
+
+    void SetTabText(int tabIndex, const std::string& text);
+    // Shows a page's tab as chosen without telling anyone.
+    void SelectTab(int page);
+    // After a drag held the pointer: each button's raised frame follows the pointer.
+    void RecheckHovering();
+
+    // Asked by a button at the release of the left button over it.
+    std::function<bool()> isDragging = [] { return false; };
+
+signals:
+    void openRequested(varnholm::ButtonRef button);
+    void cellMenuRequested(varnholm::CButtonST* button, QPoint global);
+    void filesDropped(varnholm::ButtonRef button, const QStringList& paths);
+    // The user chose page 1 to 10.
+    void pageChosen(int page);
+    void tabMenuRequested(int tabIndex, QPoint global);
+
+private:
+    CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
+
+    QFont keyLabelFont_;
+    QWidget* tabControl_ = nullptr;  // the tabs and the grid
+    PageTabBar* tabBar_ = nullptr;
+    std::array<CButtonST*, kFunctionKeyCount> functionRowButtons_{};
+    std::array<CButtonST*, kSlotsPerPage> gridButtons_{};
+};
+
+}  // namespace varnholm
