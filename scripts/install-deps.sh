@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool trayer x11-utils x11-apps x11-xserver-utils imagemagick python3
+  dbus-daemon at-spi2-core python3-pyatspi
   fonts-wqy-microhei fonts-liberation adwaita-icon-theme
 )
 

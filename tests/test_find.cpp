@@ -120,6 +120,10 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     ASSERT_FALSE(web.empty());
     EXPECT_EQ(web[0].title, "网页浏览器");
     EXPECT_EQ(web[0].place, "应用");
+    // What a screen reader says for each row of the list.
+    EXPECT_EQ(SpokenName(wd[0]), "文档 — 第 7 页 A");
+    EXPECT_EQ(SpokenName(core.Find("gedit")[0]), "记事本 — F5");
+    EXPECT_EQ(SpokenName(web[0]), "网页浏览器 — 应用");
     EXPECT_EQ(core.Find("wyllq")[0].title, "网页浏览器");  // and by the Chinese name's initials
 
     core.ShowFound(wd[0]);

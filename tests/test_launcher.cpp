@@ -196,29 +196,29 @@ TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
     Start();
 
     view.drawn.clear();
-    EXPECT_EQ(core->Key('2', false, false, false), KeyOutcome::Handled);
+    EXPECT_EQ(core->Key('2', false, KeyFocus::Window, false, false), KeyOutcome::Handled);
     EXPECT_EQ(view.selectedTab, 2);
     EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kSlotsPerPage));
     view.drawn.clear();
-    core->Key('2', false, false, false);  // the page shown again is drawn again
+    core->Key('2', false, KeyFocus::Window, false, false);  // the page shown again is drawn again
     EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kSlotsPerPage));
 
-    core->Key('Q', false, false, false);
-    core->Key('Q', false, false, true);  // auto-repeat of a held key opens nothing more
-    core->Key(0x7B, false, false, false);
+    core->Key('Q', false, KeyFocus::Window, false, false);
+    core->Key('Q', false, KeyFocus::Window, false, true);  // auto-repeat of a held key opens nothing more
+    core->Key(0x7B, false, KeyFocus::Window, false, false);
     EXPECT_THAT(opener.opened, ElementsAre("page2/q", "f12"));
 
     window.ShowNormal();
-    EXPECT_EQ(core->Key(0x1B, false, false, false), KeyOutcome::Handled);
+    EXPECT_EQ(core->Key(0x1B, false, KeyFocus::Window, false, false), KeyOutcome::Handled);
     EXPECT_EQ(window.state, State::Hidden);
-    EXPECT_EQ(core->Key(0x09, false, false, false), KeyOutcome::FocusSearch);
-    EXPECT_EQ(core->Key('Q', false, true, false), KeyOutcome::PassOn);
-    EXPECT_EQ(core->Key(0x0D, false, true, false), KeyOutcome::LeaveSearch);
-    EXPECT_EQ(core->Key(0x09, false, true, false), KeyOutcome::TabOutOfSearch);
+    EXPECT_EQ(core->Key(0x09, false, KeyFocus::Window, false, false), KeyOutcome::FocusSearch);
+    EXPECT_EQ(core->Key('Q', false, KeyFocus::SearchBox, false, false), KeyOutcome::PassOn);
+    EXPECT_EQ(core->Key(0x0D, false, KeyFocus::SearchBox, false, false), KeyOutcome::LeaveSearch);
+    EXPECT_EQ(core->Key(0x09, false, KeyFocus::SearchBox, false, false), KeyOutcome::TabOutOfSearch);
     EXPECT_EQ(window.quits, 0);
 
     // Esc in the search box ends the program, and the close that follows is not refused
-    EXPECT_EQ(core->Key(0x1B, false, true, false), KeyOutcome::Handled);
+    EXPECT_EQ(core->Key(0x1B, false, KeyFocus::SearchBox, false, false), KeyOutcome::Handled);
     EXPECT_EQ(window.quits, 1);
     EXPECT_TRUE(core->CloseRequested());
 }
@@ -270,7 +270,7 @@ TEST_F(LauncherTest, DraggingMovesTheCellAsksBeforeOverwritingAndSaves) {
 
     // pressed on page 1, released on the same button after switching to page 3: nothing moves
     core->PressOn(ButtonRef{kGridGroup, 1});
-    core->Key('3', false, false, false);
+    core->Key('3', false, KeyFocus::Window, false, false);
     core->DropOn({kGridGroup, 1});
     EXPECT_EQ(Saved().GridCell(1, 1).path, "a");
     EXPECT_FALSE(Saved().GridCell(3, 1).InUse());

@@ -322,7 +322,7 @@ TEST_F(CellCommandsTest, AMissingFileIsToldAndTheWindowStays) {
     Start(b);
     core->OpenCell(Grid(0));
     core->HotkeyPressed(2000);
-    core->Key('W', false, false, false);  // the key of slot 1
+    core->Key('W', false, KeyFocus::Window, false, false);  // the key of slot 1
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_EQ(window.state, RecordingWindow::State::Visible);
     ASSERT_EQ(messages.told.size(), 3u);

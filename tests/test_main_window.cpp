@@ -69,10 +69,11 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
 
     EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
     EXPECT_FALSE(dlg->findChild<QCheckBox*>("1045")->isChecked());
-    EXPECT_TRUE(dlg->findChild<QCheckBox*>("1046")->isChecked());
+    EXPECT_TRUE(dlg->topmostBox()->isChecked());
     EXPECT_TRUE(dlg->findChild<QCheckBox*>("1047")->isChecked());
     EXPECT_FALSE(dlg->findChild<QCheckBox*>("1048")->isChecked());
-    EXPECT_FALSE(dlg->findChild<QCheckBox*>("1046")->isVisible());
+    EXPECT_FALSE(dlg->topmostBox()->isVisible());
+    EXPECT_EQ(dlg->findChild<QCheckBox*>("1046"), nullptr) << "not among the window's controls";
     EXPECT_EQ(dlg->tabBar()->tabText(1), "2-工作");
     EXPECT_EQ(dlg->tabBar()->tabText(9), "0");
 

@@ -21,15 +21,15 @@ TEST(KeyRules, KeysOutsideTheSearchBox) {
         {0x09, false, false, {KeyAction::FocusSearch}}, {0x0D, false, false, {KeyAction::Consume}},
         {0x20, false, false, {KeyAction::Consume}}, {0xC0, false, false, {KeyAction::Consume}},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecideKey(c.key, c.pad, false, c.dragging), c.action) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(DecideKey(c.key, c.pad, KeyFocus::Window, false, c.dragging), c.action) << c.key;
 }
 
 TEST(KeyRules, KeysInTheSearchBox) {
-    EXPECT_EQ(DecideKey(0x0D, false, true, false).kind, KeyAction::SearchEnter);
-    EXPECT_EQ(DecideKey(0x09, false, true, false).kind, KeyAction::SearchTab);
-    EXPECT_EQ(DecideKey(0x1B, false, true, false).kind, KeyAction::EndProgram);
-    EXPECT_EQ(DecideKey(0x51, false, true, false).kind, KeyAction::PassOn);
-    EXPECT_EQ(DecideKey(0x31, false, true, false).kind, KeyAction::PassOn);
+    EXPECT_EQ(DecideKey(0x0D, false, KeyFocus::SearchBox, false, false).kind, KeyAction::SearchEnter);
+    EXPECT_EQ(DecideKey(0x09, false, KeyFocus::SearchBox, false, false).kind, KeyAction::SearchTab);
+    EXPECT_EQ(DecideKey(0x1B, false, KeyFocus::SearchBox, false, false).kind, KeyAction::EndProgram);
+    EXPECT_EQ(DecideKey(0x51, false, KeyFocus::SearchBox, false, false).kind, KeyAction::PassOn);
+    EXPECT_EQ(DecideKey(0x31, false, KeyFocus::SearchBox, false, false).kind, KeyAction::PassOn);
 }
 
 TEST(AutoHide, SuppressedExactlyWhileDragModeOrADialog) {
@@ -101,5 +101,55 @@ TEST(WindowPlace, AWindowComingBackStaysWhereItWasWhileItIsOnAScreen) {
     for (const Case& c : cases) {
         const Rect placed = PlaceOnScreens(c.window, c.screens);
         EXPECT_EQ(placed, c.placed) << c.window.left << "," << c.window.top;
+    }
+}
+
+TEST(KeyRules, AFocusedControlTakesItsOwnKeysAndTheBoardKeysStayTheBoards) {
+    struct Case { std::uint16_t key; bool shift; bool dragging; KeyAction::Kind kind; };
+    const Case cases[] = {
+        {0x09, false, false, KeyAction::PassOn},  {0x09, true, false, KeyAction::PassOn},   // Tab, Shift+Tab
+        {0x25, false, false, KeyAction::PassOn},  {0x28, false, false, KeyAction::PassOn},  // arrows
+        {0x0D, false, false, KeyAction::PassOn},  {0x20, false, false, KeyAction::PassOn},  // Enter, Space
+        {0x5D, false, false, KeyAction::PassOn},  {0x79, true, false, KeyAction::PassOn},   // menu key, Shift+F10
+        {0x79, false, false, KeyAction::LaunchFunction},                                    // F10 alone: its cell
+        {0x51, false, false, KeyAction::LaunchGrid}, {0x33, false, false, KeyAction::ShowPage},
+        {0x1B, false, false, KeyAction::HideWindow}, {0x1B, false, true, KeyAction::CancelDrag},
+        {0x0D, false, true, KeyAction::Consume},  // a drag holds the keys
+        {0xC0, false, false, KeyAction::Consume},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideKey(c.key, false, KeyFocus::Control, c.shift, c.dragging).kind, c.kind) << c.key << " " << c.shift;
+    // The menu bar keeps every key while it has the keyboard; Alt reaches it from anywhere.
+    EXPECT_EQ(DecideKey(0x51, false, KeyFocus::MenuBar, false, false).kind, KeyAction::PassOn);
+    EXPECT_EQ(DecideKey(0x12, false, KeyFocus::Window, false, false).kind, KeyAction::PassOn);
+}
+
+TEST(KeyRules, ArrowsMoveBetweenCellsAsTheKeysLieOnTheKeyboard) {
+    const ButtonRef F1{kFunctionRowGroup, 0}, F12{kFunctionRowGroup, 11};
+    const auto slot = [](int s) { return ButtonRef{kGridGroup, s}; };
+    struct Case { ButtonRef from; std::uint16_t key; std::optional<ButtonRef> to; };
+    const Case cases[] = {
+        {slot(0), 0x27, slot(1)},    // Q → W
+        {slot(1), 0x25, slot(0)},    // W → Q
+        {slot(0), 0x25, std::nullopt},  // nothing left of Q
+        {slot(11), 0x27, std::nullopt}, // nor right of ]
+        {slot(0), 0x26, F1},         // Q ↑ F1
+        {F1, 0x28, slot(0)},         // F1 ↓ Q
+        {F12, 0x28, slot(11)},       // F12 ↓ ]
+        {F1, 0x26, std::nullopt},
+        {slot(13), 0x28, slot(24)},  // S ↓ Z: the bottom row starts one key to the right
+        {slot(12), 0x28, slot(24)},  // A ↓ Z, the nearest
+        {slot(23), 0x28, slot(33)},  // \ ↓ /
+        {slot(24), 0x26, slot(13)},  // Z ↑ S
+        {slot(24), 0x25, std::nullopt},
+        {slot(33), 0x27, std::nullopt},
+        {slot(33), 0x28, std::nullopt},
+        {slot(4), 0x28, slot(16)},   // T ↓ G
+        {slot(0), 0x0D, std::nullopt},  // not an arrow
+    };
+    for (const Case& c : cases) {
+        const std::optional<ButtonRef> to = NeighbourCell(c.from, c.key);
+        ASSERT_EQ(to.has_value(), c.to.has_value()) << c.from.cellGroup << ":" << c.from.cellIndex << " key " << c.key;
+        if (to) EXPECT_TRUE(*to == *c.to) << c.from.cellIndex << " → " << to->cellIndex << " key " << c.key;
     }
 }

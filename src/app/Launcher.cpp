@@ -250,8 +250,8 @@ void Launcher::ShowPage(int page) {
     }
 }
 
-KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, bool inSearchBox, bool autoRepeat) {
-    const KeyAction action = DecideKey(virtualKeyCode, numericPad, inSearchBox, board_.run.dragging);
+KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus focus, bool shift, bool autoRepeat) {
+    const KeyAction action = DecideKey(virtualKeyCode, numericPad, focus, shift, board_.run.dragging);
     if (autoRepeat && action.kind != KeyAction::PassOn) return KeyOutcome::Handled;  // one launch per press
     switch (action.kind) {
         case KeyAction::PassOn: return KeyOutcome::PassOn;

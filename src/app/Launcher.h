@@ -51,6 +51,9 @@ struct FoundItem {
     int page = 0;
 };
 
+// A found item as a screen reader says it: "计算器 — 第 3 页 Q", "终端 — 应用".
+std::string SpokenName(const FoundItem& item);
+
 // What a key press in the window leaves for the widgets to do.
 enum class KeyOutcome {
     PassOn,        // the focused control takes the key
@@ -95,7 +98,8 @@ public:
     void OpenCell(ButtonRef button);
     // Shows a page (1..10): the tab, and the grid drawn again even when it is already shown.
     void ShowPage(int page);
-    KeyOutcome Key(std::uint16_t virtualKeyCode, bool numericPad, bool inSearchBox, bool autoRepeat);
+    // A key pressed in the main window, with where the focus is and whether Shift is held.
+    KeyOutcome Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus focus, bool shift, bool autoRepeat);
 
     // --- moving a cell by dragging it onto another button
     void PressOn(std::optional<ButtonRef> underCursor);

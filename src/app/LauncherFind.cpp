@@ -6,6 +6,10 @@
 
 namespace varnholm {
 
+std::string SpokenName(const FoundItem& item) {
+    return item.title + " — " + (item.isCell ? SpokenPlace(item.button, item.page) : std::string("应用"));
+}
+
 void Launcher::SetApplications(const std::vector<InstalledApp>& apps) {
     applications_.clear();
     applications_.reserve(apps.size());

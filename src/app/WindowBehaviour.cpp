@@ -9,8 +9,22 @@ namespace varnholm {
 std::optional<int> SlotForKey(std::uint16_t vk) { return BoardKeySlot(&BoardKey::virtualKeyCode, vk); }
 
 
-KeyAction DecideKey(std::uint16_t vk, bool numericPad, bool focusInSearchBox, bool dragging) {
-    if (focusInSearchBox) {
+namespace {
+
+// What a focused control does with a key itself: move the focus (Tab, the
+// arrows), press or toggle it (Enter, Space), open its menu (the menu key, Shift+F10).
+bool ControlKey(std::uint16_t vk, bool shift) {
+    return vk == kVkTab || (vk >= kVkLeft && vk <= kVkDown) || vk == kVkReturn || vk == kVkSpace || vk == kVkApps ||
+           (vk == kVkF10 && shift);
+}
+
+}  // namespace
+
+KeyAction DecideKey(std::uint16_t vk, bool numericPad, KeyFocus focus, bool shift, bool dragging) {
+    // Alt alone takes the keyboard to the menu bar, whose keys are its own until it lets go.
+    if (focus == KeyFocus::MenuBar || vk == kVkAlt) return {KeyAction::PassOn};
+    if (focus == KeyFocus::Control && !dragging && ControlKey(vk, shift)) return {KeyAction::PassOn};
+    if (focus == KeyFocus::SearchBox) {
         if (vk == kVkReturn) return {KeyAction::SearchEnter};
         if (vk == kVkTab) return {KeyAction::SearchTab};
         if (vk == kVkEscape) return {KeyAction::EndProgram};
@@ -24,6 +38,51 @@ KeyAction DecideKey(std::uint16_t vk, bool numericPad, bool focusInSearchBox, bo
     if (vk == kVkEscape) return {dragging ? KeyAction::CancelDrag : KeyAction::HideWindow};
     if (vk == kVkTab) return {KeyAction::FocusSearch};
     return {KeyAction::Consume};
+}
+
+namespace {
+
+struct KeyPlace {
+    int row;     // 0 the function row, 1 to 3 the letter rows
+    int column;  // as on the keyboard: Z sits under S
+};
+
+KeyPlace PlaceOf(ButtonRef cell) {
+    if (cell.cellGroup == kFunctionRowGroup) return {0, cell.cellIndex};
+    if (cell.cellIndex < 12) return {1, cell.cellIndex};
+    if (cell.cellIndex < 24) return {2, cell.cellIndex - 12};
+    return {3, cell.cellIndex - 24 + 1};
+}
+
+// The columns a row holds, first and last.
+std::pair<int, int> ColumnsOf(int row) { return row == 3 ? std::pair{1, 10} : std::pair{0, 11}; }
+
+ButtonRef CellAt(int row, int column) {
+    if (row == 0) return {kFunctionRowGroup, column};
+    if (row == 1) return {kGridGroup, column};
+    if (row == 2) return {kGridGroup, 12 + column};
+    return {kGridGroup, 24 + column - 1};
+}
+
+}  // namespace
+
+std::optional<ButtonRef> NeighbourCell(ButtonRef from, std::uint16_t arrowKey) {
+    KeyPlace at = PlaceOf(from);
+    switch (arrowKey) {
+        case kVkLeft: --at.column; break;
+        case kVkRight: ++at.column; break;
+        case kVkUp: --at.row; break;
+        case kVkDown: ++at.row; break;
+        default: return std::nullopt;
+    }
+    if (at.row < 0 || at.row > 3) return std::nullopt;
+    const auto [first, last] = ColumnsOf(at.row);
+    if (arrowKey == kVkLeft || arrowKey == kVkRight) {
+        if (at.column < first || at.column > last) return std::nullopt;
+    } else {
+        at.column = std::clamp(at.column, first, last);
+    }
+    return CellAt(at.row, at.column);
 }
 
 DeactivateAction OnDeactivate(bool suppressAutoHide, bool minimiseInTaskbarChecked) {

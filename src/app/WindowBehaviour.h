@@ -15,8 +15,16 @@ namespace varnholm {
 enum VirtualKey : std::uint16_t {
     kVkTab = 0x09,
     kVkReturn = 0x0D,
+    kVkAlt = 0x12,
     kVkEscape = 0x1B,
+    kVkSpace = 0x20,
+    kVkLeft = 0x25,
+    kVkUp = 0x26,
+    kVkRight = 0x27,
+    kVkDown = 0x28,
+    kVkApps = 0x5D,  // the menu key
     kVkF1 = 0x70,
+    kVkF10 = 0x79,
     kVkF12 = 0x7B,
 };
 
@@ -25,7 +33,7 @@ std::optional<int> SlotForKey(std::uint16_t virtualKeyCode);
 
 struct KeyAction {
     enum Kind {
-        PassOn,          // to the focused control (search box only)
+        PassOn,          // to the focused control
         Consume,         // swallowed, nothing happens
         ShowPage,        // value: page 1..10
         LaunchFunction,  // value: row index
@@ -43,7 +51,19 @@ struct KeyAction {
 
 // A key press anywhere in the main window. Keys typed into the search box go
 // to it; everywhere else every key is consumed. The numeric pad does nothing.
-KeyAction DecideKey(std::uint16_t virtualKeyCode, bool numericPad, bool focusInSearchBox, bool dragging);
+// Where the keyboard focus is when a key is pressed in the main window: the
+// window itself, the search box, one of its other controls (a cell, a tab, a
+// check box, a button), or the menu bar (after Alt).
+enum class KeyFocus { Window, SearchBox, Control, MenuBar };
+
+KeyAction DecideKey(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus focus, bool shift, bool dragging);
+
+// The cell an arrow key moves the focus to, in the keyboard's own layout: the
+// function row above the three letter rows, the bottom row one key to the
+// right. Left and Right stay in the row; Up and Down go to the key of the row
+// above or below that sits in the same column, or the nearest one. Nothing
+// past the edge of the board.
+std::optional<ButtonRef> NeighbourCell(ButtonRef from, std::uint16_t arrowKey);
 
 // Losing activation: minimise (taskbar box checked) or hide, unless suppressed.
 enum class DeactivateAction { Stay, Minimise, Hide };

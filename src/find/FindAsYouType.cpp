@@ -70,6 +70,11 @@ std::string CellPlace(const Findable& cell) {
     return std::to_string(cell.page % 10) + "·" + std::string(SlotLabel(cell.button.cellIndex));
 }
 
+std::string SpokenPlace(ButtonRef button, int page) {
+    if (button.cellGroup == kFunctionRowGroup) return FunctionKeyLabel(button.cellIndex);
+    return "第 " + std::to_string(page) + " 页 " + std::string(SlotLabel(button.cellIndex));
+}
+
 std::string PinyinInitials(std::string_view title) {
     bool ascii = true;
     for (char c : title) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

@@ -66,6 +66,8 @@ std::vector<Findable> CellEntries(const Board& board, InitialsOf&& initialsOf) {
 
 // "3·A": page and key, the function row as "F5".
 std::string CellPlace(const Findable& cell);
+// The same for a screen reader: "第 3 页 A", "第 10 页 Q", "F5".
+std::string SpokenPlace(ButtonRef button, int page);
 
 // Pinyin initials of a title's Chinese characters (others kept as they are),
 // lower case, through ICU's Han-Latin transliteration. Thread-safe.

@@ -33,7 +33,9 @@ std::uint16_t VirtualKeyOf(int key, std::uint32_t scanCode, bool numericPad) {
         case Qt::Key_Backspace: return 0x08;
         case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
         case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+        case Qt::Key_Alt: return 0x12;
         case Qt::Key_Pause: return 0x13;
+        case Qt::Key_Menu: return 0x5D;
         case Qt::Key_CapsLock: return 0x14;
         case Qt::Key_Escape: return 0x1B;
         case Qt::Key_Space: return 0x20;

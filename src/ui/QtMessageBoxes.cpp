@@ -11,6 +11,7 @@ namespace {
 // A box with our own Chinese button texts, centred on the screen when no window of ours is up to own it.
 bool Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const std::string& text, bool question) {
     QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::NoButton, parent);
+    box.setAccessibleDescription(QString::fromStdString(text));  // read out when the box appears
     QPushButton* yes = nullptr;
     if (question) {
         yes = box.addButton("是", QMessageBox::YesRole);

@@ -84,11 +84,16 @@ CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, cons
     : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex), keyLabel_(keyLabel), keyLabelFont_(keyLabelFont) {
     // At least the classic 17 x 17; wider when a label such as "F10" needs it.
     keyLabelWidth_ = std::max(17, QFontMetrics(keyLabelFont_).horizontalAdvance(keyLabel_));
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab and the arrow keys; a click leaves the keyboard with the window.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover, false);
     setMouseTracking(true);
     setAcceptDrops(true);
     setAccessibleName(keyLabel + " 空");
+    // Space, Enter and a screen reader's press click the button; a mouse click opens the cell on its release.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!inMouseRelease_) emit openRequested(this);
+    });
 }
 
 void CButtonST::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
@@ -174,6 +179,7 @@ void CButtonST::leaveEvent(QEvent* e) {
 
 void CButtonST::focusOutEvent(QFocusEvent* e) {
     QAbstractButton::focusOutEvent(e);
+    update();
     if (!underMouse()) SetHovering(false);
 }
 
@@ -183,15 +189,52 @@ void CButtonST::changeEvent(QEvent* e) {
     if (e->type() == QEvent::PaletteChange) update();
 }
 
+void CButtonST::mousePressEvent(QMouseEvent* e) {
+    // The keyboard goes back to the window (out of the search box too), where the keys open cells.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window())
+        window()->setFocus(Qt::MouseFocusReason);
+    QAbstractButton::mousePressEvent(e);
+}
+
 void CButtonST::mouseReleaseEvent(QMouseEvent* e) {
     const bool open = e->button() == Qt::LeftButton && !isDragging() && rect().contains(e->position().toPoint());
+    inMouseRelease_ = true;
     QAbstractButton::mouseReleaseEvent(e);
+    inMouseRelease_ = false;
     if (open) emit openRequested(this);
 }
 
+void CButtonST::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: animateClick(); return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: emit arrowPressed(this, e->key()); return;
+        case Qt::Key_F10:
+            if (e->modifiers() & Qt::ShiftModifier) {
+                ShowMenuAtCell();
+                return;
+            }
+            break;
+        default: break;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
 void CButtonST::contextMenuEvent(QContextMenuEvent* e) {
-    emit menuRequested(this, e->globalPos());  // returns once the menu has closed
+    // From the menu key the menu opens at the cell, not where the pointer happens to be.
+    if (e->reason() == QContextMenuEvent::Keyboard) ShowMenuAtCell();
+    else emit menuRequested(this, e->globalPos());  // returns once the menu has closed
     RecheckHovering();
+}
+
+void CButtonST::ShowMenuAtCell() { emit menuRequested(this, mapToGlobal(rect().center())); }
+
+void CButtonST::focusInEvent(QFocusEvent* e) {
+    QAbstractButton::focusInEvent(e);
+    update();
 }
 
 void CButtonST::dragEnterEvent(QDragEnterEvent* e) {
@@ -247,6 +290,13 @@ void CButtonST::paintEvent(QPaintEvent*) {
         p.setPen(bottomRight);
         p.drawLine(r, 0, r, b);
         p.drawLine(0, b, r, b);
+    }
+
+    // The keyboard's cell: a frame inside the raised or sunken edge, in the
+    // selection colour, so it shows on the plain face and on a lit one alike.
+    if (hasFocus()) {
+        p.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
     }
 
     if (flashesLeft_ % 2 == 1) {

@@ -43,6 +43,8 @@ signals:
     void openRequested(varnholm::CButtonST* button);
     // A right click (or the menu key) asks for the cell command menu at `at` (screen coordinates).
     void menuRequested(varnholm::CButtonST* button, QPoint at);
+    // An arrow key while the button has the keyboard: the board moves it on.
+    void arrowPressed(varnholm::CButtonST* button, int key);
     // Files or folders dropped from a file manager, local paths in the drop's order.
     void filesDropped(varnholm::CButtonST* button, const QStringList& paths);
 
@@ -51,7 +53,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void changeEvent(QEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -62,6 +67,7 @@ protected:
 
 private:
     void SetHovering(bool on);
+    void ShowMenuAtCell();
     // What is left for the caption beside the icon.
     Rect CaptionArea(bool pressed) const;
     // The wrapped caption's size in `area`, measured once per caption, area size and font.
@@ -71,6 +77,7 @@ private:
     int cellIndex_;
     QImage icon_;
     bool hovering_ = false;
+    bool inMouseRelease_ = false;
     int flashesLeft_ = 0;
     QString keyLabel_;
     QFont keyLabelFont_;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/QtKeys.h"
+#include "ui/dialogs/FieldLabel.h"
 
 namespace varnholm {
 namespace {
@@ -78,7 +79,7 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const std::uint16_t key = VirtualKeyOf(*e);
-    if (key == 0) return;
+    if (key == 0 || e->key() == Qt::Key_Menu) return;  // the menu key opens the field's menu, no hotkey
     setValue(ToControlValue({key, modifiers}));
 }
 
@@ -91,9 +92,9 @@ CHotkeysDlg::CHotkeysDlg(HotkeyCode current, std::function<void(HotkeyCode)> onO
     setWindowTitle("快捷键设置");
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("界面呼出"), 0, 0, 1, 2);
-    layout->addWidget(new QLabel("热键："), 1, 0);
     edit_ = new HotkeyEdit(this);
     edit_->setObjectName("1049");
+    layout->addWidget(FieldLabel("热键：", edit_), 1, 0);
     edit_->setValue(ToControlValue(current));
     layout->addWidget(edit_, 1, 1);
     auto* buttons = new QDialogButtonBox(this);

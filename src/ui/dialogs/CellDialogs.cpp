@@ -1,4 +1,5 @@
 #include "ui/dialogs/CellDialogs.h"
+#include "ui/dialogs/FieldLabel.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -56,13 +57,13 @@ CModifyDlg::CModifyDlg(const std::string& title, const std::string& target, Hotk
         const QString path = pickFolder();
         if (!path.isEmpty()) targetEdit_->setText(path);
     });
-    layout->addWidget(new QLabel("标题："), 0, 0);
+    layout->addWidget(FieldLabel("标题：", titleEdit_), 0, 0);
     layout->addWidget(titleEdit_, 0, 1, 1, 2);
-    layout->addWidget(new QLabel("目标："), 1, 0);
+    layout->addWidget(FieldLabel("目标：", targetEdit_), 1, 0);
     layout->addWidget(targetEdit_, 1, 1, 1, 2);
     layout->addWidget(browseFile, 2, 1);
     layout->addWidget(browseFolder, 2, 2);
-    layout->addWidget(new QLabel("热键："), 3, 0);
+    layout->addWidget(FieldLabel("热键：", hotkeyEdit_), 3, 0);
     layout->addWidget(hotkeyEdit_, 3, 1, 1, 2);
     layout->addWidget(OkCancel(this), 4, 0, 1, 3);
     titleEdit_->setFocus();
@@ -79,9 +80,9 @@ CAttatchSiteDlg::CAttatchSiteDlg(QWidget* parent) : QDialog(parent) {
     www->setObjectName("1051");
     connect(http, &QLabel::linkActivated, this, [this] { ClickHttp(); });
     connect(www, &QLabel::linkActivated, this, [this] { ClickWww(); });
-    layout->addWidget(new QLabel("标题："), 0, 0);
+    layout->addWidget(FieldLabel("标题：", titleEdit_), 0, 0);
     layout->addWidget(titleEdit_, 0, 1, 1, 2);
-    layout->addWidget(new QLabel("网址："), 1, 0);
+    layout->addWidget(FieldLabel("网址：", addressEdit_), 1, 0);
     layout->addWidget(addressEdit_, 1, 1, 1, 2);
     layout->addWidget(http, 2, 1);
     layout->addWidget(www, 2, 2);
@@ -106,7 +107,7 @@ CTabControlEditTitleDlg::CTabControlEditTitleDlg(const std::string& title, QWidg
     setWindowTitle("修改标题");
     auto* layout = new QGridLayout(this);
     edit_ = Edit(title, "1037", this);
-    layout->addWidget(new QLabel("标题："), 0, 0);
+    layout->addWidget(FieldLabel("标题：", edit_), 0, 0);
     layout->addWidget(edit_, 0, 1);
     layout->addWidget(OkCancel(this, "确定(Enter)", "取消(ESC)"), 1, 0, 1, 2);
     edit_->setFocus();

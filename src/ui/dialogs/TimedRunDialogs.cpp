@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/CellDialogs.h"
+#include "ui/dialogs/FieldLabel.h"
 #include "timedruns/Scheduler.h"
 
 namespace varnholm {
@@ -22,13 +23,15 @@ struct GroupSpec {
     int firstCaption;  // months and days count from 1
     int perRow;
     std::array<const char*, 3> buttonIds;  // 全选, 反选, 清除
+    const char* unit;  // in each box's accessible name: "分钟 05"
+    int digits;
 };
 
 constexpr std::array<GroupSpec, 4> kGroups = {{
-    {"在每年的“月”", "1082", 12, 1, 12, {"1103", "1105", "1104"}},
-    {"在每月的“日”", "1083", 31, 1, 16, {"1090", "1096", "1091"}},
-    {"在每日的“时”", "1084", 24, 0, 12, {"1097", "1099", "1098"}},
-    {"在每时的“分”", "1085", 60, 0, 16, {"1100", "1102", "1101"}},
+    {"在每年的“月”", "1082", 12, 1, 12, {"1103", "1105", "1104"}, "月份", 1},
+    {"在每月的“日”", "1083", 31, 1, 16, {"1090", "1096", "1091"}, "日期", 1},
+    {"在每日的“时”", "1084", 24, 0, 12, {"1097", "1099", "1098"}, "小时", 2},
+    {"在每时的“分”", "1085", 60, 0, 16, {"1100", "1102", "1101"}, "分钟", 2},
 }};
 
 std::uint8_t* MaskOf(TimeExecute& run, int group, std::size_t& size) {
@@ -61,10 +64,10 @@ CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing,
     });
     title_ = new QLineEdit(Q(record_.title), this);
     title_->setObjectName("1068");
-    layout->addWidget(new QLabel("命令/程序："), 0, 0);
+    layout->addWidget(FieldLabel("命令/程序：", command_), 0, 0);
     layout->addWidget(command_, 0, 1, 1, 2);
     layout->addWidget(browse, 0, 3);
-    layout->addWidget(new QLabel("标题："), 1, 0);
+    layout->addWidget(FieldLabel("标题：", title_), 1, 0);
     layout->addWidget(title_, 1, 1, 1, 2);
 
     AddModeRow(layout);
@@ -73,7 +76,7 @@ CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing,
     description_ = new QPlainTextEdit(Q(record_.description), this);
     description_->setObjectName("1067");
     description_->setFixedHeight(50);
-    layout->addWidget(new QLabel("描述："), 7, 0);
+    layout->addWidget(FieldLabel("描述：", description_), 7, 0);
     layout->addWidget(description_, 7, 1, 1, 3);
 
     auto* save = new QPushButton("保存", this);
@@ -120,6 +123,8 @@ void CTimeExecuteAddAndEditDlg::AddGroup(QGridLayout* layout, int group) {
     const std::uint8_t* mask = MaskOf(record_, group, size);
     for (int i = 0; i < spec.count; ++i) {
         auto* check = new QCheckBox(QString::number(i + spec.firstCaption), box);
+        // The box shows a bare number; a screen reader says what it counts.
+        check->setAccessibleName(QString("%1 %2").arg(spec.unit).arg(i + spec.firstCaption, spec.digits, 10, QChar('0')));
         check->setChecked(mask[i] != 0);
         grid->addWidget(check, i / spec.perRow, i % spec.perRow);
         boxes_[group].push_back(check);
@@ -170,6 +175,7 @@ CTimeExecuteListDlg::CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& me
     auto* layout = new QHBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName("1070");
+    list_->setAccessibleName("定时运行列表");
     list_->setMinimumSize(320, 230);
     layout->addWidget(list_);
     auto* column = new QVBoxLayout;

@@ -1,6 +1,11 @@
 #include "ui/window/BoardWidget.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
 #include "app/StartupRules.h"
+#include "app/WindowBehaviour.h"
+#include "ui/QtKeys.h"
 
 namespace varnholm {
 namespace {
@@ -13,6 +18,23 @@ QSize PageTabBar::tabSizeHint(int index) const {
     QSize size = QTabBar::tabSizeHint(index);
     size.setWidth(std::max(size.width(), minimumTabWidth));
     return size;
+}
+
+void PageTabBar::contextMenuEvent(QContextMenuEvent* e) {
+    if (e->reason() == QContextMenuEvent::Keyboard) MenuAtTab(currentIndex(), tabRect(currentIndex()).center());
+    else MenuAtTab(tabAt(e->pos()), e->pos());  // the tab under the click, however wide titles made the tabs
+}
+
+void PageTabBar::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier)) {
+        MenuAtTab(currentIndex(), tabRect(currentIndex()).center());
+        return;
+    }
+    QTabBar::keyPressEvent(e);
+}
+
+void PageTabBar::MenuAtTab(int index, QPoint at) {
+    if (index >= 0 && menuRequested) menuRequested(index, mapToGlobal(at));
 }
 
 BoardWidget::BoardWidget(QWidget* parent, const QRect& area, const QRect& tabArea, const QFont& keyLabelFont)
@@ -39,12 +61,7 @@ BoardWidget::BoardWidget(QWidget* parent, const QRect& area, const QRect& tabAre
     connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) emit pageChosen(index + 1);
     });
-    tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tabBar_, &QTabBar::customContextMenuRequested, this, [this](QPoint at) {
-        // The page edited is the tab under the click, however wide titles made the tabs.
-        const int index = tabBar_->tabAt(at);
-        if (index >= 0) emit tabMenuRequested(index, tabBar_->mapToGlobal(at));
-    });
+    tabBar_->menuRequested = [this](int index, QPoint global) { emit tabMenuRequested(index, global); };
 
     const auto gridRects = GridRects(tabControl_->width(), tabControl_->height());
     for (int s = 0; s < kSlotsPerPage; ++s) {
@@ -52,6 +69,19 @@ BoardWidget::BoardWidget(QWidget* parent, const QRect& area, const QRect& tabAre
         gridButtons_[s] = MakeButton(kGridGroup, s, Q(std::string(SlotLabel(s))),
                                      QRect(r.left, r.top, r.Width(), r.Height()), tabControl_);
     }
+    ChainFocus();
+}
+
+void BoardWidget::ChainFocus() {
+    tabBar_->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = functionRowButtons_[0];
+    const auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int j = 1; j < kFunctionKeyCount; ++j) chain(functionRowButtons_[j]);
+    chain(tabBar_);
+    for (CButtonST* cell : gridButtons_) chain(cell);
 }
 
 CButtonST* BoardWidget::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
@@ -60,6 +90,10 @@ CButtonST* BoardWidget::MakeButton(int group, int index, const QString& label, c
     button->isDragging = [this] { return isDragging(); };
     connect(button, &CButtonST::openRequested, this, [this](CButtonST* b) { emit openRequested(b->ref()); });
     connect(button, &CButtonST::menuRequested, this, &BoardWidget::cellMenuRequested);
+    connect(button, &CButtonST::arrowPressed, this, [this](CButtonST* from, int key) {
+        if (const std::optional<ButtonRef> to = NeighbourCell(from->ref(), VirtualKeyOf(key, 0, false)))
+            ButtonOf(*to)->setFocus(Qt::TabFocusReason);
+    });
     connect(button, &CButtonST::filesDropped, this,
             [this](CButtonST* b, const QStringList& paths) { emit filesDropped(b->ref(), paths); });
     return button;

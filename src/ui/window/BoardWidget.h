@@ -15,14 +15,22 @@
 
 namespace varnholm {
 
-// A tab bar whose tabs are never narrower than the width set at start-up.
+// The page tabs: never narrower than the width set at start-up, and a menu
+// for the tab under a right click, or for the chosen tab from the keyboard
+// (the menu key, Shift+F10).
 class PageTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
     int minimumTabWidth = 0;
+    std::function<void(int tabIndex, QPoint global)> menuRequested;
 
 protected:
     QSize tabSizeHint(int index) const override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void MenuAtTab(int index, QPoint at);
 };
 
 class BoardWidget : public QWidget {
@@ -57,6 +65,8 @@ signals:
 
 private:
     CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
+    // Tab and Shift+Tab: the function row, the tabs, then the cells of the page, each row left to right.
+    void ChainFocus();
 
     QFont keyLabelFont_;
     QWidget* tabControl_ = nullptr;  // the tabs and the grid

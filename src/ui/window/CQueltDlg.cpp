@@ -84,6 +84,7 @@ void CQueltDlg::BuildMenu() {
             connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    menuBar()->setAccessibleName("菜单栏");
     QMenu* file = menuBar()->addMenu("文件");
     add(file, "保存", [this] { core_->SaveCommand(); });
     file->addSeparator();
@@ -121,9 +122,10 @@ void CQueltDlg::BuildControls() {
     place(centredBox_, 46, 3, 62, 10, "1047");
     taskbarBox_ = new QCheckBox("最小时显示在任务栏中", client_);
     place(taskbarBox_, 110, 3, 80, 10, "1048");
-    topmostBox_ = new QCheckBox("总在最上(后来发现没用，所以隐藏掉了！)", client_);
-    place(topmostBox_, 190, 3, 39, 10, "1046");
-    topmostBox_->hide();
+    // The topmost option keeps a box that is never shown: outside the window,
+    // so neither the window nor a screen reader offers it.
+    topmostBox_ = std::make_unique<QCheckBox>("总在最上(后来发现没用，所以隐藏掉了！)");
+    topmostBox_->setObjectName("1046");
     // Chinese labels run wider than the dialog units allow for: a box keeps
     // its place but is never narrower than its label, and the next one moves
     // right far enough to leave a gap.
@@ -137,16 +139,21 @@ void CQueltDlg::BuildControls() {
     }
     movingLabel_ = new QLabel("Moving......", client_);
     place(movingLabel_, 233, 2, 34, 8, "1036");
-    searchPicture_ = new QLabel(client_);
+    searchPicture_ = new PictureButton(client_);
     place(searchPicture_, 271, 3, 16, 11, "1059");
     searchPicture_->setPixmap(SearchLogo(0, du.X(16), du.Y(11)));
     searchPicture_->setCursor(Qt::PointingHandCursor);
     searchPicture_->setToolTip("选择搜索引擎");
+    searchPicture_->setAccessibleName("选择搜索引擎");
+    // A click opens the menu as the button goes down (see the event filter); the keyboard and a screen reader press it.
+    connect(searchPicture_, &QAbstractButton::clicked, this, [this] { ShowSearchMenu(); });
     searchEdit_ = new QLineEdit(client_);
+    searchEdit_->setAccessibleName("搜索内容");
     place(searchEdit_, 287, 1, 86, 14, "1052");
     searchButton_ = new QPushButton("搜", client_);
     place(searchButton_, 373, 1, 13, 14, "1058");
     searchHintPicture_ = new QLabel(client_);
+    searchHintPicture_->setAccessibleName("回车即可启动搜索");  // what its picture says
     place(searchHintPicture_, 388, 2, 78, 14, "1064");
     searchHintPicture_->hide();  // its picture is drawn the first time it shows
     connect(searchButton_, &QPushButton::clicked, this, [this] { DoSearch(); });
@@ -190,6 +197,13 @@ void CQueltDlg::CreateBoard() {
     });
     connect(board_, &BoardWidget::pageChosen, this, [this](int page) { core_->ShowPage(page); });
     connect(board_, &BoardWidget::tabMenuRequested, this, &CQueltDlg::ShowTabMenu);
+    // Tab and Shift+Tab: the check boxes, the search row, then the board.
+    QWidget* previous = dragDropBox_;
+    for (QWidget* next : std::initializer_list<QWidget*>{centredBox_, taskbarBox_, searchPicture_, searchEdit_,
+                                                         searchButton_, board_->functionRowButton(0)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { board_->SetTabText(tabIndex, text); }

@@ -22,6 +22,7 @@
 #include "app/Launcher.h"
 #include "ui/cells/CButtonST.h"
 #include "ui/window/BoardWidget.h"
+#include "ui/window/PictureButton.h"
 #include "ui/window/BackgroundTask.h"
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
@@ -97,6 +98,7 @@ public:
     PageTabBar* tabBar() const { return board_->tabBar(); }
 
     QLabel* movingLabel() const { return movingLabel_; }
+    const QCheckBox* topmostBox() const { return topmostBox_.get(); }
     QLineEdit* searchEdit() const { return searchEdit_; }
 
 protected:
@@ -127,6 +129,8 @@ private:
     void RunMenu(QMenu& menu, QPoint at);
     void LinkSite();
     bool HandleKey(QKeyEvent* e);
+    // Where the keyboard is, as the key rules tell places apart.
+    KeyFocus Focus() const;
     void HandleMouse(QEvent::Type type, QMouseEvent* e);
     void EndDragFeedback();
     CButtonST* ButtonOf(ButtonRef ref) const { return board_->ButtonOf(ref); }
@@ -155,11 +159,11 @@ private:
     int baseX_ = 7, baseY_ = 15;
 
     QCheckBox* dragDropBox_ = nullptr;   // 1045
-    QCheckBox* topmostBox_ = nullptr;    // 1046, hidden
+    std::unique_ptr<QCheckBox> topmostBox_;  // 1046, never shown
     QCheckBox* centredBox_ = nullptr;    // 1047
     QCheckBox* taskbarBox_ = nullptr;    // 1048
     QLabel* movingLabel_ = nullptr;      // 1036
-    QLabel* searchPicture_ = nullptr;    // 1059
+    PictureButton* searchPicture_ = nullptr;  // 1059
     QLineEdit* searchEdit_ = nullptr;    // 1052
     QPushButton* searchButton_ = nullptr;  // 1058
     QLabel* searchHintPicture_ = nullptr;  // 1064, shown while the search box has the focus

@@ -1,6 +1,7 @@
 // The main window's keyboard and mouse: every key and mouse message of the
 // window passes here before the widget it is meant for.
 #include <QApplication>
+#include <QMenuBar>
 
 #include "ui/window/CQueltDlg.h"
 #include "ui/QtKeys.h"
@@ -35,10 +36,18 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+KeyFocus CQueltDlg::Focus() const {
+    const QWidget* focused = focusWidget();
+    if (focused == searchEdit_) return KeyFocus::SearchBox;
+    if (qobject_cast<const QMenuBar*>(focused)) return KeyFocus::MenuBar;
+    if (focused && focused != this && (focused->focusPolicy() & Qt::TabFocus)) return KeyFocus::Control;
+    return KeyFocus::Window;
+}
+
 bool CQueltDlg::HandleKey(QKeyEvent* e) {
     if (find_ && find_->HandleKey(*e)) return true;
-    const bool inSearch = focusWidget() == searchEdit_;
-    switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, inSearch, e->isAutoRepeat())) {
+    switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, Focus(),
+                       e->modifiers() & Qt::ShiftModifier, e->isAutoRepeat())) {
         case KeyOutcome::PassOn: return false;
         case KeyOutcome::Handled: return true;
         case KeyOutcome::DragCancelled:

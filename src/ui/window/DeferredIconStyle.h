@@ -12,6 +12,12 @@ public:
     explicit DeferredIconStyle(const QString& key) : QProxyStyle(key) {}
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    // Alt alone takes the keyboard to the menu bar, whatever the wrapped style says.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 }  // namespace varnholm

@@ -12,6 +12,7 @@ QListWidget* FindPopup::List() {
     if (list_) return list_;
     list_ = new QListWidget(area_);
     list_->setObjectName("findList");
+    list_->setAccessibleName("查找结果");
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setIconSize(QSize(20, 20));
     list_->hide();
@@ -39,7 +40,9 @@ void FindPopup::Update(const QString& text) {
         else if (!item.icon.empty())
             icon = item.icon[0] == '/' ? QIcon(QString::fromStdString(item.icon))
                                        : QIcon::fromTheme(QString::fromStdString(item.icon));
-        list_->addItem(new QListWidgetItem(icon, QString::fromStdString(item.title + "    " + item.place)));
+        auto* row = new QListWidgetItem(icon, QString::fromStdString(item.title + "    " + item.place));
+        row->setData(Qt::AccessibleTextRole, QString::fromStdString(SpokenName(item)));
+        list_->addItem(row);
     }
     const QRect box = box_->geometry();
     const int rowHeight = std::max(22, list_->sizeHintForRow(0));
