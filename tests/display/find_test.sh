@@ -48,7 +48,7 @@ xdotool key Down Escape
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "Esc with the find list open ended the launcher"
 viewable "$wid" || fail "Esc with the find list open put the window away"
-xdotool key Tab  # out of the search box, which kept the keyboard
+xdotool key shift+Tab  # out of the search box to the logo before it, from where Tab goes back in
 
 search "c++ & 50%"    # nothing chosen: Enter searches the web, the text form-encoded
 xdotool key Return

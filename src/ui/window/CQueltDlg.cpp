@@ -67,6 +67,9 @@ void CQueltDlg::BuildContents() {
     TracePhase("window: boxes, search row, tabs");
     movingLabel_->hide();
     CreateBoard();
+    // The keyboard starts with the window itself, not its first check box:
+    // there the keys open cells and Tab goes to the search box.
+    setFocus(Qt::OtherFocusReason);
     // Controls made after the window was shown are shown now, unless hidden on purpose.
     if (isVisible())
         for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
