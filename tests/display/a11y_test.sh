@@ -138,6 +138,25 @@ menu_choose 1 "修改资料和热键" shift+F10
 a11y fields "修改快捷方式" > "$work/modify-fields.txt" || fail "the modify dialog: $(tail -1 "$work/modify-fields.txt")"
 grep -qxF "text: 热键：" "$work/modify-fields.txt" || fail "the hotkey field is not named by its label"
 xdotool key Escape
+sleep 0.3
+menu_choose 8 "关联网址" shift+F10
+a11y fields "关联网址" > "$work/site-fields.txt" || fail "the link dialog: $(tail -1 "$work/site-fields.txt")"
+xdotool key Escape
+sleep 0.3
+xdotool key shift+Tab
+a11y wait-focus "3" || fail "Shift+Tab from Q did not reach the tabs"
+menu_choose 1 "修改标题" shift+F10
+a11y fields "修改标题" > "$work/title-fields.txt" || fail "the page title dialog: $(tail -1 "$work/title-fields.txt")"
+xdotool key Escape
+sleep 0.3
+for keys in "Right Down Return:快捷键设置" "Left Down Down Down Return:关于Ombrel"; do
+  xdotool key alt
+  sleep 0.3
+  xdotool key ${keys%%:*}
+  a11y fields "${keys#*:}" > "$work/dialog-fields.txt" || fail "${keys#*:}: $(tail -1 "$work/dialog-fields.txt")"
+  xdotool key Escape
+  sleep 0.3
+done
 kill -0 "$pid" || fail "the launcher ended"
 echo "focus order: $(awk '!seen[$0]++' "$work/focus-order.txt" | tr '\n' '|')"
 echo "PASS: keyboard alone and a screen reader's view on a real display"

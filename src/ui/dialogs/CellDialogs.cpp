@@ -78,6 +78,8 @@ CAttatchSiteDlg::CAttatchSiteDlg(QWidget* parent) : QDialog(parent) {
     http->setObjectName("1053");
     auto* www = new QLabel("<a href=\"#\">www.</a>", this);
     www->setObjectName("1051");
+    for (QLabel* link : {http, www})  // Tab reaches them, Enter follows them
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(http, &QLabel::linkActivated, this, [this] { ClickHttp(); });
     connect(www, &QLabel::linkActivated, this, [this] { ClickWww(); });
     layout->addWidget(FieldLabel("标题：", titleEdit_), 0, 0);

@@ -42,12 +42,14 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("关于Ombrel (Varnholm)");
     auto* layout = new QVBoxLayout(this);
     auto* icon = new QLabel(this);
+    icon->setAccessibleName("程序图标");
     icon->setPixmap(parent ? parent->windowIcon().pixmap(32, 32) : QPixmap());
     layout->addWidget(icon);
     layout->addWidget(new QLabel("Ombrel (Varnholm)", this));
     layout->addWidget(new QLabel(QString("官网：") + VARNHOLM_HOME_PAGE, this));
     contact_ = new QLabel(QString("<a href=\"#\">邮箱：%1</a>").arg(VARNHOLM_CONTACT), this);
     contact_->setObjectName("1051");
+    contact_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);  // Tab, then Enter
     connect(contact_, &QLabel::linkActivated, this,
             [] { QGuiApplication::clipboard()->setText(VARNHOLM_CONTACT); });
     layout->addWidget(contact_);
