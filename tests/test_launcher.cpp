@@ -491,3 +491,26 @@ TEST_F(LauncherTest, AnEditorSavingWhileTheLauncherSavesLosesNothing) {
     }
     EXPECT_EQ(lost, 0);
 }
+
+// `varnholm --open CELL`: by place or hotkey id, read from the file as it is
+// now; an empty or unknown cell opens nothing and says why.
+TEST_F(LauncherTest, ANamedCellOpensAsItsHotkeyWouldOrSaysWhyNot) {
+    for (const char* name : {"f5", "q3", "slash10", "q3-edited"}) WriteText(dir / name, "");
+    Board b = DefaultBoard();
+    b.functionRow[4] = {dir / "f5", "FILE", "f5", 0, 0, 0};
+    b.GridCell(3, 0) = {dir / "q3", "FILE", "q3", 6, 'Q', 2040};
+    b.GridCell(10, 33) = {dir / "slash10", "FILE", "s", 0, 0, 0};
+    WriteBoard(b);
+    Start();
+    EXPECT_EQ(core->OpenNamedCell("F5"), "");
+    EXPECT_EQ(core->OpenNamedCell("3:q"), "");
+    EXPECT_EQ(core->OpenNamedCell("2040"), "");
+    EXPECT_EQ(core->OpenNamedCell("0:/"), "");
+    EXPECT_EQ(core->OpenNamedCell("3:W"), "单元格 3:W 是空的");
+    EXPECT_EQ(core->OpenNamedCell("4711"), "没有单元格使用热键编号 4711");
+    EXPECT_EQ(core->OpenNamedCell("F13"), "没有这个单元格：F13");
+    b.GridCell(3, 0).path = dir / "q3-edited";  // a hand edit since the last read
+    WriteBoard(b);
+    EXPECT_EQ(core->OpenNamedCell("3:Q"), "");
+    EXPECT_THAT(opener.opened, ElementsAre(dir / "f5", dir / "q3", dir / "q3", dir / "slash10", dir / "q3-edited"));
+}

@@ -8,8 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "BoardTestSupport.h"
 #include "platform/linux/SingleInstance.h"
@@ -69,4 +74,40 @@ TEST(SingleInstance, ASecondStartTalksOnlyToALauncherOfItsOwnUser) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(lock);
+}
+
+// A later start asks the running one to open a cell; the answer (done, or why
+// not) reaches it, and a request that is no request gets none.
+TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {
+    TempDir dir;
+    SingleInstance running(dir.path().string());
+    ASSERT_EQ(running.Acquire(), SingleInstance::Outcome::First);
+    std::vector<std::string> asked;
+    running.onRequest = [&asked](const std::string& request) -> std::string {
+        asked.push_back(request);
+        return request == "open 3:Q" ? "单元格 3:Q 是空的" : "";
+    };
+    struct Try { std::string request; SingleInstance::Outcome outcome; std::string error; };
+    std::vector<Try> tries = {{"open F5", {}, {}}, {"open 3:Q", {}, {}}, {"open a b", {}, {}},
+                              {"open " + std::string(40, 'x'), {}, {}}, {"toggle", {}, {}}};
+    std::atomic<bool> done = false;
+    std::thread later([&] {
+        for (Try& t : tries) {
+            SingleInstance second(dir.path().string());
+            t.outcome = second.Acquire(t.request);
+            t.error = second.error();
+        }
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    later.join();
+    EXPECT_EQ(tries[0].outcome, SingleInstance::Outcome::CalledUp);
+    EXPECT_EQ(tries[1].outcome, SingleInstance::Outcome::Declined);
+    EXPECT_EQ(tries[1].error, "单元格 3:Q 是空的");
+    EXPECT_EQ(tries[2].outcome, SingleInstance::Outcome::NoAnswer);
+    EXPECT_EQ(tries[3].outcome, SingleInstance::Outcome::NoAnswer);
+    EXPECT_EQ(tries[4].outcome, SingleInstance::Outcome::CalledUp);
+    EXPECT_EQ(asked, (std::vector<std::string>{"open F5", "open 3:Q", "toggle"}));
 }

@@ -8,6 +8,7 @@
 #include "board/BoardKeys.h"
 #include "board/HotkeyCode.h"
 #include "platform/linux/VirtualKeys.h"
+#include "app/Bindings.h"
 
 using namespace varnholm;
 
@@ -51,4 +52,39 @@ TEST(BoardKeys, OneKeyPerSlotInEveryColumn) {
     EXPECT_EQ(kBoardKeys[24].evdevCode, 44);
     EXPECT_EQ(KeyDisplayName(0x4F), "O ");
     EXPECT_EQ(KeyDisplayName(0xBF), "");
+}
+
+TEST(VirtualKeys, EveryBoardKeyAndTheUsualOthersHaveAnXkbName) {
+    for (int slot = 0; slot < kSlotsPerPage; ++slot)
+        EXPECT_FALSE(XkbKeyName(kBoardKeys[slot].virtualKeyCode).empty()) << kBoardKeys[slot].label;
+    struct Case { std::uint16_t vk; const char* name; };
+    const Case cases[] = {{'N', "n"}, {0xDB, "bracketleft"}, {0xDE, "apostrophe"}, {0xC0, "grave"}, {0x70, "F1"},
+                          {0x87, "F24"}, {0x31, "1"}, {0x21, "Prior"}, {0x2E, "Delete"}, {0x65, "KP_5"},
+                          {0x6B, "KP_Add"}, {0x07, ""}};
+    for (const Case& c : cases) EXPECT_EQ(XkbKeyName(c.vk), c.name) << c.vk;
+}
+
+TEST(Bindings, TheCallUpAndEveryHotkeyCellInEachCompositorsWords) {
+    Board board;
+    board.callUpHotkey = {0xC0, kModCtrl};
+    board.functionRow[0] = {"/bin/true", "FILE", "工具", kModCtrl | kModShift, 'N', 1000};
+    board.GridCell(3, 0) = {"/bin/true", "FILE", "第\n二行", kModAlt, 0xDB, 2040};
+    board.GridCell(3, 1) = {"/bin/true", "FILE", "no hotkey", 0, 0, 0};
+    board.GridCell(4, 1) = {"", "FILE", "", kModAlt, 'W', 2041};  // emptied: no binding
+    const std::string program = "/opt/my tools/varnholm";
+    EXPECT_EQ(BindingLines(board, "sway", program, XkbKeyName),
+              "# Ombrel Varnholm: the call-up and the cell hotkeys (varnholm --print-bindings sway)\n"
+              "# 呼出/隐藏 Ombrel\n"
+              "bindsym Ctrl+grave exec '/opt/my tools/varnholm' --toggle\n"
+              "# F1 工具\n"
+              "bindsym Ctrl+Shift+n exec '/opt/my tools/varnholm' --open 1000\n"
+              "# 3:Q 第 二行\n"
+              "bindsym Mod1+bracketleft exec '/opt/my tools/varnholm' --open 2040\n");
+    const std::string hyprland = BindingLines(board, "hyprland", "/usr/bin/varnholm", XkbKeyName);
+    EXPECT_NE(hyprland.find("bind = CTRL SHIFT, n, exec, /usr/bin/varnholm --open 1000\n"), std::string::npos) << hyprland;
+    EXPECT_NE(hyprland.find("bind = CTRL, grave, exec, /usr/bin/varnholm --toggle\n"), std::string::npos) << hyprland;
+    board.callUpHotkey = {0x07, kModCtrl};  // a key without a name is said, not written
+    EXPECT_NE(BindingLines(board, "i3", "varnholm", XkbKeyName).find("# 呼出/隐藏 Ombrel: its key has no name here"),
+              std::string::npos);
+    EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
 }

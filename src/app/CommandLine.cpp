@@ -1,29 +1,54 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "board/Board.h"
+#include "board/CellName.h"
 #include "common/BuildSettings.h"
 
 namespace varnholm {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        const bool takesValue = arg == "--open" || arg == "--print-bindings";
+        if (takesValue && value.empty()) {
+            if (i + 1 >= args.size()) return {CommandLine::Action::Bad, arg + " needs a value"};
+            value = args[++i];
+        } else if (!takesValue && !value.empty()) {
+            return {CommandLine::Action::Bad, "unknown option: " + args[i]};
+        }
         CommandLine::Action action;
         if (arg == "--help" || arg == "-h") action = CommandLine::Action::Help;
         else if (arg == "--version") action = CommandLine::Action::Version;
         else if (arg == "--show") action = CommandLine::Action::Show;
         else if (arg == "--hide") action = CommandLine::Action::Hide;
         else if (arg == "--toggle") action = CommandLine::Action::Toggle;
+        else if (arg == "--open") action = CommandLine::Action::Open;
+        else if (arg == "--print-bindings") action = CommandLine::Action::PrintBindings;
         else return {CommandLine::Action::Bad, "unknown option: " + arg};
         if (line.action != CommandLine::Action::Run && line.action != action)
             return {CommandLine::Action::Bad, "one option at a time"};
+        if (action == CommandLine::Action::Open && !ParseCellName(value))
+            return {CommandLine::Action::Bad, "no such cell: " + value + " (F1..F12, PAGE:KEY as 3:Q, or a hotkey id)"};
+        if (action == CommandLine::Action::PrintBindings &&
+            std::find(std::begin(kBindingFormats), std::end(kBindingFormats), value) == std::end(kBindingFormats))
+            return {CommandLine::Action::Bad, "--print-bindings knows sway, i3 and hyprland, not " + value};
         line.action = action;
+        line.argument = value;
     }
     return line;
 }
 
 std::string HelpText() {
-    return "用法 / usage: varnholm [--show | --hide | --toggle | --help | --version]\n"
+    return "用法 / usage: varnholm [--show | --hide | --toggle | --open CELL | --print-bindings WM | --help | --version]\n"
            "\n"
            "Ombrel Varnholm：键盘式快速启动器。\n"
            "A keyboard-shaped quick launcher: twelve function-key cells and ten pages of 34 letter-key cells.\n"
@@ -33,6 +58,11 @@ std::string HelpText() {
            "  --hide       put the running launcher's window away\n"
            "  --toggle     show or hide it (starting it when none runs): bind this to a desktop\n"
            "               shortcut where the call-up hotkey cannot be grabbed (Wayland sessions)\n"
+           "  --open CELL  open a cell of the running launcher as its hotkey would: F5, 3:Q (page 3's Q;\n"
+           "               0:Q is page 10) or the cell's hotkey id; exit 2 when the cell is empty\n"
+           "  --print-bindings sway|i3|hyprland\n"
+           "               print the compositor's config lines that bind the call-up and every cell\n"
+           "               hotkey to the commands above\n"
            "  --help       this text\n"
            "  --version    the version\n"
            "\n"
@@ -42,10 +72,11 @@ std::string HelpText() {
 
 std::string VersionText() { return "varnholm " VARNHOLM_VERSION " (" + std::string(kProgramTitle) + ")\n"; }
 
-const char* RequestFor(CommandLine::Action action) {
-    switch (action) {
+std::string RequestFor(const CommandLine& line) {
+    switch (line.action) {
         case CommandLine::Action::Hide: return "hide";
         case CommandLine::Action::Toggle: return "toggle";
+        case CommandLine::Action::Open: return "open " + line.argument;
         default: return "show";
     }
 }

@@ -1,5 +1,7 @@
 #include "app/Launcher.h"
 
+#include "board/CellName.h"
+
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -314,6 +316,20 @@ void Launcher::HotkeyPressed(std::int32_t id) {
     }
     // The first cell with the id ends the search, even when its path has since been emptied.
     if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) LaunchCell(cell->path);
+}
+
+std::string Launcher::OpenNamedCell(std::string_view name) {
+    const std::optional<CellName> cell = ParseCellName(name);
+    if (!cell) return "没有这个单元格：" + std::string(name);
+    SyncWithDisk();
+    const ShortcutEntry* entry = nullptr;
+    if (cell->hotkeyId != 0) entry = FindHotkeyCell(board_, cell->hotkeyId);
+    else if (cell->button.cellGroup == kFunctionRowGroup) entry = &board_.functionRow[cell->button.cellIndex];
+    else entry = &board_.GridCell(cell->page, cell->button.cellIndex);
+    if (!entry) return "没有单元格使用热键编号 " + std::string(name);
+    if (!entry->InUse()) return "单元格 " + std::string(name) + " 是空的";
+    LaunchCell(entry->path);
+    return {};
 }
 
 std::optional<HotkeyCode> Launcher::CombinationOf(std::int32_t id) const {

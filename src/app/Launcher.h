@@ -182,6 +182,9 @@ public:
 
     // --- the window
     void HotkeyPressed(std::int32_t id);
+    // `varnholm --open CELL` from another start: the cell opens as its hotkey
+    // would. Empty when it did; else why not, for the other start to say.
+    std::string OpenNamedCell(std::string_view name);
     // The combination registered under an id: the call-up hotkey's or a cell's.
     std::optional<HotkeyCode> CombinationOf(std::int32_t id) const;
     // Another start of the program on the same files asks for the window.

@@ -104,6 +104,12 @@ struct Board {
         for (int page = 1; page <= kPageCount; ++page)
             for (int slot = 0; slot < kSlotsPerPage; ++slot) visit(GridCell(page, slot), ButtonRef{kGridGroup, slot}, page);
     }
+    template <typename Visit>
+    void ForEachCell(Visit&& visit) const {
+        const_cast<Board&>(*this).ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
+            visit(cell, button, page);
+        });
+    }
 };
 
 // Puts every saved field and the run state back to their start-up values.

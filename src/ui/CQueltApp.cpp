@@ -25,6 +25,8 @@
 #include "common/FileIo.h"
 #include "settings/CXML.h"
 #include "platform/linux/SingleInstance.h"
+#include "app/Bindings.h"
+#include "platform/linux/VirtualKeys.h"
 #include "ui/start/LinuxPorts.h"
 #include "ui/start/StartSequence.h"
 
@@ -98,8 +100,9 @@ Folders ChooseFolders() {
 
 // The data folder becomes ours, or the launcher that holds it is asked to do
 // what this start was for: then the exit code.
-std::optional<int> TakeDataFolder(SingleInstance& instance, CommandLine::Action action, const std::string& dataFolder) {
-    switch (instance.Acquire(RequestFor(action))) {
+std::optional<int> TakeDataFolder(SingleInstance& instance, const CommandLine& line, const std::string& dataFolder) {
+    const CommandLine::Action action = line.action;
+    switch (instance.Acquire(RequestFor(line))) {
         case SingleInstance::Outcome::First:
             if (action != CommandLine::Action::Hide) return std::nullopt;
             Say(stderr, "varnholm: no launcher runs on " + dataFolder + "; nothing to hide.\n");
@@ -115,6 +118,9 @@ std::optional<int> TakeDataFolder(SingleInstance& instance, CommandLine::Action 
             QMessageBox::critical(nullptr, "varnholm", QString::fromStdString(text));
             return 1;
         }
+        case SingleInstance::Outcome::Declined:
+            Say(stderr, "varnholm: " + instance.error() + "\n");
+            return 2;
         case SingleInstance::Outcome::NoAnswer:
             Say(stderr, "varnholm: another launcher holds " + dataFolder +
                             " but did not answer; its window was not called up.\n");
@@ -139,6 +145,23 @@ std::string StartNotice(bool wayland, bool adopted, const Folders& folders) {
     return notice;
 }
 
+// The board's hotkeys as a compositor's config lines, from the files the launcher would use.
+int PrintBindings(const std::string& format) {
+    const Folders folders = ChooseFolders();
+    Board board;
+    ResetToDefaults(board);
+    const std::string path = JoinPath(folders.data, kBoardFileName);
+    if (access(path.c_str(), F_OK) == 0) {
+        const BoardRead read = CXML::ReadBoard(path, board);
+        if (!read.result.ok) {
+            Say(stderr, "varnholm: " + read.result.error + "\n");
+            return 1;
+        }
+    }
+    Say(stdout, BindingLines(board, format, folders.executablePath, XkbKeyName));
+    return 0;
+}
+
 void SetUpApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
     // The style the user chose (QT_STYLE_OVERRIDE) or the default one, as Qt picked it.
@@ -152,6 +175,7 @@ void SetUpApplication() {
 int CQueltApp::InitInstance(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto code = AnswerWithoutLauncher(line)) return *code;
+    if (line.action == CommandLine::Action::PrintBindings) return PrintBindings(line.argument);
     const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
     if (!ChooseDisplay(wayland)) return 1;
     TracePhase("main");
@@ -168,7 +192,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     const Folders folders = ChooseFolders();
     TracePhase("data folder");
     SingleInstance instance(folders.data);
-    if (const auto code = TakeDataFolder(instance, line.action, folders.data)) return *code;
+    if (const auto code = TakeDataFolder(instance, line, folders.data)) return *code;
     // Saves killed part-way left their new files behind; the folder is ours alone now.
     RemoveStaleNewFiles(folders.data, {kBoardFileName, kTimeExecutesFileName});
     // A board prepared beside a copy in a read-only folder starts as the user's own.
@@ -189,7 +213,9 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     ports.Connect(dialog);
 
     StartSequence start(core, dialog, ports.applications, folders.data);
-    instance.onRequest = [&start](const std::string& request) { start.Request(request); };
+    instance.onRequest = [&start](const std::string& request) { return start.Request(request); };
+    // Started by --open with no launcher running: the cell opens once the window is up.
+    if (line.action == CommandLine::Action::Open) start.Request(RequestFor(line));
     start.ShowWindow();
     const auto complete = [&start] {
         if (!start.completed() && !start.Complete()) QCoreApplication::exit(0);

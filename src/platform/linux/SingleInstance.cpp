@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <string>
 #include <chrono>
 #include <cstring>
@@ -25,6 +26,13 @@ socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
     const std::size_t length = std::min(name.size(), sizeof address.sun_path - 1);
     std::memcpy(address.sun_path + 1, name.data(), length);
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+// What a later start may ask: one of the window's three words, or "open" and a short cell name.
+bool IsRequest(const std::string& asked) {
+    if (asked == "show" || asked == "hide" || asked == "toggle") return true;
+    if (asked.rfind("open ", 0) != 0 || asked.size() > 5 + 16) return false;
+    return std::all_of(asked.begin() + 5, asked.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ SingleInstance::Outcome SingleInstance::Acquire(const std::string& request) {
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd_);
         lockFd_ = -1;
-        return AskRunning(request) ? Outcome::CalledUp : Outcome::NoAnswer;
+        return AskRunning(request);
     }
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un address;
@@ -77,50 +85,60 @@ void SingleInstance::Accept() {
             close(peer);
             continue;
         }
-        char request[16] = {};
+        char request[128] = {};
         timeval wait{0, 200000};  // a second start writes at once; never wait long
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         const ssize_t n = recv(peer, request, sizeof request - 1, 0);
         std::string asked(request, n > 0 ? static_cast<std::size_t>(n) : 0);
         while (!asked.empty() && (asked.back() == '\n' || asked.back() == '\r')) asked.pop_back();
-        if ((asked == "show" || asked == "hide" || asked == "toggle") && onRequest) {
-            onRequest(asked);
-            send(peer, "ok\n", 3, MSG_NOSIGNAL);  // the other start reports what really happened
+        if (IsRequest(asked) && onRequest) {
+            const std::string refusal = onRequest(asked);
+            // The other start reports what really happened.
+            const std::string reply = refusal.empty() ? "ok\n" : "no " + refusal + "\n";
+            send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
         }
         close(peer);
     }
 }
 
-bool SingleInstance::AskRunning(const std::string& request) {
+SingleInstance::Outcome SingleInstance::AskRunning(const std::string& request) {
     // The running launcher may still be starting: try for a short while.
     sockaddr_un address;
     const socklen_t length = AbstractAddress(SocketName(folder_), address);
     for (int attempt = 0; attempt < 20; ++attempt) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
+        if (fd < 0) return Outcome::NoAnswer;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
             // The name can be taken by anyone: a listener of another user gets no request and gives no answer.
             ucred server{};
             socklen_t size = sizeof server;
             if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &server, &size) != 0 || server.uid != getuid()) {
                 close(fd);
-                return false;
+                return Outcome::NoAnswer;
             }
-            bool shown = false;
+            std::string reply;
             const std::string line = request + "\n";
             if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
                 timeval wait{3, 0};  // a busy launcher answers within its next turn of the event loop
                 setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-                char reply[4] = {};
-                shown = recv(fd, reply, 3, MSG_WAITALL) == 3 && std::strncmp(reply, "ok\n", 3) == 0;
+                char buffer[512];
+                ssize_t n;
+                while (reply.find('\n') == std::string::npos && reply.size() < 1024 &&
+                       (n = recv(fd, buffer, sizeof buffer, 0)) > 0)
+                    reply.append(buffer, static_cast<std::size_t>(n));
             }
             close(fd);
-            return shown;
+            if (reply == "ok\n") return Outcome::CalledUp;
+            if (reply.rfind("no ", 0) == 0 && reply.back() == '\n') {
+                error_ = reply.substr(3, reply.size() - 4);
+                return Outcome::Declined;
+            }
+            return Outcome::NoAnswer;
         }
         close(fd);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return Outcome::NoAnswer;
 }
 
 }  // namespace varnholm

@@ -18,22 +18,23 @@ public:
 
     enum class Outcome {
         First,        // this process is now the launcher for the folder
-        CalledUp,     // another one runs and has shown its window
+        CalledUp,     // another one runs and did what was asked
+        Declined,     // another one runs and could not do it: error() says why
         NoAnswer,     // another one holds the folder but did not answer
         Refused,      // the folder's lock file cannot be taken: see error()
     };
-    // A later start finding this one running asks it `request` ("show", "hide", "toggle").
+    // A later start finding this one running asks it `request` ("show", "hide", "toggle", "open F5").
     Outcome Acquire(const std::string& request = "show");
-    // Called with the request of a later start.
-    std::function<void(const std::string&)> onRequest;
-    // Why the lock file could not be taken.
+    // Called with the request of a later start; returns "" when it was done, else why not.
+    std::function<std::string(const std::string&)> onRequest;
+    // Why the lock file could not be taken, or why the running launcher declined.
     const std::string& error() const { return error_; }
 
     // The abstract socket name for a folder, per user.
     static std::string SocketName(const std::string& dataFolder);
 
 private:
-    bool AskRunning(const std::string& request);
+    Outcome AskRunning(const std::string& request);
     void Accept();
 
     std::string folder_;

@@ -79,6 +79,29 @@ std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t vk) {
     }
 }
 
+std::string XkbKeyName(std::uint16_t vk) {
+    const std::optional<std::uint32_t> keysym = KeysymForVirtualKey(vk);
+    if (!keysym) return {};
+    const std::uint32_t k = *keysym;
+    if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return std::string(1, static_cast<char>(k));
+    if (k >= 0xFFBE && k <= 0xFFD5) return "F" + std::to_string(k - 0xFFBE + 1);
+    if (k >= 0xFFB0 && k <= 0xFFB9) return "KP_" + std::to_string(k - 0xFFB0);
+    static constexpr std::pair<std::uint32_t, const char*> kNames[] = {
+        {0x20, "space"}, {0x27, "apostrophe"}, {0x2C, "comma"}, {0x2D, "minus"}, {0x2E, "period"},
+        {0x2F, "slash"}, {0x3B, "semicolon"}, {0x3D, "equal"}, {0x5B, "bracketleft"}, {0x5C, "backslash"},
+        {0x5D, "bracketright"}, {0x60, "grave"}, {0xFF08, "BackSpace"}, {0xFF09, "Tab"}, {0xFF0D, "Return"},
+        {0xFF13, "Pause"}, {0xFF14, "Scroll_Lock"}, {0xFF1B, "Escape"}, {0xFF50, "Home"}, {0xFF51, "Left"},
+        {0xFF52, "Up"}, {0xFF53, "Right"}, {0xFF54, "Down"}, {0xFF55, "Prior"}, {0xFF56, "Next"}, {0xFF57, "End"},
+        {0xFF60, "Select"}, {0xFF61, "Print"}, {0xFF62, "Execute"}, {0xFF63, "Insert"}, {0xFF6B, "Break"},
+        {0xFF7F, "Num_Lock"}, {0xFFAA, "KP_Multiply"}, {0xFFAB, "KP_Add"}, {0xFFAC, "KP_Separator"},
+        {0xFFAD, "KP_Subtract"}, {0xFFAE, "KP_Decimal"}, {0xFFAF, "KP_Divide"}, {0xFFE5, "Caps_Lock"},
+        {0xFFFF, "Delete"},
+    };
+    for (const auto& [sym, name] : kNames)
+        if (sym == k) return name;
+    return {};
+}
+
 std::uint16_t XModifiersFor(std::uint32_t registerModifiers) {
     std::uint16_t mods = 0;
     if (registerModifiers & kRegShift) mods |= kXShift;

@@ -28,7 +28,8 @@ void StartSequence::ShowWindow() {
     windowReady_ = true;
     if (!waitingRequests_.empty())
         QTimer::singleShot(0, &window_, [this] {
-            for (const std::string& request : std::exchange(waitingRequests_, {})) CarryOut(request);
+            for (const std::string& request : std::exchange(waitingRequests_, {}))
+                if (const std::string refusal = CarryOut(request); !refusal.empty()) core_.messages().Tell(refusal);
         });
     TracePhase("page drawn");
 }
@@ -51,15 +52,18 @@ bool StartSequence::Complete() {
     return true;
 }
 
-void StartSequence::Request(const std::string& request) {
-    if (windowReady_) CarryOut(request);
-    else waitingRequests_.push_back(request);
+std::string StartSequence::Request(const std::string& request) {
+    if (windowReady_) return CarryOut(request);
+    waitingRequests_.push_back(request);
+    return {};
 }
 
-void StartSequence::CarryOut(const std::string& request) {
+std::string StartSequence::CarryOut(const std::string& request) {
     if (request == "hide") core_.HideWindow();
     else if (request == "toggle") core_.ToggleWindow();
+    else if (request.rfind("open ", 0) == 0) return core_.OpenNamedCell(request.substr(5));
     else core_.CallUp();
+    return {};
 }
 
 }  // namespace varnholm

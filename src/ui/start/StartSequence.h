@@ -32,13 +32,14 @@ public:
     bool Complete();
     bool completed() const { return completed_; }
 
-    // A request of another start ("show", "hide", "toggle"). One that comes
-    // while a box of the start is open (an unreadable board, a hotkey taken),
-    // before the window's controls exist, waits until they do.
-    void Request(const std::string& request);
+    // A request of another start ("show", "hide", "toggle", "open F5"):
+    // "" when done, else why not. One that comes while a box of the start is
+    // open (an unreadable board, a hotkey taken), before the window's controls
+    // exist, waits until they do (and what it ran into is told in a box).
+    std::string Request(const std::string& request);
 
 private:
-    void CarryOut(const std::string& request);
+    std::string CarryOut(const std::string& request);
 
     Launcher& core_;
     CQueltDlg& window_;
