@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool trayer x11-utils x11-apps x11-xserver-utils imagemagick python3
   dbus-daemon at-spi2-core python3-pyatspi
+  sway xwayland grim wtype qt6-wayland
   fonts-wqy-microhei fonts-liberation adwaita-icon-theme
 )
 
