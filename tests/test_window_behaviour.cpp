@@ -104,6 +104,20 @@ TEST(WindowPlace, AWindowComingBackStaysWhereItWasWhileItIsOnAScreen) {
     }
 }
 
+TEST(WindowPlace, ACentredWindowCalledUpIsCentredOnTheScreenWithThePointer) {
+    const Rect left{0, 0, 1280, 800}, right{1280, 0, 3200, 1080};
+    const Rect window{100, 200, 900, 700};
+    struct Case { int x, y; std::vector<Rect> screens; Rect placed; };
+    const Case cases[] = {
+        {2000, 500, {left, right}, {1840, 290, 2640, 790}},  // the pointer on the second screen
+        {10, 10, {left, right}, {240, 150, 1040, 650}},      // on the first
+        {1280, 0, {left, right}, {1840, 290, 2640, 790}},    // the second screen's first pixel
+        {5000, 5000, {left, right}, {240, 150, 1040, 650}},  // on none: the first screen
+        {10, 10, {}, window},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CentreOnScreenAt(window, c.x, c.y, c.screens), c.placed) << c.x << "," << c.y;
+}
+
 TEST(KeyRules, AFocusedControlTakesItsOwnKeysAndTheBoardKeysStayTheBoards) {
     struct Case { std::uint16_t key; bool shift; bool dragging; KeyAction::Kind kind; };
     const Case cases[] = {

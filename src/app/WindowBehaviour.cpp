@@ -114,6 +114,16 @@ DropDecision OnDragRelease(Board& board, ButtonRef target) {
     return decision;
 }
 
+Rect CentreOnScreenAt(const Rect& window, int pointerX, int pointerY, const std::vector<Rect>& screens) {
+    if (screens.empty()) return window;
+    const Rect* target = &screens.front();
+    for (const Rect& s : screens)
+        if (pointerX >= s.left && pointerX < s.right && pointerY >= s.top && pointerY < s.bottom) target = &s;
+    const int left = target->left + (target->Width() - window.Width()) / 2;
+    const int top = target->top + (target->Height() - window.Height()) / 2;
+    return window.Offset(left - window.left, top - window.top);
+}
+
 Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens) {
     if (screens.empty()) return window;
     const auto overlap = [&](const Rect& s) -> long long {

@@ -95,6 +95,10 @@ private:
 // when it overlaps none: a monitor unplugged while it was away).
 Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens);
 
+// A window kept in the screen's centre, called up: centred on the screen that
+// holds the pointer (the first screen when none does).
+Rect CentreOnScreenAt(const Rect& window, int pointerX, int pointerY, const std::vector<Rect>& screens);
+
 // Moving a cell by dragging it onto another button.
 struct DropDecision {
     enum Kind { Nothing, Move, AskOverwrite } kind = Nothing;

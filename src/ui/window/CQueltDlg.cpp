@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QDateTime>
 #include <QFileInfo>
@@ -488,7 +489,17 @@ void CQueltDlg::ShowNormal() {
             screens.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         }
         const QRect client(*awayAt_, geometry().size());
-        const Rect placed = PlaceOnScreens({client.left(), client.top(), client.right() + 1, client.bottom() + 1}, screens);
+        Rect placed = PlaceOnScreens({client.left(), client.top(), client.right() + 1, client.bottom() + 1}, screens);
+        if (centredBox_ && centredBox_->isChecked()) {
+            // Kept centred: on the screen the user is looking at, the one with the pointer.
+            const QRect outer = frameGeometry(), inner = geometry();
+            const Rect framed{placed.left - (inner.left() - outer.left()), placed.top - (inner.top() - outer.top()),
+                              placed.right + (outer.right() - inner.right()),
+                              placed.bottom + (outer.bottom() - inner.bottom())};
+            const QPoint pointer = QCursor::pos();
+            const Rect centred = CentreOnScreenAt(framed, pointer.x(), pointer.y(), screens);
+            placed = placed.Offset(centred.left - framed.left, centred.top - framed.top);
+        }
         // Through the native window even when Qt thinks it is there already: only
         // a position set on it is sent to the window manager as the user's own.
         if (QWindow* native = windowHandle()) native->setPosition(placed.left, placed.top);
