@@ -58,7 +58,9 @@ TEST(CellName, FunctionKeysPagesAndKeysOrAHotkeyId) {
         EXPECT_TRUE(cell->button == c.cell->button) << c.text;
         EXPECT_EQ(cell->page, c.cell->page) << c.text;
         EXPECT_EQ(cell->hotkeyId, c.cell->hotkeyId) << c.text;
-        if (c.shown) EXPECT_EQ(CellNameText(cell->button, cell->page), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(CellNameText(cell->button, cell->page), c.shown);
+        }
     }
 }
 

@@ -100,7 +100,9 @@ TEST(WriteFileAtomically, ALinkToAnythingButOurOwnRegularFileIsRefusedAndNothing
     std::filesystem::create_directory(dir.path() / "folder");
     WriteText(dir / "theirs", "their text");
     const bool root = geteuid() == 0;
-    if (root) ASSERT_EQ(chown((dir / "theirs").c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(chown((dir / "theirs").c_str(), 65534, 65534), 0);
+    }
     struct Case { const char* name; std::string points; };
     const Case cases[] = {
         {"device", "/dev/null"},

@@ -9,6 +9,7 @@
 #include "board/HotkeyCode.h"
 #include "platform/linux/VirtualKeys.h"
 #include "app/Bindings.h"
+#include "common/Text.h"
 
 using namespace varnholm;
 

@@ -164,6 +164,8 @@ TEST(KeyRules, ArrowsMoveBetweenCellsAsTheKeysLieOnTheKeyboard) {
     for (const Case& c : cases) {
         const std::optional<ButtonRef> to = NeighbourCell(c.from, c.key);
         ASSERT_EQ(to.has_value(), c.to.has_value()) << c.from.cellGroup << ":" << c.from.cellIndex << " key " << c.key;
-        if (to) EXPECT_TRUE(*to == *c.to) << c.from.cellIndex << " → " << to->cellIndex << " key " << c.key;
+        if (to) {
+            EXPECT_TRUE(*to == *c.to) << c.from.cellIndex << " → " << to->cellIndex << " key " << c.key;
+        }
     }
 }

@@ -1,11 +1,12 @@
 #include "app/Bindings.h"
 
 #include "board/CellName.h"
+#include "common/Text.h"
 
 namespace varnholm {
 
-std::vector<KeyBinding> BoardBindings(const Board& board) {
-    std::vector<KeyBinding> bindings{{board.callUpHotkey, "--toggle", "呼出/隐藏 Ombrel"}};
+std::vector<DesktopBinding> BoardBindings(const Board& board) {
+    std::vector<DesktopBinding> bindings{{board.callUpHotkey, "--toggle", "呼出/隐藏 Ombrel"}};
     board.ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
         if (!cell.InUse() || cell.modifiers == 0 || cell.virtualKeyCode == 0 || cell.hotkeyId == 0) return;
         std::string title = cell.title;
@@ -14,15 +15,6 @@ std::vector<KeyBinding> BoardBindings(const Board& board) {
         bindings.push_back({cell.hotkey(), "--open " + std::to_string(cell.hotkeyId), CellNameText(button, page) + " " + title});
     });
     return bindings;
-}
-
-std::string ShellWord(const std::string& text) {
-    const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                              "0123456789/._-+") == std::string::npos;
-    if (plain) return text;
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 namespace {
@@ -46,13 +38,13 @@ std::string BindingLines(const Board& board, std::string_view format, const std:
                          const std::function<std::string(std::uint16_t)>& keyName) {
     std::string lines = "# Ombrel Varnholm: the call-up and the cell hotkeys (varnholm --print-bindings " +
                         std::string(format) + ")\n";
-    for (const KeyBinding& binding : BoardBindings(board)) {
+    for (const DesktopBinding& binding : BoardBindings(board)) {
         const std::string key = keyName(binding.combination.virtualKeyCode);
         if (key.empty()) {
             lines += "# " + binding.description + ": its key has no name here, left out\n";
             continue;
         }
-        const std::string command = ShellWord(program) + " " + binding.argument;
+        const std::string command = ShellWord(program) + " " + binding.arguments;
         lines += "# " + binding.description + "\n";
         if (format == "hyprland") lines += "bind = " + Combination(binding.combination, format, key) + ", exec, " + command + "\n";
         else lines += "bindsym " + Combination(binding.combination, format, key) + " exec " + command + "\n";

@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "platform/Ports.h"
 
 namespace varnholm {
 
-struct KeyBinding {
-    HotkeyCode combination;
-    std::string argument;     // "--toggle", "--open 1000"
-    std::string description;  // "呼出/隐藏 Ombrel", "F1 工具"
-};
-
-// The call-up first, then the cells in use that have a hotkey, function row first.
-std::vector<KeyBinding> BoardBindings(const Board& board);
+// The call-up first ("--toggle"), then the cells in use that have a hotkey
+// ("--open 1000", "F1 工具"), function row first.
+std::vector<DesktopBinding> BoardBindings(const Board& board);
 
 // The config lines for sway, i3 or hyprland. `keyName` gives a key's xkb
 // keysym name ("n", "grave", "F5"); a key without one is left out.
 std::string BindingLines(const Board& board, std::string_view format, const std::string& program,
                          const std::function<std::string(std::uint16_t)>& keyName);
-
-// A program path as a shell word.
-std::string ShellWord(const std::string& text);
 
 }  // namespace varnholm

@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "app/Bindings.h"
 #include "board/CellName.h"
 
 #include <ctime>
@@ -23,6 +24,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
       oldEntries_(ports.oldEntries),
       clock_(ports.clock),
       download_(ports.download),
+      desktopBindings_(ports.desktopBindings),
       executablePath_(std::move(executablePath)),
       suppression_(board_.run.suppressAutoHide),
       messages_(ports.messages, *this) {
@@ -64,8 +66,32 @@ bool Launcher::CompleteStart() {
     if (!startNotice_.empty()) messages_.Tell(startNotice_);
     AskAutostart();
     if (board_.run.exiting) return false;
+    OfferDesktopBindings();
     LoadTimedRuns();
     return true;
+}
+
+std::string Launcher::DesktopBindingsChoicePath() const { return JoinPath(board_.run.moduleDir, ".desktop-shortcuts"); }
+
+void Launcher::OfferDesktopBindings() {
+    if (!desktopBindings_ || !desktopBindings_->Available()) return;
+    const std::string choicePath = DesktopBindingsChoicePath();
+    if (ReadWholeFile(choicePath).status != ReadStatus::Ok) {
+        const bool yes = messages_.Ask(
+            "这个桌面不让程序自己注册全局热键。\n"
+            "是否在桌面的“键盘快捷键”设置中为呼出热键和各单元格的热键添加自定义快捷键？\n"
+            "热键改变时它们随之更新；本程序只改动它自己添加的快捷键。",
+            "Ombrel");
+        WriteFileAtomically(choicePath, yes ? "yes\n" : "no\n");
+    }
+    SyncDesktopBindings();
+}
+
+void Launcher::SyncDesktopBindings() {
+    if (!desktopBindings_ || !desktopBindings_->Available()) return;
+    if (ReadWholeFile(DesktopBindingsChoicePath()).content != "yes\n") return;
+    if (const std::string error = desktopBindings_->Bind(BoardBindings(board_)); !error.empty())
+        messages_.Tell("无法更新桌面的键盘快捷键：" + error);
 }
 
 void Launcher::LoadBoard(const std::string& path) {
@@ -160,6 +186,7 @@ void Launcher::ReloadBoard() {
         window_.SetCaption(RegisterCallUpHotkeyAtStartup(board_, hotkeys_, messages_));
     }
 
+    SyncDesktopBindings();
     for (int i = 0; i < kPageCount; ++i) view_.SetTabText(i, TabLabel(i, board_.pageTitles[i]));
     // Drag mode is the window's state, not the file's: it stays as it is.
     const Options& o = board_.options;
@@ -432,6 +459,7 @@ bool Launcher::Save() {
     if (saved.changedOnDisk) return keepTheirs();
     if (saved.ok) {
         boardStamp_ = saved.written;
+        SyncDesktopBindings();
         return true;
     }
     boardStamp_ = StampOf(BoardPath());

@@ -38,6 +38,7 @@ struct LauncherPorts {
     OldEntriesPort& oldEntries;
     ClockPort& clock;
     DownloadPort& download;
+    DesktopBindingsPort* desktopBindings = nullptr;  // where the desktop keeps our shortcuts itself
 };
 
 // One line of the find-as-you-type list.
@@ -251,6 +252,11 @@ private:
     void RefreshIcons();
 
     void LoadBoard(const std::string& path);
+    // On a desktop that keeps shortcuts itself: asked once whether it should
+    // keep ours; from then on its shortcuts follow the board's hotkeys.
+    void OfferDesktopBindings();
+    void SyncDesktopBindings();
+    std::string DesktopBindingsChoicePath() const;
     void LoadTimedRuns();
     // Cell hotkeys read at start, registered once the window is painted.
     std::vector<CellHotkeyRecord> startHotkeys_;
@@ -308,6 +314,7 @@ private:
     OldEntriesPort& oldEntries_;
     ClockPort& clock_;
     DownloadPort& download_;
+    DesktopBindingsPort* desktopBindings_;
     int searchService_ = 0;  // Baidu at every start
     std::vector<Findable> applications_;
     std::unordered_map<std::string, std::string> initials_;  // title -> pinyin initials

@@ -36,4 +36,8 @@ std::string TitleFromPath(std::string_view path);
 // when the text is shorter.
 std::size_t Utf8Offset(std::string_view text, std::size_t count);
 
+// A word for a command line that a shell (or GLib's parser) reads back
+// unchanged: as it is when plain, else in single quotes.
+std::string ShellWord(const std::string& text);
+
 }  // namespace varnholm

@@ -137,4 +137,24 @@ public:
     virtual void RemoveOldContextMenuEntries() = 0;
 };
 
+// A key binding the desktop itself keeps, for a desktop where no program may
+// grab keys: the combination, the launcher's arguments ("--toggle",
+// "--open 1000") and what it does, as the desktop's settings list it.
+struct DesktopBinding {
+    HotkeyCode combination;
+    std::string arguments;
+    std::string description;
+};
+
+// The desktop's own keyboard shortcuts (GNOME's custom shortcuts).
+class DesktopBindingsPort {
+public:
+    virtual ~DesktopBindingsPort() = default;
+    // A desktop whose shortcuts we can keep, and on which no global hotkey of ours works.
+    virtual bool Available() = 0;
+    // The desktop's shortcuts of ours become exactly these; the user's own stay
+    // as they are. "" when done, else why not.
+    virtual std::string Bind(const std::vector<DesktopBinding>& bindings) = 0;
+};
+
 }  // namespace varnholm

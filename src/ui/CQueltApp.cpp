@@ -201,14 +201,14 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     const bool adopted = !folders.programFolderWritable && AdoptSettingsFiles(folders.programFolder, folders.data);
     TracePhase("single instance, stale files");
 
-    LinuxPorts ports(qapp);
+    LinuxPorts ports(qapp, folders.executablePath);
     TracePhase("X11 adapters");
     QtMessageBoxes messages;
     CQueltDlg dialog(CQueltDlg::Build::FrameFirst);
     messages.SetOwner(&dialog);
     TracePhase("window built");
     Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
-                   ports.clock, ports.downloads},
+                   ports.clock, ports.downloads, &ports.desktopShortcuts},
                   folders.executablePath, folders.data);
     dialog.Connect(core);
     if (const std::string notice = StartNotice(wayland, adopted, folders); !notice.empty()) core.SetStartNotice(notice);

@@ -9,7 +9,7 @@
 
 namespace varnholm {
 
-LinuxPorts::LinuxPorts(QApplication& app) : app_(app) {
+LinuxPorts::LinuxPorts(QApplication& app, const std::string& program) : desktopShortcuts(program), app_(app) {
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return;
     xcb_connection_t* c = x11->connection();

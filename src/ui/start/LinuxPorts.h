@@ -10,6 +10,7 @@
 #include "platform/linux/DesktopOpener.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/GioApplications.h"
+#include "platform/linux/GnomeShortcuts.h"
 
 namespace varnholm {
 
@@ -19,7 +20,8 @@ class X11ActiveWindow;
 
 class LinuxPorts {
 public:
-    explicit LinuxPorts(QApplication& app);
+    // `program` is what the desktop's own shortcuts run.
+    LinuxPorts(QApplication& app, const std::string& program);
     ~LinuxPorts();
     LinuxPorts(const LinuxPorts&) = delete;
     LinuxPorts& operator=(const LinuxPorts&) = delete;
@@ -34,6 +36,7 @@ public:
     SystemClock clock;
     CurlDownload downloads;
     GioApplications applications;
+    GnomeShortcuts desktopShortcuts;
 
 private:
     class NoHotkeys : public HotkeyPort {

@@ -1,0 +1,155 @@
+#include "platform/linux/GnomeShortcuts.h"
+
+#include <dlfcn.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+
+#include "common/Text.h"
+#include "platform/linux/DesktopPorts.h"
+#include "platform/linux/VirtualKeys.h"
+
+namespace varnholm {
+namespace {
+
+constexpr const char* kMediaKeys = "org.gnome.settings-daemon.plugins.media-keys";
+constexpr const char* kCustom = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
+
+// GIO is opened only on a desktop that needs it, as the applications' reader does.
+struct Gio {
+    decltype(&g_settings_schema_source_get_default) sourceDefault = nullptr;
+    decltype(&g_settings_schema_source_lookup) lookup = nullptr;
+    decltype(&g_settings_schema_unref) schemaUnref = nullptr;
+    decltype(&g_settings_new) settingsNew = nullptr;
+    decltype(&g_settings_new_with_path) settingsWithPath = nullptr;
+    decltype(&g_settings_get_strv) getStrv = nullptr;
+    decltype(&g_settings_set_strv) setStrv = nullptr;
+    decltype(&g_settings_get_string) getString = nullptr;
+    decltype(&g_settings_set_string) setString = nullptr;
+    decltype(&g_settings_reset) reset = nullptr;
+    decltype(&g_settings_sync) sync = nullptr;
+    decltype(&g_strfreev) strfreev = nullptr;
+    decltype(&g_free) free = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    bool ready = false;
+};
+
+template <typename F>
+void Bind(void* lib, F& f, const char* name, bool& ok) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    ok = ok && f;
+}
+
+const Gio& OpenGio() {
+    static const Gio gio = [] {
+        Gio g;
+        void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);  // never closed: GObject cannot unload
+        if (!lib) return g;
+        bool ok = true;
+        Bind(lib, g.sourceDefault, "g_settings_schema_source_get_default", ok);
+        Bind(lib, g.lookup, "g_settings_schema_source_lookup", ok);
+        Bind(lib, g.schemaUnref, "g_settings_schema_unref", ok);
+        Bind(lib, g.settingsNew, "g_settings_new", ok);
+        Bind(lib, g.settingsWithPath, "g_settings_new_with_path", ok);
+        Bind(lib, g.getStrv, "g_settings_get_strv", ok);
+        Bind(lib, g.setStrv, "g_settings_set_strv", ok);
+        Bind(lib, g.getString, "g_settings_get_string", ok);
+        Bind(lib, g.setString, "g_settings_set_string", ok);
+        Bind(lib, g.reset, "g_settings_reset", ok);
+        Bind(lib, g.sync, "g_settings_sync", ok);
+        Bind(lib, g.strfreev, "g_strfreev", ok);
+        Bind(lib, g.free, "g_free", ok);
+        Bind(lib, g.unref, "g_object_unref", ok);
+        g.ready = ok;
+        return g;
+    }();
+    return gio;
+}
+
+bool HasSchema(const Gio& gio, const char* id) {
+    GSettingsSchemaSource* source = gio.sourceDefault();
+    if (!source) return false;
+    GSettingsSchema* schema = gio.lookup(source, id, TRUE);
+    if (!schema) return false;
+    gio.schemaUnref(schema);
+    return true;
+}
+
+std::vector<std::string> GetList(const Gio& gio, GSettings* settings, const char* key) {
+    std::vector<std::string> list;
+    gchar** values = gio.getStrv(settings, key);
+    for (gchar** v = values; v && *v; ++v) list.emplace_back(*v);
+    gio.strfreev(values);
+    return list;
+}
+
+// Sets a string key only when it differs: a run that changes nothing writes nothing.
+void SetString(const Gio& gio, GSettings* settings, const char* key, const std::string& value) {
+    gchar* now = gio.getString(settings, key);
+    const bool same = now && value == now;
+    gio.free(now);
+    if (!same) gio.setString(settings, key, value.c_str());
+}
+
+}  // namespace
+
+bool GnomeShortcuts::Available() {
+    const std::string desktop = EnvironmentValue("XDG_CURRENT_DESKTOP");
+    const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland || desktop.find("GNOME") == std::string::npos) return false;
+    const Gio& gio = OpenGio();
+    return gio.ready && HasSchema(gio, kMediaKeys) && HasSchema(gio, kCustom);
+}
+
+std::string GnomeShortcuts::Accelerator(HotkeyCode combination) {
+    const std::string key = XkbKeyName(combination.virtualKeyCode);
+    if (key.empty()) return {};
+    std::string text;
+    if (combination.modifiers & kModCtrl) text += "<Control>";
+    if (combination.modifiers & kModAlt) text += "<Alt>";
+    if (combination.modifiers & kModShift) text += "<Shift>";
+    return text + key;
+}
+
+std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
+    const Gio& gio = OpenGio();
+    if (!gio.ready || !HasSchema(gio, kMediaKeys) || !HasSchema(gio, kCustom)) return "GNOME 的快捷键设置不可用";
+    GSettings* mediaKeys = gio.settingsNew(kMediaKeys);
+    const std::vector<std::string> before = GetList(gio, mediaKeys, "custom-keybindings");
+    const auto ours = [](const std::string& path) { return path.rfind(kPathPrefix, 0) == 0; };
+
+    std::vector<std::string> after;
+    for (const std::string& path : before)
+        if (!ours(path)) after.push_back(path);  // the user's own, in their order
+    std::vector<std::string> kept;
+    for (const DesktopBinding& binding : bindings) {
+        const std::string accelerator = Accelerator(binding.combination);
+        if (accelerator.empty()) continue;
+        const std::string path = kPathPrefix + std::to_string(kept.size()) + "/";
+        GSettings* entry = gio.settingsWithPath(kCustom, path.c_str());
+        SetString(gio, entry, "name", "Ombrel: " + binding.description);
+        SetString(gio, entry, "command", ShellWord(program_) + " " + binding.arguments);
+        SetString(gio, entry, "binding", accelerator);
+        gio.unref(entry);
+        kept.push_back(path);
+        after.push_back(path);
+    }
+    // Shortcuts of ours that the board no longer has go, with their settings.
+    for (const std::string& path : before) {
+        if (!ours(path) || std::find(kept.begin(), kept.end(), path) != kept.end()) continue;
+        GSettings* entry = gio.settingsWithPath(kCustom, path.c_str());
+        for (const char* key : {"name", "command", "binding"}) gio.reset(entry, key);
+        gio.unref(entry);
+    }
+    if (after != before) {
+        std::vector<const gchar*> values;
+        for (const std::string& path : after) values.push_back(path.c_str());
+        values.push_back(nullptr);
+        gio.setStrv(mediaKeys, "custom-keybindings", values.data());
+    }
+    gio.unref(mediaKeys);
+    gio.sync();  // written before the program goes on (or ends)
+    return {};
+}
+
+}  // namespace varnholm

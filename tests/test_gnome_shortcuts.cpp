@@ -1,0 +1,91 @@
+// GNOME's custom shortcuts kept in step with the board, on GSettings' memory
+// backend: ours added after the user's own, changed, removed; theirs untouched.
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/linux/GnomeShortcuts.h"
+
+using namespace varnholm;
+
+namespace {
+
+constexpr const char* kMediaKeys = "org.gnome.settings-daemon.plugins.media-keys";
+constexpr const char* kCustom = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
+const std::string kMine = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/";
+
+bool SchemaInstalled() {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, kCustom, TRUE) : nullptr;
+    if (schema) g_settings_schema_unref(schema);
+    return schema != nullptr;
+}
+
+std::vector<std::string> List() {
+    GSettings* s = g_settings_new(kMediaKeys);
+    gchar** values = g_settings_get_strv(s, "custom-keybindings");
+    std::vector<std::string> list;
+    for (gchar** v = values; v && *v; ++v) list.emplace_back(*v);
+    g_strfreev(values);
+    g_object_unref(s);
+    return list;
+}
+
+std::string Entry(const std::string& path, const char* key) {
+    GSettings* s = g_settings_new_with_path(kCustom, path.c_str());
+    gchar* value = g_settings_get_string(s, key);
+    std::string text = value;
+    g_free(value);
+    g_object_unref(s);
+    return text;
+}
+
+}  // namespace
+
+TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    if (!SchemaInstalled()) GTEST_SKIP() << "GNOME's media-keys schema is not installed";
+    setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    GnomeShortcuts gnome("/opt/my tools/varnholm");
+    ASSERT_TRUE(gnome.Available());
+    {  // the user's own shortcut
+        GSettings* mine = g_settings_new_with_path(kCustom, kMine.c_str());
+        g_settings_set_string(mine, "name", "terminal");
+        g_settings_set_string(mine, "binding", "<Super>t");
+        g_object_unref(mine);
+        GSettings* media = g_settings_new(kMediaKeys);
+        const gchar* list[] = {kMine.c_str(), nullptr};
+        g_settings_set_strv(media, "custom-keybindings", list);
+        g_object_unref(media);
+    }
+    const std::string ours0 = std::string(GnomeShortcuts::kPathPrefix) + "0/";
+    const std::string ours1 = std::string(GnomeShortcuts::kPathPrefix) + "1/";
+    const std::vector<DesktopBinding> board = {{{0xC0, kModCtrl}, "--toggle", "呼出/隐藏 Ombrel"},
+                                               {{'N', kModCtrl | kModShift}, "--open 1000", "F1 工具"},
+                                               {{0x07, kModCtrl}, "--open 1001", "F2 no key name"}};
+    EXPECT_EQ(gnome.Bind(board), "");
+    EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, ours1}));
+    EXPECT_EQ(Entry(ours0, "binding"), "<Control>grave");
+    EXPECT_EQ(Entry(ours0, "command"), "'/opt/my tools/varnholm' --toggle");
+    EXPECT_EQ(Entry(ours1, "binding"), "<Control><Shift>n");
+    EXPECT_EQ(Entry(ours1, "name"), "Ombrel: F1 工具");
+    EXPECT_EQ(gnome.Bind(board), "");  // again: the same
+    EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, ours1}));
+
+    EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");  // a hotkey changed, a cell gone
+    EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0}));
+    EXPECT_EQ(Entry(ours0, "binding"), "<Alt>q");
+    EXPECT_EQ(Entry(ours1, "name"), "") << "a shortcut of ours the board no longer has leaves no settings behind";
+    EXPECT_EQ(Entry(kMine, "name"), "terminal");
+    EXPECT_EQ(Entry(kMine, "binding"), "<Super>t");
+
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    EXPECT_FALSE(gnome.Available());
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_CURRENT_DESKTOP");
+}
