@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool trayer x11-utils x11-apps x11-xserver-utils imagemagick python3
   dbus-daemon at-spi2-core python3-pyatspi
   sway xwayland grim wtype qt6-wayland
-  gnome-settings-daemon-common dconf-service dconf-cli
+  gnome-settings-daemon-common dconf-service dconf-cli xdg-desktop-portal python3-dbus python3-gi
   fonts-wqy-microhei fonts-liberation adwaita-icon-theme
 )
 

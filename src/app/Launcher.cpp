@@ -76,7 +76,8 @@ std::string Launcher::DesktopBindingsChoicePath() const { return JoinPath(board_
 void Launcher::OfferDesktopBindings() {
     if (!desktopBindings_ || !desktopBindings_->Available()) return;
     const std::string choicePath = DesktopBindingsChoicePath();
-    if (ReadWholeFile(choicePath).status != ReadStatus::Ok) {
+    // A portal asks the user itself; GNOME's settings we write only when allowed.
+    if (desktopBindings_->NeedsConsent() && ReadWholeFile(choicePath).status != ReadStatus::Ok) {
         const bool yes = messages_.Ask(
             "这个桌面不让程序自己注册全局热键。\n"
             "是否在桌面的“键盘快捷键”设置中为呼出热键和各单元格的热键添加自定义快捷键？\n"
@@ -89,7 +90,7 @@ void Launcher::OfferDesktopBindings() {
 
 void Launcher::SyncDesktopBindings() {
     if (!desktopBindings_ || !desktopBindings_->Available()) return;
-    if (ReadWholeFile(DesktopBindingsChoicePath()).content != "yes\n") return;
+    if (desktopBindings_->NeedsConsent() && ReadWholeFile(DesktopBindingsChoicePath()).content != "yes\n") return;
     if (const std::string error = desktopBindings_->Bind(BoardBindings(board_)); !error.empty())
         messages_.Tell("无法更新桌面的键盘快捷键：" + error);
 }

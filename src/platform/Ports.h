@@ -152,6 +152,8 @@ public:
     virtual ~DesktopBindingsPort() = default;
     // A desktop whose shortcuts we can keep, and on which no global hotkey of ours works.
     virtual bool Available() = 0;
+    // The user is asked once before the desktop's settings are written.
+    virtual bool NeedsConsent() { return true; }
     // The desktop's shortcuts of ours become exactly these; the user's own stay
     // as they are. "" when done, else why not.
     virtual std::string Bind(const std::vector<DesktopBinding>& bindings) = 0;

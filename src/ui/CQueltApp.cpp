@@ -164,6 +164,18 @@ int PrintBindings(const std::string& format) {
     return 0;
 }
 
+// The desktop portal's shortcuts: a press calls the window up or opens a cell,
+// and what the desktop made of our shortcuts is told in a box.
+void ConnectPortal(PortalShortcuts& portal, Launcher& core) {
+    portal.tell = [&core](const std::string& text) { core.messages().Notify(text, "Ombrel"); };
+    QObject::connect(&portal, &PortalShortcuts::activated, &portal, [&core](const QString& id, const QString&) {
+        if (id == "toggle") core.ToggleWindow();
+        else if (id.startsWith("open-"))
+            if (const std::string refusal = core.OpenNamedCell(id.mid(5).toStdString()); !refusal.empty())
+                core.messages().Tell(refusal);
+    });
+}
+
 void SetUpApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
     // The style the user chose (QT_STYLE_OVERRIDE) or the default one, as Qt picked it.
@@ -201,18 +213,19 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     const bool adopted = !folders.programFolderWritable && AdoptSettingsFiles(folders.programFolder, folders.data);
     TracePhase("single instance, stale files");
 
-    LinuxPorts ports(qapp, folders.executablePath);
+    LinuxPorts ports(qapp, folders.executablePath, folders.data);
     TracePhase("X11 adapters");
     QtMessageBoxes messages;
     CQueltDlg dialog(CQueltDlg::Build::FrameFirst);
     messages.SetOwner(&dialog);
     TracePhase("window built");
     Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
-                   ports.clock, ports.downloads, &ports.desktopShortcuts},
+                   ports.clock, ports.downloads, &ports.desktopBindings()},
                   folders.executablePath, folders.data);
     dialog.Connect(core);
     if (const std::string notice = StartNotice(wayland, adopted, folders); !notice.empty()) core.SetStartNotice(notice);
     ports.Connect(dialog);
+    ConnectPortal(ports.portalShortcuts, core);
 
     StartSequence start(core, dialog, ports.applications, folders.data);
     instance.onRequest = [&start](const std::string& request) { return start.Request(request); };

@@ -3,13 +3,16 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include "common/FileIo.h"
+#include "platform/linux/DesktopPorts.h"
 #include "platform/linux/X11ActiveWindow.h"
 #include "platform/linux/X11Hotkeys.h"
 #include "ui/window/CQueltDlg.h"
 
 namespace varnholm {
 
-LinuxPorts::LinuxPorts(QApplication& app, const std::string& program) : desktopShortcuts(program), app_(app) {
+LinuxPorts::LinuxPorts(QApplication& app, const std::string& program, const std::string& dataFolder)
+    : portalShortcuts(JoinPath(dataFolder, ".portal-shortcuts-told")), gnomeShortcuts(program), app_(app) {
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return;
     xcb_connection_t* c = x11->connection();
@@ -23,6 +26,15 @@ LinuxPorts::LinuxPorts(QApplication& app, const std::string& program) : desktopS
 LinuxPorts::~LinuxPorts() {
     if (x11Hotkeys_) app_.removeNativeEventFilter(x11Hotkeys_.get());
     if (activeWindow_) app_.removeNativeEventFilter(activeWindow_.get());
+}
+
+DesktopBindingsPort& LinuxPorts::ChosenBindings::Chosen() {
+    // Decided when first needed, after the window is painted: asking the bus costs a round trip.
+    if (!chosen_) {
+        const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+        chosen_ = wayland && portal_.Available() ? static_cast<DesktopBindingsPort*>(&portal_) : &gnome_;
+    }
+    return *chosen_;
 }
 
 HotkeyPort& LinuxPorts::hotkeys() {

@@ -11,6 +11,7 @@
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/GioApplications.h"
 #include "platform/linux/GnomeShortcuts.h"
+#include "platform/linux/PortalShortcuts.h"
 
 namespace varnholm {
 
@@ -20,8 +21,8 @@ class X11ActiveWindow;
 
 class LinuxPorts {
 public:
-    // `program` is what the desktop's own shortcuts run.
-    LinuxPorts(QApplication& app, const std::string& program);
+    // `program` is what the desktop's own shortcuts run; `dataFolder` keeps what the user was told of them.
+    LinuxPorts(QApplication& app, const std::string& program, const std::string& dataFolder);
     ~LinuxPorts();
     LinuxPorts(const LinuxPorts&) = delete;
     LinuxPorts& operator=(const LinuxPorts&) = delete;
@@ -36,7 +37,10 @@ public:
     SystemClock clock;
     CurlDownload downloads;
     GioApplications applications;
-    GnomeShortcuts desktopShortcuts;
+    PortalShortcuts portalShortcuts;
+    GnomeShortcuts gnomeShortcuts;
+    // On a Wayland session, the portal's global shortcuts where it offers them, else GNOME's own settings.
+    DesktopBindingsPort& desktopBindings() { return chosenBindings_; }
 
 private:
     class NoHotkeys : public HotkeyPort {
@@ -45,8 +49,23 @@ private:
         void Unregister(std::int32_t) override {}
     };
 
+    class ChosenBindings : public DesktopBindingsPort {
+    public:
+        ChosenBindings(PortalShortcuts& portal, GnomeShortcuts& gnome) : portal_(portal), gnome_(gnome) {}
+        bool Available() override { return Chosen().Available(); }
+        bool NeedsConsent() override { return Chosen().NeedsConsent(); }
+        std::string Bind(const std::vector<DesktopBinding>& bindings) override { return Chosen().Bind(bindings); }
+
+    private:
+        DesktopBindingsPort& Chosen();
+        PortalShortcuts& portal_;
+        GnomeShortcuts& gnome_;
+        DesktopBindingsPort* chosen_ = nullptr;
+    };
+
     QApplication& app_;
     NoHotkeys noHotkeys_;
+    ChosenBindings chosenBindings_{portalShortcuts, gnomeShortcuts};
     std::unique_ptr<X11Hotkeys> x11Hotkeys_;
     std::unique_ptr<X11ActiveWindow> activeWindow_;
 };
