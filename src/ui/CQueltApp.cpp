@@ -169,10 +169,12 @@ int PrintBindings(const std::string& format) {
 void ConnectPortal(PortalShortcuts& portal, Launcher& core) {
     portal.tell = [&core](const std::string& text) { core.messages().Notify(text, "Ombrel"); };
     QObject::connect(&portal, &PortalShortcuts::activated, &portal, [&core](const QString& id, const QString&) {
-        if (id == "toggle") core.ToggleWindow();
-        else if (id.startsWith("open-"))
+        if (id == "toggle") {
+            core.ToggleWindow();
+        } else if (id.startsWith("open-")) {
             if (const std::string refusal = core.OpenNamedCell(id.mid(5).toStdString()); !refusal.empty())
                 core.messages().Tell(refusal);
+        }
     });
 }
 

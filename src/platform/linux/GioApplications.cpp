@@ -6,6 +6,7 @@
 
 #include "common/FileIo.h"
 #include "platform/linux/DesktopPorts.h"
+#include "platform/linux/LateSymbols.h"
 
 namespace varnholm {
 namespace {
@@ -32,12 +33,6 @@ struct Gio {
     bool ready = false;
 };
 
-template <typename F>
-void Bind(void* lib, F& f, const char* name, bool& ok) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    ok = ok && f;
-}
-
 const Gio& OpenGio() {
     static const Gio gio = [] {
         Gio g;
@@ -45,22 +40,22 @@ const Gio& OpenGio() {
         void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return g;
         bool ok = true;
-        Bind(lib, g.getAll, "g_app_info_get_all", ok);
-        Bind(lib, g.displayName, "g_app_info_get_display_name", ok);
-        Bind(lib, g.executable, "g_app_info_get_executable", ok);
-        Bind(lib, g.icon, "g_app_info_get_icon", ok);
-        Bind(lib, g.shouldShow, "g_app_info_should_show", ok);
-        Bind(lib, g.desktopType, "g_desktop_app_info_get_type", ok);
-        Bind(lib, g.filename, "g_desktop_app_info_get_filename", ok);
-        Bind(lib, g.isA, "g_type_check_instance_is_a", ok);
-        Bind(lib, g.iconToString, "g_icon_to_string", ok);
-        Bind(lib, g.keyFileNew, "g_key_file_new", ok);
-        Bind(lib, g.keyFileLoad, "g_key_file_load_from_file", ok);
-        Bind(lib, g.localeString, "g_key_file_get_locale_string", ok);
-        Bind(lib, g.keyFileFree, "g_key_file_free", ok);
-        Bind(lib, g.free, "g_free", ok);
-        Bind(lib, g.listFreeFull, "g_list_free_full", ok);
-        Bind(lib, g.unref, "g_object_unref", ok);
+        LateSymbol(lib, g.getAll, "g_app_info_get_all", ok);
+        LateSymbol(lib, g.displayName, "g_app_info_get_display_name", ok);
+        LateSymbol(lib, g.executable, "g_app_info_get_executable", ok);
+        LateSymbol(lib, g.icon, "g_app_info_get_icon", ok);
+        LateSymbol(lib, g.shouldShow, "g_app_info_should_show", ok);
+        LateSymbol(lib, g.desktopType, "g_desktop_app_info_get_type", ok);
+        LateSymbol(lib, g.filename, "g_desktop_app_info_get_filename", ok);
+        LateSymbol(lib, g.isA, "g_type_check_instance_is_a", ok);
+        LateSymbol(lib, g.iconToString, "g_icon_to_string", ok);
+        LateSymbol(lib, g.keyFileNew, "g_key_file_new", ok);
+        LateSymbol(lib, g.keyFileLoad, "g_key_file_load_from_file", ok);
+        LateSymbol(lib, g.localeString, "g_key_file_get_locale_string", ok);
+        LateSymbol(lib, g.keyFileFree, "g_key_file_free", ok);
+        LateSymbol(lib, g.free, "g_free", ok);
+        LateSymbol(lib, g.listFreeFull, "g_list_free_full", ok);
+        LateSymbol(lib, g.unref, "g_object_unref", ok);
         g.ready = ok;
         return g;
     }();

@@ -7,6 +7,7 @@
 
 #include "common/Text.h"
 #include "platform/linux/DesktopPorts.h"
+#include "platform/linux/LateSymbols.h"
 #include "platform/linux/VirtualKeys.h"
 
 namespace varnholm {
@@ -34,32 +35,26 @@ struct Gio {
     bool ready = false;
 };
 
-template <typename F>
-void Bind(void* lib, F& f, const char* name, bool& ok) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    ok = ok && f;
-}
-
 const Gio& OpenGio() {
     static const Gio gio = [] {
         Gio g;
         void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);  // never closed: GObject cannot unload
         if (!lib) return g;
         bool ok = true;
-        Bind(lib, g.sourceDefault, "g_settings_schema_source_get_default", ok);
-        Bind(lib, g.lookup, "g_settings_schema_source_lookup", ok);
-        Bind(lib, g.schemaUnref, "g_settings_schema_unref", ok);
-        Bind(lib, g.settingsNew, "g_settings_new", ok);
-        Bind(lib, g.settingsWithPath, "g_settings_new_with_path", ok);
-        Bind(lib, g.getStrv, "g_settings_get_strv", ok);
-        Bind(lib, g.setStrv, "g_settings_set_strv", ok);
-        Bind(lib, g.getString, "g_settings_get_string", ok);
-        Bind(lib, g.setString, "g_settings_set_string", ok);
-        Bind(lib, g.reset, "g_settings_reset", ok);
-        Bind(lib, g.sync, "g_settings_sync", ok);
-        Bind(lib, g.strfreev, "g_strfreev", ok);
-        Bind(lib, g.free, "g_free", ok);
-        Bind(lib, g.unref, "g_object_unref", ok);
+        LateSymbol(lib, g.sourceDefault, "g_settings_schema_source_get_default", ok);
+        LateSymbol(lib, g.lookup, "g_settings_schema_source_lookup", ok);
+        LateSymbol(lib, g.schemaUnref, "g_settings_schema_unref", ok);
+        LateSymbol(lib, g.settingsNew, "g_settings_new", ok);
+        LateSymbol(lib, g.settingsWithPath, "g_settings_new_with_path", ok);
+        LateSymbol(lib, g.getStrv, "g_settings_get_strv", ok);
+        LateSymbol(lib, g.setStrv, "g_settings_set_strv", ok);
+        LateSymbol(lib, g.getString, "g_settings_get_string", ok);
+        LateSymbol(lib, g.setString, "g_settings_set_string", ok);
+        LateSymbol(lib, g.reset, "g_settings_reset", ok);
+        LateSymbol(lib, g.sync, "g_settings_sync", ok);
+        LateSymbol(lib, g.strfreev, "g_strfreev", ok);
+        LateSymbol(lib, g.free, "g_free", ok);
+        LateSymbol(lib, g.unref, "g_object_unref", ok);
         g.ready = ok;
         return g;
     }();
