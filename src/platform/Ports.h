@@ -144,6 +144,7 @@ struct DesktopBinding {
     HotkeyCode combination;
     std::string arguments;
     std::string description;
+    friend bool operator==(const DesktopBinding&, const DesktopBinding&) = default;
 };
 
 // The desktop's own keyboard shortcuts (GNOME's custom shortcuts).

@@ -19,10 +19,20 @@ printf '[portal]\nDBusName=org.freedesktop.impl.portal.desktop.varnholmtest\nInt
 pids+=($!)
 wait_for eval 'gdbus introspect --session --dest org.freedesktop.impl.portal.desktop.varnholmtest --object-path /org/freedesktop/portal/desktop >/dev/null 2>&1' ||
   fail "the test backend did not start"
-XDG_CURRENT_DESKTOP=varnholmtest XDG_DESKTOP_PORTAL_DIR="$work/portals" /usr/libexec/xdg-desktop-portal >"$work/frontend.log" 2>&1 &
-pids+=($!)
+# The bus starts the frontend when it is first asked for (as a desktop session's bus does),
+# so the bus itself must hand it the test's backend.
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.UpdateActivationEnvironment \
+  "{'XDG_CURRENT_DESKTOP': 'varnholmtest', 'XDG_DESKTOP_PORTAL_DIR': '$work/portals'}" >/dev/null ||
+  fail "the bus took no activation environment"
+# The frontend takes its time on a busy machine: up to 20 s.
+for _ in 1 2 3; do
+  gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+    --method org.freedesktop.DBus.Properties.Get org.freedesktop.portal.GlobalShortcuts version >/dev/null 2>&1 && break
+  sleep 2
+done
 wait_for eval 'gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop --method org.freedesktop.DBus.Properties.Get org.freedesktop.portal.GlobalShortcuts version >/dev/null 2>&1' ||
-  fail "the portal frontend offers no global shortcuts: $(tail -3 "$work/frontend.log")"
+  fail "the portal frontend offers no global shortcuts"
 export WAYLAND_DISPLAY=wayland-test  # a Wayland session; the window itself goes through X11
 
 prepare "$work"
@@ -50,7 +60,7 @@ press() { gdbus call --session --dest org.freedesktop.impl.portal.desktop.varnho
   --object-path /org/freedesktop/portal/desktop --method org.varnholm.TestControl.Press "$1" >/dev/null; }
 
 start "$work"
-wait_for eval '[ "$(binds)" = 1 ]' || fail "the launcher bound nothing: $(cat "$work/portal.jsonl" 2>/dev/null) $(tail -3 "$work/frontend.log")"
+wait_for eval '[ "$(binds)" = 1 ]' || fail "the launcher bound nothing: $(cat "$work/portal.jsonl" 2>/dev/null)"
 /usr/bin/python3 - "$(last_bind)" <<'PY' || fail "the shortcuts asked for: $(last_bind)"
 import json, sys
 asked = {s["id"]: s for s in json.loads(sys.argv[1])["shortcuts"]}

@@ -95,6 +95,8 @@ QString PortalShortcuts::IdOf(const DesktopBinding& binding) {
 
 std::string PortalShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
     if (!Available()) return "桌面门户不提供全局快捷键";
+    // Saves that leave the hotkeys as they were (a title, an option) bind nothing again.
+    if (bindings == wanted_ && (step_ != Step::Idle || !session_.isEmpty())) return {};
     wanted_ = bindings;
     if (step_ != Step::Idle) {
         again_ = true;  // bound again once the desktop has answered the binding under way
