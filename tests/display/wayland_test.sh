@@ -38,7 +38,7 @@ grep -q "^bindsym Ctrl+Mod1+w exec .* --open 2041$" "$work/sway.conf" || fail "n
 
 user() { "${as_user[@]}" env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 "$@"; }
 # The launcher is sway's child, not ours: it goes with the test too.
-trap 'pkill -f "^$work/varnholm" 2>/dev/null; cleanup' EXIT
+trap 'pkill -f "^$work/varnholm" 2>/dev/null; pkill -f "sway -c $work/sway.conf" 2>/dev/null; cleanup' EXIT
 user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 pids+=($!)
 wait_for eval 'ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1' || fail "sway did not start: $(tail -3 "$work/sway.log")"
