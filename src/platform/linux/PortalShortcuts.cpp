@@ -133,7 +133,7 @@ void PortalShortcuts::CreateSession() {
     QDBusMessage create = Call(kPath, kInterface, "CreateSession");
     create << QVariantMap{{"handle_token", token}, {"session_handle_token", token}};
     step_ = Step::CreatingSession;
-    bus.call(create, QDBus::NoBlock);
+    bus.callWithCallback(create, this, SLOT(OnCallReturned(QDBusMessage)), SLOT(OnCallFailed(QDBusError)));
 }
 
 void PortalShortcuts::BindInSession() {
@@ -150,7 +150,8 @@ void PortalShortcuts::BindInSession() {
     bind << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(shortcuts) << QString()
          << QVariantMap{{"handle_token", token}};
     step_ = Step::Binding;
-    QDBusConnection::sessionBus().call(bind, QDBus::NoBlock);
+    QDBusConnection::sessionBus().callWithCallback(bind, this, SLOT(OnCallReturned(QDBusMessage)),
+                                                   SLOT(OnCallFailed(QDBusError)));
 }
 
 void PortalShortcuts::OnResponse(uint response, const QVariantMap& results) {
@@ -181,6 +182,13 @@ void PortalShortcuts::OnResponse(uint response, const QVariantMap& results) {
             Report(text + "可在桌面的系统设置（键盘快捷键）中更改。");
         }
     }
+    if (std::exchange(again_, false)) CreateSession();
+}
+
+void PortalShortcuts::OnCallFailed(const QDBusError& error) {
+    // The call itself was refused: no Response will come.
+    step_ = Step::Idle;
+    Report("桌面门户拒绝了全局快捷键的请求：" + error.message().toStdString());
     if (std::exchange(again_, false)) CreateSession();
 }
 

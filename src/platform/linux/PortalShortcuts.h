@@ -4,6 +4,8 @@
 // desktop binds the call-up and the hotkey cells for us and tells us when one
 // is pressed. A session binds once, so every change of the board's hotkeys
 // binds again in a new session.
+#include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -43,6 +45,8 @@ signals:
 private slots:
     void OnResponse(uint response, const QVariantMap& results);
     void OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
+    void OnCallReturned(const QDBusMessage&) {}
+    void OnCallFailed(const QDBusError& error);
 
 private:
     QString RequestPath(const QString& token) const;
