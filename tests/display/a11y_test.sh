@@ -75,6 +75,7 @@ xdotool key 3
 sleep 0.3
 xdotool key Tab
 a11y wait-focus "搜索内容" || fail "Tab from the window did not go to the search box"
+a11y exists "回车即可启动搜索" || fail "the search hint, shown now, is not offered to a screen reader"
 tab_to "Q q3" Tab
 xdotool key Right
 a11y wait-focus "W w3" || fail "Right from Q did not reach W"
@@ -113,7 +114,9 @@ wait_for eval 'grep -qxF "https://www.google.com/search?q=abc" "$work/opened.txt
 # The window's own controls, and the dialogs reached from the menu bar by Alt and the arrows.
 call_up
 a11y fields "Ombrel" > "$work/window-fields.txt" || fail "$(tail -1 "$work/window-fields.txt")"
-a11y exists "总在最上(后来发现没用，所以隐藏掉了！)" && fail "the hidden topmost box is exposed"
+for hidden in "总在最上(后来发现没用，所以隐藏掉了！)" "Moving......" "回车即可启动搜索"; do
+  a11y exists "$hidden" && fail "the hidden \"$hidden\" is exposed"
+done
 xdotool key alt
 sleep 0.3
 xdotool key Right Down Down Return

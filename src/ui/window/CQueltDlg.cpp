@@ -3,6 +3,8 @@
 #include <malloc.h>
 #include "ui/StartupTrace.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -33,6 +35,36 @@ constexpr int kDialogWidthDlu = 483;
 constexpr int kDialogHeightDlu = 197;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The window's client area as a screen reader sees it: only the controls
+// shown now. The "Moving……" label and the search hint come and go; hidden,
+// they are not offered.
+class ShownChildren : public QAccessibleWidget {
+public:
+    explicit ShownChildren(QWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
+    int childCount() const override { return static_cast<int>(Shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = Shown();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(Shown().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> Shown() const {
+        QList<QWidget*> shown;
+        for (QObject* object : widget()->children())
+            if (auto* w = qobject_cast<QWidget*>(object); w && !w->isWindow() && !w->isHidden()) shown.push_back(w);
+        return shown;
+    }
+};
+
+QAccessibleInterface* ClientAreaAccessible(const QString&, QObject* object) {
+    if (object && object->isWidgetType() && object->objectName() == "windowClient")
+        return new ShownChildren(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 }  // namespace
 
@@ -106,7 +138,10 @@ void CQueltDlg::BuildMenu() {
 
 void CQueltDlg::BuildClientArea() {
     const DialogUnits du{baseX_, baseY_};
+    static const bool factory = (QAccessible::installFactory(ClientAreaAccessible), true);
+    (void)factory;
     client_ = new QWidget(this);
+    client_->setObjectName("windowClient");
     client_->setFixedSize(du.X(kDialogWidthDlu), du.Y(kDialogHeightDlu));
     setCentralWidget(client_);
     // The menu bar and the client area make the window's size: known before any control exists.
