@@ -524,23 +524,30 @@ void CQueltDlg::ShowNormal() {
             screens.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         }
         const QRect client(*awayAt_, geometry().size());
-        Rect placed = PlaceOnScreens({client.left(), client.top(), client.right() + 1, client.bottom() + 1}, screens);
-        if (centredBox_ && centredBox_->isChecked()) {
-            // Kept centred: on the screen the user is looking at, the one with the pointer.
+        const Rect away{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
+        const Rect placed = PlaceOnScreens(away, screens);
+        const bool centred = centredBox_ && centredBox_->isChecked();
+        if (placed == away && !centred) {
+            // Through the native window even when Qt thinks it is there already: only
+            // a position set on it before mapping is sent to the window manager as the user's own.
+            if (QWindow* native = windowHandle()) native->setPosition(placed.left, placed.top);
+            else move(placed.left, placed.top);
+        } else {
+            // Elsewhere than it went away: a window manager maps it where it was,
+            // so it is moved once mapped. Kept centred, it goes to the screen the
+            // user is looking at, the one with the pointer.
             const QRect outer = frameGeometry(), inner = geometry();
             const Rect framed{placed.left - (inner.left() - outer.left()), placed.top - (inner.top() - outer.top()),
                               placed.right + (outer.right() - inner.right()),
                               placed.bottom + (outer.bottom() - inner.bottom())};
             const QPoint pointer = QCursor::pos();
-            const Rect centred = CentreOnScreenAt(framed, pointer.x(), pointer.y(), screens);
-            placed = placed.Offset(centred.left - framed.left, centred.top - framed.top);
+            const Rect target = centred ? CentreOnScreenAt(framed, pointer.x(), pointer.y(), screens) : framed;
+            if (centred) callUpScreen_ = QGuiApplication::screenAt(pointer);
+            showAt_ = QPoint(target.left, target.top);
         }
-        // Through the native window even when Qt thinks it is there already: only
-        // a position set on it is sent to the window manager as the user's own.
-        if (QWindow* native = windowHandle()) native->setPosition(placed.left, placed.top);
-        else move(placed.left, placed.top);
     }
     showNormal();
+    if (showAt_) move(*std::exchange(showAt_, std::nullopt));
     raise();
     // A window called up from another program must get the keyboard, not
     // only be raised: the window manager is asked, with the time of the key press.
@@ -610,7 +617,17 @@ void CQueltDlg::moveEvent(QMoveEvent* e) {
 }
 
 void CQueltDlg::KeepCentred() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    // The screen the window is on by its own centre, where its native window
+    // was last placed: the widget may still report where it was before a call-up.
+    const QPoint at = windowHandle() ? windowHandle()->position() : geometry().topLeft();
+    const QScreen* screen = QGuiApplication::screenAt(QRect(at, size()).center());
+    // Called up onto another screen: the moves the window manager reports
+    // before the window has arrived there do not take it back.
+    if (callUpScreen_) {
+        if (screen == callUpScreen_) callUpScreen_.clear();
+        else screen = callUpScreen_;
+    }
+    if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect frame = frameGeometry();
     frame.moveCenter(screen->geometry().center());

@@ -14,6 +14,8 @@
 #include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QTabBar>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -153,6 +155,8 @@ private:
     QTimer appSettle_;
     bool followActiveWindow_ = false;
     std::optional<QPoint> awayAt_;  // where the window's client area was when it was last put away
+    QPointer<QScreen> callUpScreen_;  // kept centred, called up here: until the window has arrived
+    std::optional<QPoint> showAt_;     // where the frame goes once the window is mapped again
     bool lastActiveWasOurs_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
