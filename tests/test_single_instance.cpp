@@ -12,12 +12,14 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "BoardTestSupport.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/WindowActivation.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -26,13 +28,13 @@ TEST(SingleInstance, ALockFileThatCannotBeOpenedRefusesTheStart) {
     TempDir dir;
     std::filesystem::create_directory(dir / ".varnholm.lock");  // not a file anyone can lock
     SingleInstance instance(dir.path().string());
-    EXPECT_EQ(instance.Acquire(), SingleInstance::Outcome::Refused);
+    EXPECT_EQ(instance.Acquire({}), SingleInstance::Outcome::Refused);
     EXPECT_NE(instance.error().find(".varnholm.lock"), std::string::npos);
 
     TempDir linked;
     std::filesystem::create_symlink(dir / "elsewhere", linked / ".varnholm.lock");  // planted by someone
     SingleInstance other(linked.path().string());
-    EXPECT_EQ(other.Acquire(), SingleInstance::Outcome::Refused);
+    EXPECT_EQ(other.Acquire({}), SingleInstance::Outcome::Refused);
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
@@ -70,7 +72,7 @@ TEST(SingleInstance, ASecondStartTalksOnlyToALauncherOfItsOwnUser) {
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     SingleInstance second(dir.path().string());
-    EXPECT_EQ(second.Acquire("hide"), SingleInstance::Outcome::NoAnswer);
+    EXPECT_EQ(second.Acquire({"hide", {}, {}}), SingleInstance::Outcome::NoAnswer);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(lock);
@@ -81,15 +83,17 @@ TEST(SingleInstance, ASecondStartTalksOnlyToALauncherOfItsOwnUser) {
 TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {
     TempDir dir;
     SingleInstance running(dir.path().string());
-    ASSERT_EQ(running.Acquire(), SingleInstance::Outcome::First);
-    std::vector<std::string> asked;
-    running.onRequest = [&asked](const std::string& request) -> std::string {
+    ASSERT_EQ(running.Acquire({}), SingleInstance::Outcome::First);
+    std::vector<SingleInstance::Request> asked;
+    running.onRequest = [&asked](const SingleInstance::Request& request) -> std::string {
         asked.push_back(request);
-        return request == "open 3:Q" ? "单元格 3:Q 是空的" : "";
+        return request.what == "open 3:Q" ? "单元格 3:Q 是空的" : "";
     };
-    struct Try { std::string request; SingleInstance::Outcome outcome; std::string error; };
-    std::vector<Try> tries = {{"open F5", {}, {}}, {"open 3:Q", {}, {}}, {"open a b", {}, {}},
-                              {"open " + std::string(40, 'x'), {}, {}}, {"toggle", {}, {}}};
+    struct Try { SingleInstance::Request request; SingleInstance::Outcome outcome; std::string error; };
+    const SingleInstance::Request withLeave{"toggle", "sway-token-1", "openbox-5-host-x-0_TIME4242"};
+    const auto ask = [](std::string what) { return SingleInstance::Request{std::move(what), {}, {}}; };
+    std::vector<Try> tries = {{ask("open F5"), {}, {}}, {ask("open 3:Q"), {}, {}}, {ask("open a b"), {}, {}},
+                              {ask("open " + std::string(40, 'x')), {}, {}}, {withLeave, {}, {}}};
     std::atomic<bool> done = false;
     std::thread later([&] {
         for (Try& t : tries) {
@@ -109,5 +113,46 @@ TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {
     EXPECT_EQ(tries[2].outcome, SingleInstance::Outcome::NoAnswer);
     EXPECT_EQ(tries[3].outcome, SingleInstance::Outcome::NoAnswer);
     EXPECT_EQ(tries[4].outcome, SingleInstance::Outcome::CalledUp);
-    EXPECT_EQ(asked, (std::vector<std::string>{"open F5", "open 3:Q", "toggle"}));
+    EXPECT_EQ(asked, (std::vector<SingleInstance::Request>{ask("open F5"), ask("open 3:Q"), withLeave}));
+}
+
+// The request's line: what is asked, then the desktop's leave to take the
+// keyboard. Anything else, a part twice, or a value that could break the line is no request.
+TEST(SingleInstance, ARequestLineCarriesTheLeaveToTakeTheKeyboardAndNothingElse) {
+    using Request = SingleInstance::Request;
+    struct Case { std::string line; std::optional<Request> request; };
+    const Case cases[] = {
+        {"show", Request{"show", "", ""}},
+        {"open 3:Q token=abc startup=kwin-1_TIME77", Request{"open 3:Q", "abc", "kwin-1_TIME77"}},
+        {"toggle startup=x_TIME1 token=t", Request{"toggle", "t", "x_TIME1"}},
+        {"hide token=" + std::string(255, 'k'), Request{"hide", std::string(255, 'k'), ""}},
+        {"hide token=" + std::string(256, 'k'), std::nullopt},
+        {"show token=a token=b", std::nullopt},
+        {"show token=", std::nullopt},
+        {"show colour=red", std::nullopt},
+        {"show ", std::nullopt},
+        {"show token=a\x01b", std::nullopt},
+        {"open", std::nullopt},
+        {"open token=abc", Request{"open token=abc", "", ""}},  // a cell name the core will not know
+        {"quit", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SingleInstance::Parse(c.line), c.request) << c.line;
+        if (c.request) {
+            EXPECT_EQ(SingleInstance::Parse(SingleInstance::Line(*c.request)), c.request) << c.line;
+        }
+    }
+    // A value from the environment that could not travel is left behind, the request still goes.
+    EXPECT_EQ(SingleInstance::Line({"show", "two words", "id\nnext"}), "show");
+    EXPECT_EQ(SingleInstance::Passable("a b"), "");
+    EXPECT_EQ(SingleInstance::Passable("kwin-12_TIME5"), "kwin-12_TIME5");
+}
+
+TEST(StartupTime, TheTimeAtTheEndOfAStartupId) {
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"openbox-1234-host-varnholm-0_TIME98765", 98765}, {"a_TIME1_TIME2", 2}, {"plain-id", 0},
+        {"x_TIME", 0},  {"x_TIME12a", 0}, {"x_TIME99999999999", 0}, {"x_TIME-5", 0}, {"", 0},
+    };
+    for (const auto& [id, time] : cases) EXPECT_EQ(StartupTime(id), time) << id;
 }

@@ -100,9 +100,10 @@ Folders ChooseFolders() {
 
 // The data folder becomes ours, or the launcher that holds it is asked to do
 // what this start was for: then the exit code.
-std::optional<int> TakeDataFolder(SingleInstance& instance, const CommandLine& line, const std::string& dataFolder) {
+std::optional<int> TakeDataFolder(SingleInstance& instance, const CommandLine& line, const Activation& handed,
+                                  const std::string& dataFolder) {
     const CommandLine::Action action = line.action;
-    switch (instance.Acquire(RequestFor(line))) {
+    switch (instance.Acquire({RequestFor(line), handed.token, handed.startupId})) {
         case SingleInstance::Outcome::First:
             if (action != CommandLine::Action::Hide) return std::nullopt;
             Say(stderr, "varnholm: no launcher runs on " + dataFolder + "; nothing to hide.\n");
@@ -166,16 +167,16 @@ int PrintBindings(const std::string& format) {
 
 // The desktop portal's shortcuts: a press calls the window up or opens a cell,
 // and what the desktop made of our shortcuts is told in a box.
-void ConnectPortal(PortalShortcuts& portal, Launcher& core) {
+void ConnectPortal(PortalShortcuts& portal, Launcher& core, StartSequence& start) {
     portal.tell = [&core](const std::string& text) { core.messages().Notify(text, "Ombrel"); };
-    QObject::connect(&portal, &PortalShortcuts::activated, &portal, [&core](const QString& id, const QString&) {
-        if (id == "toggle") {
-            core.ToggleWindow();
-        } else if (id.startsWith("open-")) {
-            if (const std::string refusal = core.OpenNamedCell(id.mid(5).toStdString()); !refusal.empty())
-                core.messages().Tell(refusal);
-        }
-    });
+    QObject::connect(&portal, &PortalShortcuts::activated, &portal,
+                     [&core, &start](const QString& id, const QString& token) {
+                         SingleInstance::Request request{"toggle", token.toStdString(), {}};
+                         if (id.startsWith("open-")) request.what = "open " + id.mid(5).toStdString();
+                         else if (id != "toggle") return;
+                         if (const std::string refusal = start.Request(request); !refusal.empty())
+                             core.messages().Tell(refusal);
+                     });
 }
 
 void SetUpApplication() {
@@ -194,6 +195,10 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     if (line.action == CommandLine::Action::PrintBindings) return PrintBindings(line.argument);
     const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
     if (!ChooseDisplay(wayland)) return 1;
+    // The desktop's leave to take the keyboard, passed on to a launcher already
+    // running; read before Qt, which takes the startup id for its own first window.
+    const Activation handed{SingleInstance::Passable(EnvironmentValue("XDG_ACTIVATION_TOKEN")),
+                            SingleInstance::Passable(EnvironmentValue("DESKTOP_STARTUP_ID"))};
     TracePhase("main");
     // Fontconfig reads its configuration and caches while Qt connects to the
     // display: the first font the window asks for then finds it ready.
@@ -208,7 +213,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     const Folders folders = ChooseFolders();
     TracePhase("data folder");
     SingleInstance instance(folders.data);
-    if (const auto code = TakeDataFolder(instance, line, folders.data)) return *code;
+    if (const auto code = TakeDataFolder(instance, line, handed, folders.data)) return *code;
     // Saves killed part-way left their new files behind; the folder is ours alone now.
     RemoveStaleNewFiles(folders.data, {kBoardFileName, kTimeExecutesFileName});
     // A board prepared beside a copy in a read-only folder starts as the user's own.
@@ -227,12 +232,12 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     dialog.Connect(core);
     if (const std::string notice = StartNotice(wayland, adopted, folders); !notice.empty()) core.SetStartNotice(notice);
     ports.Connect(dialog);
-    ConnectPortal(ports.portalShortcuts, core);
 
     StartSequence start(core, dialog, ports.applications, folders.data);
-    instance.onRequest = [&start](const std::string& request) { return start.Request(request); };
+    ConnectPortal(ports.portalShortcuts, core, start);
+    instance.onRequest = [&start](const SingleInstance::Request& request) { return start.Request(request); };
     // Started by --open with no launcher running: the cell opens once the window is up.
-    if (line.action == CommandLine::Action::Open) start.Request(RequestFor(line));
+    if (line.action == CommandLine::Action::Open) start.Request({RequestFor(line), {}, {}});
     start.ShowWindow();
     const auto complete = [&start] {
         if (!start.completed() && !start.Complete()) QCoreApplication::exit(0);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "common/FileIo.h"
 
@@ -28,14 +29,60 @@ socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-// What a later start may ask: one of the window's three words, or "open" and a short cell name.
-bool IsRequest(const std::string& asked) {
-    if (asked == "show" || asked == "hide" || asked == "toggle") return true;
-    if (asked.rfind("open ", 0) != 0 || asked.size() > 5 + 16) return false;
-    return std::all_of(asked.begin() + 5, asked.end(), [](char c) { return c > ' ' && c < 0x7F; });
+constexpr std::size_t kLongestValue = 255;
+
+bool IsWord(const std::string& text, std::size_t longest) {
+    return !text.empty() && text.size() <= longest &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
 }
 
 }  // namespace
+
+std::string SingleInstance::Passable(const std::string& value) { return IsWord(value, kLongestValue) ? value : ""; }
+
+std::string SingleInstance::Line(const Request& request) {
+    std::string line = request.what;
+    if (const std::string token = Passable(request.activationToken); !token.empty()) line += " token=" + token;
+    if (const std::string id = Passable(request.startupId); !id.empty()) line += " startup=" + id;
+    return line;
+}
+
+// One of the window's three words, or "open" and a short cell name; then the
+// desktop's leave to take the keyboard, each part at most once.
+std::optional<SingleInstance::Request> SingleInstance::Parse(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    Request request;
+    std::size_t next = 1;
+    if (words[0] == "show" || words[0] == "hide" || words[0] == "toggle") {
+        request.what = words[0];
+    } else if (words[0] == "open" && words.size() > 1 && IsWord(words[1], 16)) {
+        request.what = "open " + words[1];
+        next = 2;
+    } else {
+        return std::nullopt;
+    }
+    for (; next < words.size(); ++next) {
+        const std::string& word = words[next];
+        std::string* value = word.rfind("token=", 0) == 0     ? &request.activationToken
+                             : word.rfind("startup=", 0) == 0 ? &request.startupId
+                                                              : nullptr;
+        if (!value || !value->empty()) return std::nullopt;
+        *value = word.substr(word.find('=') + 1);
+        if (!IsWord(*value, kLongestValue)) return std::nullopt;
+    }
+    return request;
+}
 
 SingleInstance::SingleInstance(const std::string& dataFolder) : folder_(dataFolder) {}
 
@@ -50,7 +97,7 @@ std::string SingleInstance::SocketName(const std::string& dataFolder) {
     return "varnholm-" + std::to_string(getuid()) + "-" + hash.toHex().left(16).toStdString();
 }
 
-SingleInstance::Outcome SingleInstance::Acquire(const std::string& request) {
+SingleInstance::Outcome SingleInstance::Acquire(const Request& request) {
     const std::string lockPath = JoinPath(folder_, ".varnholm.lock");
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // Unguarded, a second launcher could run on the same files and overwrite them.
@@ -85,14 +132,14 @@ void SingleInstance::Accept() {
             close(peer);
             continue;
         }
-        char request[128] = {};
+        char line[1024] = {};
         timeval wait{0, 200000};  // a second start writes at once; never wait long
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        const ssize_t n = recv(peer, request, sizeof request - 1, 0);
-        std::string asked(request, n > 0 ? static_cast<std::size_t>(n) : 0);
+        const ssize_t n = recv(peer, line, sizeof line - 1, 0);
+        std::string asked(line, n > 0 ? static_cast<std::size_t>(n) : 0);
         while (!asked.empty() && (asked.back() == '\n' || asked.back() == '\r')) asked.pop_back();
-        if (IsRequest(asked) && onRequest) {
-            const std::string refusal = onRequest(asked);
+        if (const std::optional<Request> request = Parse(asked); request && onRequest) {
+            const std::string refusal = onRequest(*request);
             // The other start reports what really happened.
             const std::string reply = refusal.empty() ? "ok\n" : "no " + refusal + "\n";
             send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -101,7 +148,7 @@ void SingleInstance::Accept() {
     }
 }
 
-SingleInstance::Outcome SingleInstance::AskRunning(const std::string& request) {
+SingleInstance::Outcome SingleInstance::AskRunning(const Request& request) {
     // The running launcher may still be starting: try for a short while.
     sockaddr_un address;
     const socklen_t length = AbstractAddress(SocketName(folder_), address);
@@ -117,7 +164,7 @@ SingleInstance::Outcome SingleInstance::AskRunning(const std::string& request) {
                 return Outcome::NoAnswer;
             }
             std::string reply;
-            const std::string line = request + "\n";
+            const std::string line = Line(request) + "\n";
             if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
                 timeval wait{3, 0};  // a busy launcher answers within its next turn of the event loop
                 setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);

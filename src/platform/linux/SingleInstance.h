@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace varnholm {
@@ -23,10 +24,25 @@ public:
         NoAnswer,     // another one holds the folder but did not answer
         Refused,      // the folder's lock file cannot be taken: see error()
     };
-    // A later start finding this one running asks it `request` ("show", "hide", "toggle", "open F5").
-    Outcome Acquire(const std::string& request = "show");
+    // What a later start asks: "show", "hide", "toggle" or "open F5", with the
+    // desktop's leave to take the keyboard that the later start was given
+    // (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11), if any.
+    struct Request {
+        std::string what = "show";
+        std::string activationToken;
+        std::string startupId;
+        bool operator==(const Request&) const = default;
+    };
+    // The request as one line on the channel, and back; nothing when the line is no request.
+    static std::string Line(const Request& request);
+    static std::optional<Request> Parse(const std::string& line);
+    // A value from the environment fit to travel: printable, no spaces, not too long; else "".
+    static std::string Passable(const std::string& value);
+
+    // A later start finding this one running asks it `request`.
+    Outcome Acquire(const Request& request);
     // Called with the request of a later start; returns "" when it was done, else why not.
-    std::function<std::string(const std::string&)> onRequest;
+    std::function<std::string(const Request&)> onRequest;
     // Why the lock file could not be taken, or why the running launcher declined.
     const std::string& error() const { return error_; }
 
@@ -34,7 +50,7 @@ public:
     static std::string SocketName(const std::string& dataFolder);
 
 private:
-    Outcome AskRunning(const std::string& request);
+    Outcome AskRunning(const Request& request);
     void Accept();
 
     std::string folder_;

@@ -4,6 +4,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include "platform/linux/X11Atoms.h"
 #include "platform/linux/X11Hotkeys.h"
 
 namespace varnholm {
@@ -16,15 +17,31 @@ xcb_connection_t* Connection() {
 
 std::uint32_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
-}  // namespace
-
-bool ActivateForHotkey(QWindow* window) {
-    xcb_connection_t* c = Connection();
-    const std::uint32_t time = X11Hotkeys::PressBeingHandled();
-    if (!c || !window || time == 0) return false;
-    ActivateWindow(c, Root(c), static_cast<std::uint32_t>(window->winId()), time);
-    return true;
+// The launch is over: a "remove" message ends the desktop's busy pointer
+// and its task-bar entry for it, sent in pieces of 20 bytes as the
+// startup-notification protocol has it.
+void EndStartup(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, const std::string& startupId) {
+    std::string message = "remove: ID=";
+    for (char ch : startupId) {
+        if (ch == '"' || ch == '\\' || ch == ' ') message += '\\';
+        message += ch;
+    }
+    message += '\0';
+    const xcb_atom_t begin = InternAtom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = InternAtom(c, "_NET_STARTUP_INFO");
+    for (std::size_t at = 0; at < message.size(); at += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = window;
+        event.type = at == 0 ? begin : more;
+        message.copy(reinterpret_cast<char*>(event.data.data8), 20, at);
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
 }
+
+}  // namespace
 
 std::optional<QPoint> ClientPositionOnScreen(QWindow* window) {
     xcb_connection_t* c = Connection();
@@ -32,6 +49,21 @@ std::optional<QPoint> ClientPositionOnScreen(QWindow* window) {
     if (!c || !window || !WindowPositionOnRoot(c, Root(c), static_cast<std::uint32_t>(window->winId()), x, y))
         return std::nullopt;
     return (QPointF(x, y) / window->devicePixelRatio()).toPoint();  // the server counts device pixels
+}
+
+bool ActivateCalledUp(QWindow* window, const Activation& activation) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    const std::uint32_t root = Root(c);
+    const auto id = static_cast<std::uint32_t>(window->winId());
+    std::uint32_t time = X11Hotkeys::PressBeingHandled();
+    if (!activation.startupId.empty()) {
+        if (time == 0) time = StartupTime(activation.startupId);
+        EndStartup(c, root, id, activation.startupId);
+    }
+    if (time == 0) return false;
+    ActivateWindow(c, root, id, time);
+    return true;
 }
 
 }  // namespace varnholm

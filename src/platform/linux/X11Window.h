@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/linux/WindowActivation.h"
+
 namespace varnholm {
 
-// Gives the keyboard to a window called up by a global hotkey, with the time
-// of the key press being handled now (see X11Hotkeys); false when no such
-// press is being handled, so the caller activates the window the usual way.
-bool ActivateForHotkey(QWindow* window);
+// Gives the keyboard to the window on X11 with the time of the global
+// hotkey's press being handled, else of the launch that asked for it, and
+// ends that launch's busy feedback. False when neither time is known, or not
+// on X11: the caller activates the window the usual way.
+bool ActivateCalledUp(QWindow* window, const Activation& activation);
 
 // Where the window's client area is on the screen now, in Qt's coordinates,
 // asked of the server: Qt's own idea lags behind a move by the title bar.

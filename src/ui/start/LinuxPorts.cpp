@@ -39,7 +39,7 @@ DesktopBindingsPort& LinuxPorts::ChosenBindings::Chosen() {
 
 HotkeyPort& LinuxPorts::hotkeys() {
     if (x11Hotkeys_) return *x11Hotkeys_;
-    return noHotkeys_;
+    return QGuiApplication::platformName().startsWith("wayland") ? desktopKeepsHotkeys_ : noHotkeys_;
 }
 
 void LinuxPorts::Connect(CQueltDlg& window) {

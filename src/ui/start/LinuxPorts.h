@@ -1,7 +1,10 @@
 #pragma once
 // The Linux adapters the core runs on, made in one place. On X11 the hotkeys
-// and the active-window watch read the server's events; elsewhere (Qt's
-// offscreen platform) no hotkey can be held.
+// and the active-window watch read the server's events. A window shown
+// natively on Wayland grabs no key: the desktop's own bindings (the portal's,
+// GNOME's, the compositor's config) carry the board's combinations, and the
+// board keeps them as it would on X11. Elsewhere (Qt's offscreen platform)
+// no hotkey can be held.
 #include <QApplication>
 #include <memory>
 
@@ -45,8 +48,12 @@ public:
 private:
     class NoHotkeys : public HotkeyPort {
     public:
-        HotkeyResult Register(std::int32_t, std::uint32_t, std::uint16_t) override { return HotkeyResult::TakenElsewhere; }
+        explicit NoHotkeys(HotkeyResult answer) : answer_(answer) {}
+        HotkeyResult Register(std::int32_t, std::uint32_t, std::uint16_t) override { return answer_; }
         void Unregister(std::int32_t) override {}
+
+    private:
+        HotkeyResult answer_;
     };
 
     class ChosenBindings : public DesktopBindingsPort {
@@ -64,7 +71,8 @@ private:
     };
 
     QApplication& app_;
-    NoHotkeys noHotkeys_;
+    NoHotkeys noHotkeys_{HotkeyResult::TakenElsewhere};
+    NoHotkeys desktopKeepsHotkeys_{HotkeyResult::Registered};
     ChosenBindings chosenBindings_{portalShortcuts, gnomeShortcuts};
     std::unique_ptr<X11Hotkeys> x11Hotkeys_;
     std::unique_ptr<X11ActiveWindow> activeWindow_;

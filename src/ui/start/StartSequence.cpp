@@ -28,7 +28,7 @@ void StartSequence::ShowWindow() {
     windowReady_ = true;
     if (!waitingRequests_.empty())
         QTimer::singleShot(0, &window_, [this] {
-            for (const std::string& request : std::exchange(waitingRequests_, {}))
+            for (const SingleInstance::Request& request : std::exchange(waitingRequests_, {}))
                 if (const std::string refusal = CarryOut(request); !refusal.empty()) core_.messages().Tell(refusal);
         });
     TracePhase("page drawn");
@@ -52,18 +52,21 @@ bool StartSequence::Complete() {
     return true;
 }
 
-std::string StartSequence::Request(const std::string& request) {
+std::string StartSequence::Request(const SingleInstance::Request& request) {
     if (windowReady_) return CarryOut(request);
     waitingRequests_.push_back(request);
     return {};
 }
 
-std::string StartSequence::CarryOut(const std::string& request) {
-    if (request == "hide") core_.HideWindow();
-    else if (request == "toggle") core_.ToggleWindow();
-    else if (request.rfind("open ", 0) == 0) return core_.OpenNamedCell(request.substr(5));
+std::string StartSequence::CarryOut(const SingleInstance::Request& request) {
+    window_.HandActivation({request.activationToken, request.startupId});
+    std::string refusal;
+    if (request.what == "hide") core_.HideWindow();
+    else if (request.what == "toggle") core_.ToggleWindow();
+    else if (request.what.rfind("open ", 0) == 0) refusal = core_.OpenNamedCell(request.what.substr(5));
     else core_.CallUp();
-    return {};
+    window_.HandActivation({});
+    return refusal;
 }
 
 }  // namespace varnholm

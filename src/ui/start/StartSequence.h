@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/SingleInstance.h"
 #include "ui/start/SettingsWatcher.h"
 
 namespace varnholm {
@@ -32,14 +33,15 @@ public:
     bool Complete();
     bool completed() const { return completed_; }
 
-    // A request of another start ("show", "hide", "toggle", "open F5"):
+    // A request of another start or of the desktop portal ("show", "hide",
+    // "toggle", "open F5", with the leave to take the keyboard it was given):
     // "" when done, else why not. One that comes while a box of the start is
     // open (an unreadable board, a hotkey taken), before the window's controls
     // exist, waits until they do (and what it ran into is told in a box).
-    std::string Request(const std::string& request);
+    std::string Request(const SingleInstance::Request& request);
 
 private:
-    std::string CarryOut(const std::string& request);
+    std::string CarryOut(const SingleInstance::Request& request);
 
     Launcher& core_;
     CQueltDlg& window_;
@@ -48,7 +50,7 @@ private:
     QTranslator qtTexts_;
     bool windowReady_ = false;
     bool completed_ = false;
-    std::vector<std::string> waitingRequests_;
+    std::vector<SingleInstance::Request> waitingRequests_;
 };
 
 }  // namespace varnholm

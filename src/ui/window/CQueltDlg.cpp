@@ -546,12 +546,14 @@ void CQueltDlg::ShowNormal() {
             showAt_ = QPoint(target.left, target.top);
         }
     }
+    // A window called up from another program must get the keyboard, not
+    // only be raised: the desktop is asked with the leave it gave the caller.
+    const Activation activation = std::exchange(activation_, {});
+    const ActivationToken token(activation);
     showNormal();
     if (showAt_) move(*std::exchange(showAt_, std::nullopt));
     raise();
-    // A window called up from another program must get the keyboard, not
-    // only be raised: the window manager is asked, with the time of the key press.
-    if (!ActivateForHotkey(windowHandle())) activateWindow();
+    if (!ActivateCalledUp(windowHandle(), activation)) activateWindow();
 }
 void CQueltDlg::Minimise() { showMinimized(); }
 void CQueltDlg::Hide() {

@@ -29,6 +29,7 @@
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
+#include "platform/linux/WindowActivation.h"
 
 namespace varnholm {
 
@@ -69,6 +70,9 @@ public:
     void OnActiveWindowChanged(quint32 window);
     // Deactivation is then told by the window manager, not by losing the keyboard.
     void FollowActiveWindow() { followActiveWindow_ = true; }
+    // The desktop's leave to take the keyboard, for the call-up the next core call
+    // makes; given back empty after it (unused by a hide, it must not linger).
+    void HandActivation(Activation activation) { activation_ = std::move(activation); }
 
     // WindowPort
     bool IsMinimised() const override;
@@ -155,6 +159,7 @@ private:
     QTimer appSettle_;
     bool followActiveWindow_ = false;
     std::optional<QPoint> awayAt_;  // where the window's client area was when it was last put away
+    Activation activation_;
     QPointer<QScreen> callUpScreen_;  // kept centred, called up here: until the window has arrived
     std::optional<QPoint> showAt_;     // where the frame goes once the window is mapped again
     bool lastActiveWasOurs_ = false;
