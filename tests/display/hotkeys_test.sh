@@ -4,7 +4,8 @@
 # window; a cell hotkey works while another program has the focus; letter
 # and digit keys act on the window; losing activation hides it unless drag
 # mode is on; a drag moves a cell; a combination another client holds fails;
-# a second start brings up the running window.
+# a second start brings up the running window, with the keyboard and the
+# time of the launch when the desktop started it with a startup id.
 # Usage: hotkeys_test.sh BUILD_DIR
 build=$1
 source "$(dirname "$0")/lib.sh"
@@ -179,6 +180,22 @@ viewable "$main" && { xdotool key ctrl+grave; sleep 0.3; }
 XDG_CONFIG_HOME="$work/config" timeout 10 "$work/varnholm" >>"$work/log.txt" 2>&1 || fail "the second start did not end by itself"
 wait_for viewable "$main" || fail "the second start did not bring up the running window"
 kill -0 "$main_pid" || fail "the running launcher ended"
+
+# Started by a desktop with a startup id, as a shortcut's command is: the
+# running window takes the keyboard with the time of that launch, and the
+# launch's busy feedback is ended ("remove" on the root window).
+xev -root -event property > "$work/root-events.txt" 2>&1 &
+pids+=($!)
+sleep 0.3
+xdotool windowactivate --sync "$other" 2>/dev/null || true
+wait_for eval 'grep -q "time [0-9]" "$work/root-events.txt"' || fail "no time seen on the root window"
+launch_time=$(grep -o "time [0-9]*" "$work/root-events.txt" | tail -1 | cut -d" " -f2)
+DESKTOP_STARTUP_ID="hotkeys-test-7_TIME$launch_time" XDG_CONFIG_HOME="$work/config" "$work/varnholm" --show ||
+  fail "--show with a startup id failed"
+wait_for eval '[ "$(active_window)" = "$main" ]' || fail "--show with a startup id did not give the window the keyboard"
+xprop -id "$main" _NET_WM_USER_TIME | holds "= $launch_time\$" ||
+  fail "the window was not activated with the launch's time $launch_time: $(xprop -id "$main" _NET_WM_USER_TIME)"
+wait_for eval 'grep -q _NET_STARTUP_INFO_BEGIN "$work/root-events.txt"' || fail "the launch's busy feedback was not ended"
 
 # A folder held by something that does not answer: the second start says so and fails.
 locked="$work/locked"
