@@ -169,6 +169,7 @@ int PrintBindings(const std::string& format) {
 // and what the desktop made of our shortcuts is told in a box.
 void ConnectPortal(PortalShortcuts& portal, Launcher& core, StartSequence& start) {
     portal.tell = [&core](const std::string& text) { core.messages().Notify(text, "Ombrel"); };
+    portal.ask = [&core](const std::string& text) { return core.messages().Ask(text, "Ombrel"); };
     QObject::connect(&portal, &PortalShortcuts::activated, &portal,
                      [&core, &start](const QString& id, const QString& token) {
                          SingleInstance::Request request{"toggle", token.toStdString(), {}};

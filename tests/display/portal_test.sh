@@ -5,12 +5,42 @@
 # combinations as preferred triggers, a press from the desktop opens the cell
 # or calls the window, a changed hotkey binds again in a new session, and a
 # desktop that accepts only some shortcuts or none is told to the user.
-# Usage: portal_test.sh BUILD_DIR
+# Then a newer portal (version 2, a stand-in for the frontend): the user is
+# asked whether to open the desktop's settings for the shortcuts, and a yes
+# opens them for the session that bound them.
+# Usage: portal_test.sh BUILD_DIR [version2]
 build=$1
 if [ -z "${VARNHOLM_PORTAL_SESSION:-}" ]; then
   exec env VARNHOLM_PORTAL_SESSION=1 dbus-run-session -- "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
+if [ "${2:-}" = version2 ]; then
+  /usr/bin/python3 "$(dirname "$0")/portal_frontend.py" "$work/frontend.jsonl" &
+  pids+=($!)
+  # Asked without starting anything: the bus would start the real frontend for the name.
+  wait_for eval 'gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.portal.Desktop 2>/dev/null | grep -q true' ||
+    fail "the stand-in portal did not start"
+  export WAYLAND_DISPLAY=wayland-test
+  prepare "$work"
+  { printf '<NewDataSet>'; rec 1 0 0 /etc/hosts FILE hosts 3 78 1000
+    option optionsAtMainForm CheckBoxMinimizeInTaskbar false; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
+  touch "$work/.wayland-notice-shown"
+  start "$work"
+  asked() { xdotool search --onlyvisible --name '^Ombrel$' 2>/dev/null | head -1; }
+  wait_for eval '[ -n "$(asked)" ]' || fail "version 2: the user was not asked (calls: $(cat "$work/frontend.jsonl" 2>/dev/null))"
+  grep -qF "是否现在打开桌面的快捷键设置？" "$work/.portal-shortcuts-told" ||
+    fail "version 2: the user was told: $(cat "$work/.portal-shortcuts-told")"
+  grep -q '"call": "ConfigureShortcuts"' "$work/frontend.jsonl" && fail "the settings opened before the user said yes"
+  xdotool windowactivate --sync "$(asked)" 2>/dev/null || true
+  xdotool key Return
+  wait_for grep -q '"call": "ConfigureShortcuts"' "$work/frontend.jsonl" || fail "a yes did not open the desktop's settings"
+  session=$(grep '"call": "CreateSession"' "$work/frontend.jsonl" | tail -1 | sed 's/.*"session": "\([^"]*\)".*/\1/')
+  grep '"call": "ConfigureShortcuts"' "$work/frontend.jsonl" | grep -qF "\"$session\"" ||
+    fail "the settings were opened for another session than $session: $(cat "$work/frontend.jsonl")"
+  echo "PASS: a portal of version 2 opens the desktop's settings for our shortcuts when the user says yes"
+  exit 0
+fi
 [ -x /usr/libexec/xdg-desktop-portal ] || fail "xdg-desktop-portal is not installed"
 mkdir -p "$work/portals"
 printf '[portal]\nDBusName=org.freedesktop.impl.portal.desktop.varnholmtest\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=varnholmtest\n' \
@@ -71,6 +101,7 @@ assert asked["open-2040"]["preferred_trigger"] == "ALT+q", asked["open-2040"]
 assert asked["open-1000"]["description"] == "F1 工具", asked["open-1000"]
 PY
 expect_told "F1 工具：CTRL+SHIFT+n"
+grep -qF "是否现在打开" "$work/.portal-shortcuts-told" && fail "a portal of version 1 cannot open the settings, yet the user was asked"
 
 press open-2040
 wait_for has_run "q3 0" || fail "the desktop's press did not open page 3's Q (ran: $(ran_lines))"
@@ -95,4 +126,6 @@ sed -i 's|<modifier>6</modifier><virtualKeyCode>78</virtualKeyCode>|<modifier>3<
 wait_for eval '[ "$(binds)" = 3 ]' || fail "the second change was not bound"
 expect_told "桌面拒绝了"
 kill -0 "$pid" || fail "the launcher ended"
+kill "$pid"; wait "$pid" 2>/dev/null || true  # it holds the call-up hotkey the next one wants
+env -u VARNHOLM_PORTAL_SESSION "$0" "$build" version2 || exit 1
 echo "PASS: the portal's global shortcuts bound, pressed, bound again, and partly or not accepted"

@@ -67,6 +67,7 @@ bool PortalShortcuts::Available() {
     const QDBusMessage reply = bus.call(get, QDBus::Block, 3000);
     available_ = reply.type() == QDBusMessage::ReplyMessage;
     if (*available_) {
+        version_ = reply.arguments().value(0).value<QDBusVariant>().variant().toUInt();
         // Newer portals want a program outside a sandbox to say who it is first; older ones have no registry.
         QDBusMessage registry = Call(kPath, "org.freedesktop.host.portal.Registry", "Register");
         registry << QString(kAppId) << QVariantMap();
@@ -179,7 +180,13 @@ void PortalShortcuts::OnResponse(uint response, const QVariantMap& results) {
                                                [&](const PortalShortcut& s) { return s.id == IdOf(binding); });
                 if (!bound) text += "未被接受：" + binding.description + "\n";
             }
-            Report(text + "可在桌面的系统设置（键盘快捷键）中更改。");
+            // A portal of version 2 opens the desktop's own page for our shortcuts.
+            if (version_ >= 2) {
+                if (Report(text + "可在桌面的系统设置（键盘快捷键）中更改。\n\n是否现在打开桌面的快捷键设置？", true))
+                    ConfigureShortcuts();
+            } else {
+                Report(text + "可在桌面的系统设置（键盘快捷键）中更改。");
+            }
         }
     }
     if (std::exchange(again_, false)) CreateSession();
@@ -192,11 +199,24 @@ void PortalShortcuts::OnCallFailed(const QDBusError& error) {
     if (std::exchange(again_, false)) CreateSession();
 }
 
-void PortalShortcuts::Report(const std::string& text) {
+bool PortalShortcuts::Report(const std::string& text, bool question) {
     // Once per answer: the same answer at the next start is not told again.
-    if (ReadWholeFile(toldFile_).content == text) return;
+    if (ReadWholeFile(toldFile_).content == text) return false;
     WriteFileAtomically(toldFile_, text);
+    if (question) return ask && ask(text);
     if (tell) tell(text);
+    return false;
+}
+
+void PortalShortcuts::ConfigureShortcuts() {
+    QDBusMessage configure = Call(kPath, kInterface, "ConfigureShortcuts");
+    configure << QVariant::fromValue(QDBusObjectPath(session_)) << QString() << QVariantMap();
+    QDBusConnection::sessionBus().callWithCallback(configure, this, SLOT(OnCallReturned(QDBusMessage)),
+                                                   SLOT(OnConfigureFailed(QDBusError)));
+}
+
+void PortalShortcuts::OnConfigureFailed(const QDBusError& error) {
+    if (tell) tell("桌面没有打开快捷键设置：" + error.message().toStdString());
 }
 
 void PortalShortcuts::OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong,

@@ -30,8 +30,11 @@ public:
     // Starts binding in a new session; the desktop's answer comes later, to `tell`.
     std::string Bind(const std::vector<DesktopBinding>& bindings) override;
 
-    // What the user is told of the desktop's answer, when it differs from the last time.
+    // What the user is told of the desktop's answer, when it differs from the last time;
+    // where the portal can open the desktop's settings for our shortcuts, asked instead
+    // whether to open them now.
     std::function<void(const std::string&)> tell;
+    std::function<bool(const std::string&)> ask;
 
     // The "shortcuts" specification's way of writing a combination: "CTRL+SHIFT+n".
     static std::string Trigger(HotkeyCode combination);
@@ -47,16 +50,20 @@ private slots:
     void OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
     void OnCallReturned(const QDBusMessage&) {}
     void OnCallFailed(const QDBusError& error);
+    void OnConfigureFailed(const QDBusError& error);
 
 private:
     QString RequestPath(const QString& token) const;
     void ExpectResponse(const QString& token);
     void CreateSession();
     void BindInSession();
-    void Report(const std::string& text);
+    // True when it was a question and the user said yes.
+    bool Report(const std::string& text, bool question = false);
+    void ConfigureShortcuts();
 
     std::string toldFile_;
     std::optional<bool> available_;
+    unsigned version_ = 0;  // of the portal's interface
     std::vector<DesktopBinding> wanted_;
     QString session_;
     QString awaited_;  // the request whose Response comes next
