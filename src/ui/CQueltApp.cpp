@@ -137,7 +137,9 @@ std::string StartNotice(bool wayland, bool adopted, const Folders& folders) {
         // Said once per data folder: a marker remembers it was.
         const std::string marker = JoinPath(folders.data, ".wayland-notice-shown");
         if (access(marker.c_str(), F_OK) != 0 && WriteFileAtomically(marker, "").ok)
-            notice = "当前是 Wayland 会话：全局热键只在 X11 程序的窗口有焦点时才有效。\n"
+            notice = std::string(EnvironmentValue("QT_QPA_PLATFORM").rfind("wayland", 0) == 0
+                                     ? "当前是 Wayland 会话，本程序的窗口是 Wayland 窗口：它自己不截取任何热键。\n"
+                                     : "当前是 Wayland 会话：全局热键只在 X11 程序的窗口有焦点时才有效。\n") +
                      "请在桌面的键盘快捷键设置中把呼出热键绑定到命令 “varnholm --toggle”，"
                      "把单元格的热键绑定到 “varnholm --open 单元格”（例如 --open F5、--open 3:Q）。\n"
                      "sway、i3、Hyprland 可用 “varnholm --print-bindings sway” 生成配置。";
