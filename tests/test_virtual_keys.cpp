@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "app/WindowBehaviour.h"
 #include "board/Board.h"
 #include "board/BoardKeys.h"
+#include "board/OtherKeys.h"
 #include "board/HotkeyCode.h"
 #include "platform/linux/VirtualKeys.h"
 #include "app/Bindings.h"
@@ -88,4 +90,29 @@ TEST(Bindings, TheCallUpAndEveryHotkeyCellInEachCompositorsWords) {
     EXPECT_NE(BindingLines(board, "i3", "varnholm", XkbKeyName).find("# 呼出/隐藏 Ombrel: its key has no name here"),
               std::string::npos);
     EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
+}
+
+// The two key tables together: a code, a place or a Qt key names one key only,
+// and every key X has a symbol for can be written in a desktop's binding.
+TEST(KeyTables, EachCodePlaceAndQtKeyNamesOneKey) {
+    std::set<std::uint16_t> codes;
+    std::set<std::uint8_t> places;
+    std::set<std::pair<int, bool>> qtKeys;  // with the keypad or without
+    const auto take = [&](std::uint16_t code, std::uint8_t place, std::vector<int> qt, bool keypad, std::uint32_t keysym,
+                          std::string_view xkbName) {
+        EXPECT_TRUE(codes.insert(code).second) << "code " << code;
+        if (place != 0) {
+            EXPECT_TRUE(places.insert(place).second) << "place " << int(place);
+        }
+        for (int q : qt) {
+            if (q != 0) {
+                EXPECT_TRUE(qtKeys.insert({q, keypad}).second) << "Qt key " << q;
+            }
+        }
+        EXPECT_EQ(keysym != 0, !xkbName.empty()) << "code " << code;
+    };
+    for (const BoardKey& k : kBoardKeys)
+        take(k.virtualKeyCode, k.evdevCode, {k.qtKey, k.shiftedQtKey}, false, k.keysym, k.xkbName);
+    for (const OtherKey& k : kOtherKeys)
+        take(k.virtualKeyCode, k.evdevCode, {k.qtKey, k.otherQtKey}, k.keypad, k.keysym, k.xkbName);
 }
