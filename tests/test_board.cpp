@@ -12,9 +12,7 @@ TEST(Board, DefaultsMatchAFirstStart) {
     Board board;
     board.grid[5].path = "x";
     board.options.topmost = false;
-    board.run.currentPage = 7;
-    board.run.exiting = true;
-    board.run.moduleDir = "/data";
+    board.pageTitles[2] = "工具";
     ResetToDefaults(board);
 
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0xC0, 0x02}));
@@ -28,23 +26,19 @@ TEST(Board, DefaultsMatchAFirstStart) {
     EXPECT_FALSE(o.keepCentred);
     EXPECT_TRUE(o.minimizeInTaskbar);
     EXPECT_FALSE(board.grid[5].InUse());
-    EXPECT_EQ(board.run.currentPage, 1);
-    EXPECT_FALSE(board.run.exiting);
-    EXPECT_EQ(board.run.programTitle, "Ombrel Varnholm V1.6");
-    EXPECT_EQ(board.run.moduleDir, "/data");  // the data folder outlives a reset
+    EXPECT_EQ(board.pageTitles[2], "");
+    EXPECT_STREQ(kProgramTitle, "Ombrel Varnholm V1.6");
 }
 
-TEST(Board, CellOfAButtonFollowsTheCurrentPageForTheGridOnly) {
+TEST(Board, CellOfAButtonFollowsThePageForTheGridOnly) {
     Board board;
     board.GridCell(10, 33).path = "page10";
     board.GridCell(3, 0).path = "page3";
     board.functionRow[4].path = "f5";
-    board.run.currentPage = 10;
-    EXPECT_EQ(board.CellOf({kGridGroup, 33}).path, "page10");
-    EXPECT_EQ(board.CellOf({kFunctionRowGroup, 4}).path, "f5");
-    board.run.currentPage = 3;
-    EXPECT_EQ(board.CellOf({kGridGroup, 0}).path, "page3");
-    EXPECT_EQ(board.CellOf({kFunctionRowGroup, 4}).path, "f5");
+    EXPECT_EQ(board.CellOf({kGridGroup, 33}, 10).path, "page10");
+    EXPECT_EQ(board.CellOf({kFunctionRowGroup, 4}, 10).path, "f5");
+    EXPECT_EQ(board.CellOf({kGridGroup, 0}, 3).path, "page3");
+    EXPECT_EQ(board.CellOf({kFunctionRowGroup, 4}, 3).path, "f5");
     EXPECT_EQ(Board::FlatIndex(10, 0), 306);
     EXPECT_EQ(Board::FlatIndex(10, 33), 339);
 }

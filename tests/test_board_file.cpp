@@ -280,12 +280,11 @@ TEST(ReadBoard, UnreadableDocumentsChangeNothingAndSayWhy) {
     }
 }
 
-TEST(SaveBoard, WritesIntoTheDataFolderAndReadsBack) {
+TEST(WriteBoard, WritesAFileThatReadsBack) {
     TempDir dir;
     Board board = DefaultBoard();
-    board.run.moduleDir = dir.path().string();
     board.GridCell(4, 7) = {"/bin/echo", "FILE", "echo", 3, 0x45, 2307};
-    ASSERT_TRUE(CXML::SaveBoard(board, kBoardFileName).ok);
+    ASSERT_TRUE(CXML::WriteBoard(board, dir / kBoardFileName).ok);
 
     Board again = DefaultBoard();
     ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", again).result.ok);

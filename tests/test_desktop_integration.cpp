@@ -30,9 +30,9 @@ protected:
     }
     void Check(bool background) {
         const UpdateCheckRequest request = core->BeginUpdateCheck();
-        EXPECT_TRUE(core->board().run.suppressAutoHide);
+        EXPECT_TRUE(core->run().suppressAutoHide);
         core->ReportUpdate(request.FetchLatestVersion(), background);
-        EXPECT_FALSE(core->board().run.suppressAutoHide);
+        EXPECT_FALSE(core->run().suppressAutoHide);
     }
 };
 

@@ -53,30 +53,30 @@ TEST_F(HotkeyFixture, CellHotkeysNeedAllThreeAndSayWhichFailed) {
 }
 
 TEST_F(HotkeyFixture, AssigningACellHotkey) {
-    board.run.currentPage = 2;
+    int page = 2;
     const ButtonRef f5{kFunctionRowGroup, 4};
-    AssignCellHotkey(board, f5, {0x41, 0}, hotkeys, messages);  // no modifier: nothing
-    AssignCellHotkey(board, f5, {0, 0x02}, hotkeys, messages);  // no key: nothing
+    AssignCellHotkey(board, f5, page, {0x41, 0}, hotkeys, messages);  // no modifier: nothing
+    AssignCellHotkey(board, f5, page, {0, 0x02}, hotkeys, messages);  // no key: nothing
     EXPECT_TRUE(hotkeys.calls.empty());
 
-    AssignCellHotkey(board, f5, {0x41, 0x02}, hotkeys, messages);
+    AssignCellHotkey(board, f5, page, {0x41, 0x02}, hotkeys, messages);
     EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键注册成功！"));
     hotkeys.calls.clear();
-    AssignCellHotkey(board, f5, {0x41, 0x02}, hotkeys, messages);  // unchanged: no calls
+    AssignCellHotkey(board, f5, page, {0x41, 0x02}, hotkeys, messages);  // unchanged: no calls
     EXPECT_TRUE(hotkeys.calls.empty());
 
-    board.run.currentPage = 1;
+    page = 1;
     hotkeys.takenElsewhere.insert({kRegShift, 0x42});
-    AssignCellHotkey(board, f5, {0x42, 0x01}, hotkeys, messages);
+    AssignCellHotkey(board, f5, page, {0x42, 0x01}, hotkeys, messages);
     EXPECT_THAT(hotkeys.calls, ElementsAre("unregister 1104", "register 1004", "register 1104"));
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
     EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);  // the cell keeps its old hotkey, still working
     EXPECT_EQ(board.functionRow[4].virtualKeyCode, 0x41);
     EXPECT_TRUE(hotkeys.held.count(1104));
 
-    board.run.currentPage = 4;
-    AssignCellHotkey(board, {kGridGroup, 7}, {0x43, 0x04}, hotkeys, messages);
+    page = 4;
+    AssignCellHotkey(board, {kGridGroup, 7}, page, {0x43, 0x04}, hotkeys, messages);
     EXPECT_EQ(board.GridCell(4, 7).hotkeyId, 2307);
 }
 
@@ -110,7 +110,7 @@ TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
     const auto drag = [&](int from, int to) {
         const std::int32_t replaced = board.GridCell(1, to).hotkeyId;
         ASSERT_TRUE(MoveCell(board, dir.path().string(), {kGridGroup, from}, {kGridGroup, to}, 1, 1));
-        RehomeMovedHotkey(board, {kGridGroup, to}, replaced, hotkeys, messages);
+        RehomeMovedHotkey(board, {kGridGroup, to}, 1, replaced, hotkeys, messages);
     };
     const auto opened = [&](std::uint16_t key) -> std::string {
         const ShortcutEntry* cell = FindHotkeyCell(board, hotkeys.IdFor(ctrlAlt, key));

@@ -331,7 +331,7 @@ public:
     }
 
 private:
-    void Note() { suppressed.push_back(core->board().run.suppressAutoHide); }
+    void Note() { suppressed.push_back(core->run().suppressAutoHide); }
 };
 
 }  // namespace
@@ -346,7 +346,7 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     core->Start();
     core->SaveCommand();
     EXPECT_EQ(watching.suppressed, (std::vector<bool>{true, true, true}));  // question, unreadable file, saved
-    EXPECT_FALSE(core->board().run.suppressAutoHide);
+    EXPECT_FALSE(core->run().suppressAutoHide);
 }
 
 TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {

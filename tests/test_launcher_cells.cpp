@@ -284,7 +284,7 @@ TEST_F(CellCommandsTest, AnEmptiedCellHoldsNoGrabAndACopyKeepsTheSharedOne) {
     core->OpenCellMenu(Grid(3));
     core->ModifyCell({"a", "", {'A', kModCtrl | kModAlt}});
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);
-    EXPECT_EQ(core->board().CellOf(Grid(3)).hotkeyId, 0);
+    EXPECT_EQ(core->board().CellOf(Grid(3), core->run().currentPage).hotkeyId, 0);
     core->OpenCellMenu(Grid(4));
     core->LinkSite("s", "");
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'S'), 0);

@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
     EXPECT_FALSE(std::filesystem::exists(dir / "icons/Icon_1_1.ico"));  // folders are never cached
 
     dlg->tabBar()->setCurrentIndex(1);
-    EXPECT_EQ(core->board().run.currentPage, 2);
+    EXPECT_EQ(core->run().currentPage, 2);
     EXPECT_TRUE(dlg->gridButton(0)->text().isEmpty());
     EXPECT_TRUE(dlg->gridButton(0)->icon().isNull());
     EXPECT_EQ(dlg->gridButton(5)->text(), "例子网站名字很长很长");
@@ -154,15 +154,15 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     QWidget* focus = dlg->gridButton(3);
 
     Key(focus, Qt::Key_2);
-    EXPECT_EQ(core->board().run.currentPage, 2);
+    EXPECT_EQ(core->run().currentPage, 2);
     Key(focus, Qt::Key_Q, Qt::ControlModifier);  // modifiers do not matter
     EXPECT_EQ(opener.opened, std::vector<std::string>{"page2/q"});
     dlg->show();
     Key(focus, Qt::Key_0);
-    EXPECT_EQ(core->board().run.currentPage, 10);
+    EXPECT_EQ(core->run().currentPage, 10);
     EXPECT_EQ(dlg->tabBar()->currentIndex(), 9);
     Key(focus, Qt::Key_5, Qt::KeypadModifier);  // the numeric pad does nothing
-    EXPECT_EQ(core->board().run.currentPage, 10);
+    EXPECT_EQ(core->run().currentPage, 10);
     Key(focus, Qt::Key_Slash);
     Key(focus, Qt::Key_F10);
     EXPECT_EQ(opener.opened, (std::vector<std::string>{"page2/q", "page10/slash", "f10"}));
@@ -195,10 +195,10 @@ TEST_F(MainWindowTest, EscWithTheFindListOpenClosesTheListAndKeepsTheLauncherRun
     Key(dlg->searchEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->findList()->isVisible());
     EXPECT_EQ(dlg->findList()->currentRow(), -1);
-    EXPECT_FALSE(core->board().run.exiting);
+    EXPECT_FALSE(core->run().exiting);
     EXPECT_TRUE(dlg->isVisible());
     Key(dlg->searchEdit(), Qt::Key_Escape);  // no list open: Esc in the search box ends the program
-    EXPECT_TRUE(core->board().run.exiting);
+    EXPECT_TRUE(core->run().exiting);
 }
 
 TEST_F(MainWindowTest, APageTitleWithAnAmpersandIsShownAsTyped) {

@@ -61,28 +61,29 @@ TEST(CellDrag, PressOnAnOccupiedCellThenReleaseDecides) {
     Board board = DefaultBoard();
     board.GridCell(2, 0) = {"/a", "FILE", "a", 2, 65, 2100};
     board.GridCell(2, 1) = {"/b", "FILE", "b", 0, 0, 0};
-    board.run.currentPage = 2;
+    RunState run;
+    run.currentPage = 2;
 
-    OnDragPress(board, ButtonRef{kGridGroup, 5});  // empty cell: no drag
-    EXPECT_FALSE(board.run.dragging);
-    EXPECT_FALSE(board.run.dragSource);
+    OnDragPress(board, run, ButtonRef{kGridGroup, 5});  // empty cell: no drag
+    EXPECT_FALSE(run.dragging);
+    EXPECT_FALSE(run.dragSource);
 
-    OnDragPress(board, ButtonRef{kGridGroup, 0});
-    EXPECT_TRUE(board.run.dragging);
-    EXPECT_EQ(board.run.dragSourcePage, 2);
-    EXPECT_EQ(OnDragRelease(board, {kGridGroup, 0}).kind, DropDecision::Nothing);  // back on itself
-    EXPECT_FALSE(board.run.dragging);
+    OnDragPress(board, run, ButtonRef{kGridGroup, 0});
+    EXPECT_TRUE(run.dragging);
+    EXPECT_EQ(run.dragSourcePage, 2);
+    EXPECT_EQ(OnDragRelease(board, run, {kGridGroup, 0}).kind, DropDecision::Nothing);  // back on itself
+    EXPECT_FALSE(run.dragging);
 
-    OnDragPress(board, ButtonRef{kGridGroup, 0});
-    EXPECT_EQ(OnDragRelease(board, {kGridGroup, 1}).kind, DropDecision::AskOverwrite);
-    OnDragPress(board, ButtonRef{kGridGroup, 0});
-    EXPECT_EQ(OnDragRelease(board, {kFunctionRowGroup, 0}).kind, DropDecision::Move);
+    OnDragPress(board, run, ButtonRef{kGridGroup, 0});
+    EXPECT_EQ(OnDragRelease(board, run, {kGridGroup, 1}).kind, DropDecision::AskOverwrite);
+    OnDragPress(board, run, ButtonRef{kGridGroup, 0});
+    EXPECT_EQ(OnDragRelease(board, run, {kFunctionRowGroup, 0}).kind, DropDecision::Move);
 
     // the page changed with a digit key in between: a drop on the source button still moves nothing
-    OnDragPress(board, ButtonRef{kGridGroup, 0});
-    board.run.currentPage = 3;
-    EXPECT_EQ(OnDragRelease(board, {kGridGroup, 0}).kind, DropDecision::Nothing);
-    EXPECT_FALSE(board.run.dragging);
+    OnDragPress(board, run, ButtonRef{kGridGroup, 0});
+    run.currentPage = 3;
+    EXPECT_EQ(OnDragRelease(board, run, {kGridGroup, 0}).kind, DropDecision::Nothing);
+    EXPECT_FALSE(run.dragging);
 }
 
 

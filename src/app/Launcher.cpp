@@ -16,7 +16,9 @@
 namespace varnholm {
 
 Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder)
-    : window_(ports.window),
+    : dataFolder_(std::move(dataFolder)),
+      iconsDir_(JoinPath(dataFolder_, "icons/")),
+      window_(ports.window),
       view_(ports.view),
       opener_(ports.opener),
       hotkeys_(ports.hotkeys),
@@ -26,18 +28,15 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
       download_(ports.download),
       desktopBindings_(ports.desktopBindings),
       executablePath_(std::move(executablePath)),
-      suppression_(board_.run.suppressAutoHide),
+      suppression_(run_.suppressAutoHide),
       messages_(ports.messages, *this) {
     ResetToDefaults(board_);
-    board_.run.moduleDir = std::move(dataFolder);
 }
 
 void Launcher::ReadBoard() {
-    board_.run.programTitle = kProgramTitle;
     ResetToDefaults(board_);
-    board_.run.iconsDir = JoinPath(board_.run.moduleDir, "icons/");
     std::error_code ignored;
-    std::filesystem::create_directories(board_.run.iconsDir, ignored);
+    std::filesystem::create_directories(iconsDir_, ignored);
 
     const std::string boardPath = BoardPath();
     if (std::filesystem::exists(boardPath, ignored)) LoadBoard(boardPath);
@@ -65,13 +64,13 @@ bool Launcher::CompleteStart() {
     RegisterCellHotkeys(std::exchange(startHotkeys_, {}));
     if (!startNotice_.empty()) messages_.Tell(startNotice_);
     AskAutostart();
-    if (board_.run.exiting) return false;
+    if (run_.exiting) return false;
     OfferDesktopBindings();
     LoadTimedRuns();
     return true;
 }
 
-std::string Launcher::DesktopBindingsChoicePath() const { return JoinPath(board_.run.moduleDir, ".desktop-shortcuts"); }
+std::string Launcher::DesktopBindingsChoicePath() const { return JoinPath(dataFolder_, ".desktop-shortcuts"); }
 
 void Launcher::OfferDesktopBindings() {
     if (!desktopBindings_ || !desktopBindings_->Available()) return;
@@ -107,13 +106,13 @@ void Launcher::RegisterCellHotkeys(const std::vector<CellHotkeyRecord>& inFileOr
 }
 
 void Launcher::LoadTimedRuns() {
-    const IoResult read = CXML::LoadTimeExecutes(timeExecutes_, board_.run.moduleDir, kTimeExecutesFileName);
+    const IoResult read = CXML::LoadTimeExecutes(timeExecutes_, dataFolder_, kTimeExecutesFileName);
     if (!read.ok) TellUnreadable(TimedRunsPath(), read.error);
     timedStamp_ = StampOf(TimedRunsPath());
 }
 
-std::string Launcher::BoardPath() const { return JoinPath(board_.run.moduleDir, kBoardFileName); }
-std::string Launcher::TimedRunsPath() const { return JoinPath(board_.run.moduleDir, kTimeExecutesFileName); }
+std::string Launcher::BoardPath() const { return JoinPath(dataFolder_, kBoardFileName); }
+std::string Launcher::TimedRunsPath() const { return JoinPath(dataFolder_, kTimeExecutesFileName); }
 
 void Launcher::FilesChanged() { SyncWithDisk(); }
 
@@ -157,7 +156,6 @@ void Launcher::SyncWithDisk() {
 void Launcher::ReloadBoard() {
     Board edited;
     ResetToDefaults(edited);
-    edited.run = board_.run;
     // Hotkeys, tabs and cells are redone below, once the file is known good.
     const BoardRead read = CXML::ReadBoard(BoardPath(), edited);
     if (!read.result.ok) {
@@ -175,7 +173,7 @@ void Launcher::ReloadBoard() {
     // them, and a cached icon goes with the target it was made for.
     board_.ForEachCell([&](ShortcutEntry& cell, ButtonRef button, int page) {
         if (cell.hotkeyId != 0) hotkeys_.Unregister(cell.hotkeyId);
-        if (cell.path != CellAt(edited, button, page).path) DeleteIconCacheFile(board_.run.iconsDir, button, page);
+        if (cell.path != edited.CellOf(button, page).path) DeleteIconCacheFile(iconsDir_, button, page);
     });
 
     const HotkeyCode oldCallUp = board_.callUpHotkey;
@@ -194,7 +192,7 @@ void Launcher::ReloadBoard() {
     const bool dragMode = suppression_.dragMode();
     view_.SetCheckMarks(dragMode, o.topmost, dragMode ? false : o.keepCentred, o.minimizeInTaskbar);
     for (int row = 0; row < kFunctionKeyCount; ++row) view_.ShowCell({kFunctionRowGroup, row});
-    ShowPage(board_.run.currentPage);
+    ShowPage(run_.currentPage);
 }
 
 void Launcher::ReloadTimedRuns() {
@@ -248,12 +246,12 @@ void Launcher::RefreshIcons() {
     for (int row = 0; row < kFunctionKeyCount; ++row)
         if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
     for (int slot = 0; slot < kSlotsPerPage; ++slot)
-        if (board_.GridCell(board_.run.currentPage, slot).InUse()) view_.ShowCell({kGridGroup, slot});
+        if (board_.GridCell(run_.currentPage, slot).InUse()) view_.ShowCell({kGridGroup, slot});
 }
 
 void Launcher::OpenCell(ButtonRef button) {
     SyncWithDisk();
-    LaunchCell(board_.CellOf(button).path);
+    LaunchCell(board_.CellOf(button, run_.currentPage).path);
 }
 
 void Launcher::LaunchCell(const std::string& target) {
@@ -267,21 +265,21 @@ void Launcher::LaunchCell(const std::string& target) {
 
 void Launcher::ShowPage(int page) {
     if (!IsValidPage(page)) return;
-    board_.run.currentPage = page;
+    run_.currentPage = page;
     view_.SelectTab(page);
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
         const ButtonRef button{kGridGroup, slot};
-        ShortcutEntry& cell = board_.CellOf(button);
+        ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
         if (!cell.InUse()) {
             EmptyCell(cell);
-            DeleteIconCacheFile(board_.run.iconsDir, button, page);
+            DeleteIconCacheFile(iconsDir_, button, page);
         }
         view_.ShowCell(button);
     }
 }
 
 KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus focus, bool shift, bool autoRepeat) {
-    const KeyAction action = DecideKey(virtualKeyCode, numericPad, focus, shift, board_.run.dragging);
+    const KeyAction action = DecideKey(virtualKeyCode, numericPad, focus, shift, run_.dragging);
     if (autoRepeat && action.kind != KeyAction::PassOn) return KeyOutcome::Handled;  // one launch per press
     switch (action.kind) {
         case KeyAction::PassOn: return KeyOutcome::PassOn;
@@ -293,7 +291,7 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus
             return KeyOutcome::Handled;
         case KeyAction::LaunchGrid:
             SyncWithDisk();
-            LaunchCell(board_.GridCell(board_.run.currentPage, action.value).path);
+            LaunchCell(board_.GridCell(run_.currentPage, action.value).path);
             return KeyOutcome::Handled;
         case KeyAction::CancelDrag: CancelDrag(); return KeyOutcome::DragCancelled;
         case KeyAction::HideWindow: HideForLaunch(window_); return KeyOutcome::Handled;
@@ -308,22 +306,22 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus
     return KeyOutcome::Handled;
 }
 
-void Launcher::PressOn(std::optional<ButtonRef> underCursor) { OnDragPress(board_, underCursor); }
+void Launcher::PressOn(std::optional<ButtonRef> underCursor) { OnDragPress(board_, run_, underCursor); }
 
 // Every release ends the drag and saves, moved or not.
 void Launcher::DropOn(ButtonRef target) {
     ChangeBoard([&] {
-        RunState& run = board_.run;
-        const DropDecision decision = OnDragRelease(board_, target);
+        RunState& run = run_;
+        const DropDecision decision = OnDragRelease(board_, run_, target);
         bool move = decision.kind == DropDecision::Move;
         if (decision.kind == DropDecision::AskOverwrite) move = messages_.Ask("是否覆盖？", "注意！");
         if (move && run.dragSource) {
             const ButtonRef source = *run.dragSource;
-            const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
-            if (MoveCell(board_, run.iconsDir, source, target, run.dragSourcePage, run.currentPage)) {
+            const std::int32_t replacedId = board_.CellOf(target, run_.currentPage).hotkeyId;
+            if (MoveCell(board_, iconsDir_, source, target, run.dragSourcePage, run.currentPage)) {
                 if (source.cellGroup == kFunctionRowGroup || run.dragSourcePage == run.currentPage) view_.ShowCell(source);
                 view_.ShowCell(target);
-                RehomeMovedHotkey(board_, target, replacedId, hotkeys_, messages_);
+                RehomeMovedHotkey(board_, target, run_.currentPage, replacedId, hotkeys_, messages_);
             }
         }
         run.dragSource.reset();
@@ -332,8 +330,8 @@ void Launcher::DropOn(ButtonRef target) {
 }
 
 void Launcher::CancelDrag() {
-    board_.run.dragging = false;
-    board_.run.dragSource.reset();
+    run_.dragging = false;
+    run_.dragSource.reset();
 }
 
 void Launcher::HotkeyPressed(std::int32_t id) {
@@ -371,7 +369,7 @@ void Launcher::CallUp() { window_.ShowNormal(); }
 
 void Launcher::Deactivated() {
     if (!window_.IsVisible() || window_.IsMinimised()) return;
-    switch (OnDeactivate(board_.run.suppressAutoHide, window_.MinimiseInTaskbarChecked())) {
+    switch (OnDeactivate(run_.suppressAutoHide, window_.MinimiseInTaskbarChecked())) {
         case DeactivateAction::Stay: break;
         case DeactivateAction::Minimise: window_.Minimise(); break;
         case DeactivateAction::Hide: window_.Hide(); break;
@@ -389,7 +387,7 @@ void Launcher::WindowMoved() {
 }
 
 bool Launcher::CloseRequested() {
-    if (board_.run.exiting || !board_.options.closeMinimizing) {
+    if (run_.exiting || !board_.options.closeMinimizing) {
         timeExecutes_.clear();
         return true;
     }
@@ -398,7 +396,7 @@ bool Launcher::CloseRequested() {
 }
 
 void Launcher::EndProgram() {
-    board_.run.exiting = true;
+    run_.exiting = true;
     window_.Quit();
 }
 

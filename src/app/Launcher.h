@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/RunState.h"
 #include "app/WindowBehaviour.h"
 #include "common/FileIo.h"
 #include "find/FindAsYouType.h"
@@ -71,6 +72,9 @@ public:
     Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder);
 
     const Board& board() const { return board_; }
+    // What the window shows beside the board: the page, a drag under way.
+    const RunState& run() const { return run_; }
+    const std::string& iconsDir() const { return iconsDir_; }
     const TimeExecuteList& timeExecutes() const { return timeExecutes_; }
 
     // Start-up in three steps, so the window can be shown early and painted
@@ -305,6 +309,9 @@ private:
     void LaunchCell(const std::string& target);
 
     Board board_;
+    RunState run_;
+    std::string dataFolder_;
+    std::string iconsDir_;  // the data folder's "icons/"
     TimeExecuteList timeExecutes_;
     WindowPort& window_;
     BoardView& view_;

@@ -13,21 +13,21 @@
 
 namespace varnholm {
 ShortcutEntry* Launcher::MenuCell() {
-    if (!board_.run.currentButton) return nullptr;
-    return &board_.CellOf(*board_.run.currentButton);
+    if (!run_.currentButton) return nullptr;
+    return &board_.CellOf(*run_.currentButton, run_.currentPage);
 }
 
 Launcher::CellMenu Launcher::OpenCellMenu(ButtonRef button) {
     SyncWithDisk();
-    board_.run.currentButton = button;
-    return {board_.CellOf(button).InUse(), board_.run.clipboardSource.has_value()};
+    run_.currentButton = button;
+    return {board_.CellOf(button, run_.currentPage).InUse(), run_.clipboardSource.has_value()};
 }
 
 // The clipboard holds a position; the last of cut and copy decides what a
 // paste does, and the cell as it was then tells whether the position still
 // holds what the user took.
 void Launcher::TakeToClipboard(bool cut) {
-    RunState& run = board_.run;
+    RunState& run = run_;
     if (!MenuCell() || !MenuCell()->InUse()) return;
     run.cutPending = cut;
     run.copyPending = !cut;
@@ -45,36 +45,36 @@ void Launcher::PasteCell() {
 
 // False when nothing at all happened; a paste with nothing pending still saves.
 bool Launcher::Paste() {
-    RunState& run = board_.run;
+    RunState& run = run_;
     if (!run.clipboardSource || !run.currentButton) return false;
     const ButtonRef target = *run.currentButton;
     const ButtonRef source = *run.clipboardSource;
     // Moved, cleared or edited since (also while the question below was open):
     // what the user took is gone, and the target keeps its cell.
     const auto sourceGone = [&] {
-        if (!(run.cutPending || run.copyPending) || CellAt(board_, source, run.clipboardPage) == run.clipboardCell)
+        if (!(run.cutPending || run.copyPending) || board_.CellOf(source, run.clipboardPage) == run.clipboardCell)
             return false;
         run.cutPending = run.copyPending = false;
         messages_.Tell("剪切或复制的单元格已被移动、修改或清除，无法粘贴。");
         return true;
     };
     if (sourceGone()) return false;
-    if (board_.CellOf(target).InUse() && (!messages_.Ask("是否覆盖？", "注意！") || sourceGone())) return false;
-    const std::int32_t replacedId = board_.CellOf(target).hotkeyId;
+    if (board_.CellOf(target, run_.currentPage).InUse() && (!messages_.Ask("是否覆盖？", "注意！") || sourceGone())) return false;
+    const std::int32_t replacedId = board_.CellOf(target, run_.currentPage).hotkeyId;
     if (run.cutPending) {
         run.cutPending = false;
-        MoveCell(board_, run.iconsDir, source, target, run.clipboardPage, run.currentPage);
+        MoveCell(board_, iconsDir_, source, target, run.clipboardPage, run.currentPage);
         if (source.cellGroup == kFunctionRowGroup || run.clipboardPage == run.currentPage) view_.ShowCell(source);
         view_.ShowCell(target);
-        const ShortcutEntry& moved = board_.CellOf(target);
+        const ShortcutEntry& moved = board_.CellOf(target, run_.currentPage);
         varnholm::RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys_, messages_);
         if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
     } else if (run.copyPending) {
         run.copyPending = false;
         // The copy lands on its own position, so its icon is made afresh for it.
-        CopyCell(board_, run.iconsDir, source, target, run.clipboardPage, run.currentPage);
+        CopyCell(board_, iconsDir_, source, target, run.clipboardPage, run.currentPage);
         view_.ShowCell(target);
-        if (replacedId != board_.CellOf(target).hotkeyId) ReleaseIfUnused(replacedId);
+        if (replacedId != board_.CellOf(target, run_.currentPage).hotkeyId) ReleaseIfUnused(replacedId);
     }
     return true;
 }
@@ -85,8 +85,8 @@ void Launcher::ClearCellCommand() {
         if (!cell || !cell->InUse()) return false;
         const std::int32_t id = cell->hotkeyId;
         EmptyCell(*cell);
-        DeleteIconCacheFile(board_.run.iconsDir, *board_.run.currentButton, board_.run.currentPage);
-        view_.ShowCell(*board_.run.currentButton);
+        DeleteIconCacheFile(iconsDir_, *run_.currentButton, run_.currentPage);
+        view_.ShowCell(*run_.currentButton);
         ReleaseIfUnused(id);
         return true;
     });
@@ -104,37 +104,37 @@ void Launcher::OpenContainingFolder() {
 }
 
 Launcher::CellEdit Launcher::CellForEditing() const {
-    if (!board_.run.currentButton) return {};
-    const ShortcutEntry& cell = board_.CellOf(*board_.run.currentButton);
+    if (!run_.currentButton) return {};
+    const ShortcutEntry& cell = board_.CellOf(*run_.currentButton, run_.currentPage);
     return {cell.title, cell.path, {cell.virtualKeyCode, cell.modifiers}};
 }
 
 void Launcher::ModifyCell(const CellEdit& edit) {
     ChangeBoard([&] {
-        if (!board_.run.currentButton) return false;
-        const ButtonRef button = *board_.run.currentButton;
-        ShortcutEntry& cell = board_.CellOf(button);
+        if (!run_.currentButton) return false;
+        const ButtonRef button = *run_.currentButton;
+        ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
         // The icon shown must be the new target's: the position's cached icon is
         // made again whatever changed.
-        DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);
+        DeleteIconCacheFile(iconsDir_, button, run_.currentPage);
         cell.path = edit.target;
         cell.title = edit.title;
         cell.kind = TargetKindOnDisk(edit.target, kKindSite);
         view_.ShowCell(button);
 
-        if (cell.InUse()) AssignCellHotkey(board_, button, edit.hotkey, hotkeys_, messages_);
+        if (cell.InUse()) AssignCellHotkey(board_, button, run_.currentPage, edit.hotkey, hotkeys_, messages_);
         else DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
         return true;
     });
 }
 
 bool Launcher::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
-    ShortcutEntry& cell = board_.CellOf(button);
+    ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
     cell.path = path;
     cell.kind = kind;
     cell.title = title;
     DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
-    DeleteIconCacheFile(board_.run.iconsDir, button, board_.run.currentPage);  // the icon of the new target
+    DeleteIconCacheFile(iconsDir_, button, run_.currentPage);  // the icon of the new target
     view_.ShowCell(button);
     return true;
 }
@@ -151,26 +151,26 @@ std::string Launcher::TitleForFile(const std::string& path) {
 
 void Launcher::LinkFile(const std::string& path) {
     ChangeBoard([&] {
-        return board_.run.currentButton && !path.empty() &&
-               Link(*board_.run.currentButton, path, kKindFile, TitleForFile(path));
+        return run_.currentButton && !path.empty() &&
+               Link(*run_.currentButton, path, kKindFile, TitleForFile(path));
     });
 }
 
 void Launcher::LinkFolder(const std::string& path) {
     ChangeBoard([&] {
-        return board_.run.currentButton && !path.empty() &&
-               Link(*board_.run.currentButton, path, kKindFolder, TitleFromPath(path));
+        return run_.currentButton && !path.empty() &&
+               Link(*run_.currentButton, path, kKindFolder, TitleFromPath(path));
     });
 }
 
 void Launcher::LinkSite(const std::string& title, const std::string& address) {
-    ChangeBoard([&] { return board_.run.currentButton && Link(*board_.run.currentButton, address, kKindSite, title); });
+    ChangeBoard([&] { return run_.currentButton && Link(*run_.currentButton, address, kKindSite, title); });
 }
 
 void Launcher::DropFiles(ButtonRef button, const std::vector<std::string>& paths) {
     ChangeBoard([&] {
         if (paths.empty()) return false;
-        if (board_.CellOf(button).InUse() && !messages_.Ask("是否覆盖？", "提示")) return false;
+        if (board_.CellOf(button, run_.currentPage).InUse() && !messages_.Ask("是否覆盖？", "提示")) return false;
         const std::string& path = paths.front();
         const std::string kind = TargetKindOnDisk(path, kKindFile);
         return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));

@@ -65,7 +65,7 @@ int UpdateCheckRequest::FetchLatestVersion() const {
 
 UpdateCheckRequest Launcher::BeginUpdateCheck() {
     suppression_.SetChecking(true);
-    return {VersionFileAddress(), JoinPath(board_.run.moduleDir, "version.ini"), download_};
+    return {VersionFileAddress(), JoinPath(dataFolder_, "version.ini"), download_};
 }
 
 void Launcher::ReportUpdate(int latest, bool background) {

@@ -90,26 +90,24 @@ DeactivateAction OnDeactivate(bool suppressAutoHide, bool minimiseInTaskbarCheck
     return minimiseInTaskbarChecked ? DeactivateAction::Minimise : DeactivateAction::Hide;
 }
 
-void OnDragPress(Board& board, std::optional<ButtonRef> underCursor) {
-    RunState& run = board.run;
+void OnDragPress(const Board& board, RunState& run, std::optional<ButtonRef> underCursor) {
     run.dragSource = underCursor;
     run.dragSourcePage = run.currentPage;
     if (!underCursor) return;
-    if (!board.CellOf(*underCursor).InUse()) {
+    if (!board.CellOf(*underCursor, run.currentPage).InUse()) {
         run.dragSource.reset();
         return;
     }
     run.dragging = true;
 }
 
-DropDecision OnDragRelease(Board& board, ButtonRef target) {
-    RunState& run = board.run;
+DropDecision OnDragRelease(const Board& board, RunState& run, ButtonRef target) {
     run.dragging = false;
     DropDecision decision;
     if (run.dragSource) {
         // A drop on the source button moves nothing, even when another page is shown by now:
         // the press and the release are on the same button, which people take as no drag at all.
-        if (!(*run.dragSource == target)) decision.kind = board.CellOf(target).InUse() ? DropDecision::AskOverwrite : DropDecision::Move;
+        if (!(*run.dragSource == target)) decision.kind = board.CellOf(target, run.currentPage).InUse() ? DropDecision::AskOverwrite : DropDecision::Move;
     }
     return decision;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "app/RunState.h"
 #include "cells/ButtonGeometry.h"
 
 namespace varnholm {
@@ -104,8 +105,8 @@ struct DropDecision {
     enum Kind { Nothing, Move, AskOverwrite } kind = Nothing;
 };
 // A press on a button starts a drag when its cell is in use.
-void OnDragPress(Board& board, std::optional<ButtonRef> underCursor);
+void OnDragPress(const Board& board, RunState& run, std::optional<ButtonRef> underCursor);
 // The release over a button: what to do with the source cell. The drag ends.
-DropDecision OnDragRelease(Board& board, ButtonRef target);
+DropDecision OnDragRelease(const Board& board, RunState& run, ButtonRef target);
 
 }  // namespace varnholm

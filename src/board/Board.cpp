@@ -4,22 +4,16 @@
 
 namespace varnholm {
 
-ShortcutEntry& Board::CellOf(ButtonRef button) {
+ShortcutEntry& Board::CellOf(ButtonRef button, int page) {
     if (button.cellGroup == kFunctionRowGroup) return functionRow.at(button.cellIndex);
-    return grid.at(FlatIndex(run.currentPage, button.cellIndex));
+    return grid.at(FlatIndex(page, button.cellIndex));
 }
 
-const ShortcutEntry& Board::CellOf(ButtonRef button) const {
-    return const_cast<Board*>(this)->CellOf(button);
+const ShortcutEntry& Board::CellOf(ButtonRef button, int page) const {
+    return const_cast<Board*>(this)->CellOf(button, page);
 }
 
-void ResetToDefaults(Board& board) {
-    RunState kept = std::move(board.run);
-    board = Board{};
-    board.run.programTitle = kProgramTitle;
-    board.run.moduleDir = std::move(kept.moduleDir);
-    board.run.iconsDir = std::move(kept.iconsDir);
-}
+void ResetToDefaults(Board& board) { board = Board{}; }
 
 bool IsValidPage(int page) { return page >= 1 && page <= kPageCount; }
 bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotsPerPage; }

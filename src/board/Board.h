@@ -61,24 +61,6 @@ struct ButtonRef {
     friend bool operator==(const ButtonRef&, const ButtonRef&) = default;
 };
 
-// State of the running program; never saved.
-struct RunState {
-    int currentPage = 1;
-    std::optional<ButtonRef> currentButton;
-    std::optional<ButtonRef> clipboardSource;
-    int clipboardPage = 0;
-    ShortcutEntry clipboardCell;  // the source as it was when cut or copied
-    bool cutPending = false;   // the last of cut and copy sets its own and clears the other
-    bool copyPending = false;
-    std::optional<ButtonRef> dragSource;
-    int dragSourcePage = 0;
-    bool dragging = false;
-    bool exiting = false;
-    bool suppressAutoHide = false;
-    std::string programTitle;
-    std::string moduleDir;  // the data folder, no trailing separator
-    std::string iconsDir;   // moduleDir + "/icons/"
-};
 
 struct Board {
     std::array<ShortcutEntry, kFunctionKeyCount> functionRow;
@@ -86,11 +68,10 @@ struct Board {
     std::array<std::string, kPageCount> pageTitles;  // by page - 1
     HotkeyCode callUpHotkey = kDefaultCallUpHotkey;
     Options options;
-    RunState run;
 
-    // The cell behind a button, taking the current page for grid buttons.
-    ShortcutEntry& CellOf(ButtonRef button);
-    const ShortcutEntry& CellOf(ButtonRef button) const;
+    // The cell behind a button; a grid button shows the cell of `page`.
+    ShortcutEntry& CellOf(ButtonRef button, int page);
+    const ShortcutEntry& CellOf(ButtonRef button, int page) const;
     ShortcutEntry& GridCell(int page, int slot) { return grid[FlatIndex(page, slot)]; }
     const ShortcutEntry& GridCell(int page, int slot) const { return grid[FlatIndex(page, slot)]; }
 
@@ -112,8 +93,7 @@ struct Board {
     }
 };
 
-// Puts every saved field and the run state back to their start-up values.
-// The data folder is kept: it belongs to the process, not to the board.
+// Puts every saved field back to its start-up value.
 void ResetToDefaults(Board& board);
 
 bool IsValidPage(int page);

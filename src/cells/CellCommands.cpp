@@ -23,15 +23,10 @@ void DeleteIconCacheFile(const std::string& iconsDir, ButtonRef button, int page
     unlink(IconCachePath(iconsDir, button, page).c_str());
 }
 
-ShortcutEntry& CellAt(Board& board, ButtonRef button, int page) {
-    if (button.cellGroup == kFunctionRowGroup) return board.functionRow.at(button.cellIndex);
-    return board.GridCell(page, button.cellIndex);
-}
-
 void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
               int destinationPage) {
-    const ShortcutEntry copy = CellAt(board, source, sourcePage);
-    ShortcutEntry& target = CellAt(board, destination, destinationPage);
+    const ShortcutEntry copy = board.CellOf(source, sourcePage);
+    ShortcutEntry& target = board.CellOf(destination, destinationPage);
     EmptyCell(target);
     DeleteIconCacheFile(iconsDir, destination, destinationPage);
     target = copy;
@@ -39,9 +34,9 @@ void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, Butto
 
 bool MoveCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
               int destinationPage) {
-    if (&CellAt(board, source, sourcePage) == &CellAt(board, destination, destinationPage)) return false;
+    if (&board.CellOf(source, sourcePage) == &board.CellOf(destination, destinationPage)) return false;
     CopyCell(board, iconsDir, source, destination, sourcePage, destinationPage);
-    EmptyCell(CellAt(board, source, sourcePage));
+    EmptyCell(board.CellOf(source, sourcePage));
     DeleteIconCacheFile(iconsDir, source, sourcePage);
     return true;
 }

@@ -14,9 +14,6 @@ std::string IconCachePath(const std::string& iconsDir, ButtonRef button, int pag
 // Deletes that file; a missing file is fine.
 void DeleteIconCacheFile(const std::string& iconsDir, ButtonRef button, int page);
 
-// The cell a button shows when `page` is the current page.
-ShortcutEntry& CellAt(Board& board, ButtonRef button, int page);
-
 // Copies the six fields of the source cell over the destination, which is
 // emptied first (its icon cache file goes too).
 void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,

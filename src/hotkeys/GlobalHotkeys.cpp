@@ -20,7 +20,7 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
     if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) !=
         HotkeyResult::Registered)
         messages.Tell(kCallUpFailedAtStartup);
-    return MainCaption(board.run.programTitle, code);
+    return MainCaption(kProgramTitle, code);
 }
 
 void RegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys, MessagePort& messages) {
@@ -43,8 +43,9 @@ void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkey
     ReleaseIfUnused(board, id, hotkeys);
 }
 
-void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
-    ShortcutEntry& cell = board.CellOf(button);
+void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code, HotkeyPort& hotkeys,
+                      MessagePort& messages) {
+    ShortcutEntry& cell = board.CellOf(button, page);
     const std::int32_t old = cell.hotkeyId;
     if (code.virtualKeyCode == 0 && code.modifiers == 0) {
         // Removed in the dialog: released, not kept for the next start.
@@ -56,10 +57,10 @@ void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPor
     if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
     if (code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers) return;
     const HotkeyCode oldCode{cell.virtualKeyCode, cell.modifiers};
-    std::int32_t id = CellHotkeyId(button.cellGroup, board.run.currentPage, button.cellIndex);
+    std::int32_t id = CellHotkeyId(button.cellGroup, page, button.cellIndex);
     // Ids need not match places (copies, boards from elsewhere): never take another cell's.
     if (const ShortcutEntry* holder = FindHotkeyCell(board, id); holder && holder != &cell)
-        id = FreeCellHotkeyId(board, button.cellGroup, board.run.currentPage);
+        id = FreeCellHotkeyId(board, button.cellGroup, page);
     cell.hotkeyId = 0;  // while it changes, the cell holds no id; a copy keeps the old one
     ReleaseIfUnused(board, old, hotkeys);
     if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
@@ -75,9 +76,9 @@ void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPor
     }
 }
 
-void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
+void RehomeMovedHotkey(Board& board, ButtonRef target, int page, std::int32_t replacedId, HotkeyPort& hotkeys,
                        MessagePort& messages) {
-    const ShortcutEntry& moved = board.CellOf(target);
+    const ShortcutEntry& moved = board.CellOf(target, page);
     // A copy elsewhere may still carry the replaced cell's combination.
     if (replacedId != moved.hotkeyId) ReleaseIfUnused(board, replacedId, hotkeys);
     RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys, messages);
@@ -89,10 +90,10 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
     if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) ==
         HotkeyResult::Registered) {
         board.callUpHotkey = code;
-        return MainCaption(board.run.programTitle, code);
+        return MainCaption(kProgramTitle, code);
     }
     messages.Tell(kHotkeyTaken);
-    return NoCallUpHotkeyCaption(board.run.programTitle);
+    return NoCallUpHotkeyCaption(kProgramTitle);
 }
 
 std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page) {

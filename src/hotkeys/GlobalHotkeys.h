@@ -33,17 +33,18 @@ void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotk
 // combination released unless a copy still carries it.
 void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys);
 
-// The hotkey step of editing a cell: the cell behind `button` gets `code`
+// The hotkey step of editing a cell: the cell behind `button` (on `page`) gets `code`
 // under the id of its place (or a free one when another cell holds that), or
 // keeps what it had, still working, when the combination is refused. An
 // empty code releases the cell's hotkey; a code missing its key or its
 // modifiers changes nothing.
-void AssignCellHotkey(Board& board, ButtonRef button, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages);
+void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code, HotkeyPort& hotkeys,
+                      MessagePort& messages);
 
-// After a cell was dragged onto `target`: the combination of the cell it
+// After a cell was dragged onto `target` (on `page`): the combination of the cell it
 // replaced is released, so no combination stays held with no cell behind it.
 // The moved cell keeps its id, so its grab goes on opening it.
-void RehomeMovedHotkey(Board& board, ButtonRef target, std::int32_t replacedId, HotkeyPort& hotkeys,
+void RehomeMovedHotkey(Board& board, ButtonRef target, int page, std::int32_t replacedId, HotkeyPort& hotkeys,
                        MessagePort& messages);
 
 // The call-up dialog's OK. Returns the new caption, or "" when the caption stays.

@@ -147,9 +147,6 @@ IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durab
     return WriteFileAtomically(fullPath, BoardDocument(board), durability, unchangedSince);
 }
 
-IoResult CXML::SaveBoard(const Board& board, std::string_view fileName) {
-    return WriteBoard(board, JoinPath(board.run.moduleDir, fileName));
-}
 
 BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, const std::string& name) {
     BoardRead read;

@@ -36,8 +36,6 @@ public:
     static std::string BoardDocument(const Board& board);
     static IoResult WriteBoard(const Board& board, const std::string& fullPath,
                                Durability durability = Durability::Flushed, const FileStamp* unchangedSince = nullptr);
-    // Writes the board to `fileName` in the board's data folder.
-    static IoResult SaveBoard(const Board& board, std::string_view fileName);
 
     // Applies a shortcuts.xml document onto the board as it is, clearing
     // nothing first. A document that cannot be parsed changes nothing.

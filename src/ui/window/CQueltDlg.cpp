@@ -201,7 +201,7 @@ void CQueltDlg::BuildControls() {
         client_, searchEdit_, [this]() -> Launcher& { return *core_; },
         [this](const FoundItem& item) {
             // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
-            if (item.button.cellGroup == kGridGroup && item.page != core_->board().run.currentPage) return QIcon();
+            if (item.button.cellGroup == kGridGroup && item.page != core_->run().currentPage) return QIcon();
             return QIcon(QPixmap::fromImage(ButtonOf(item.button)->icon()));
         },
         [this] {
@@ -226,7 +226,7 @@ void CQueltDlg::CreateBoard() {
     const QRect area(0, top, client_->width(), client_->height() - top);
     const QRect tabArea(0, du.Y(70) - top, du.X(kDialogWidthDlu), du.Y(127));
     board_ = new BoardWidget(client_, area, tabArea, keyLabelFont_);
-    board_->isDragging = [this] { return core_->board().run.dragging; };
+    board_->isDragging = [this] { return core_->run().dragging; };
     connect(board_, &BoardWidget::openRequested, this, [this](ButtonRef b) { core_->OpenCell(b); });
     connect(board_, &BoardWidget::cellMenuRequested, this, &CQueltDlg::ShowCellMenu);
     connect(board_, &BoardWidget::filesDropped, this, [this](ButtonRef b, const QStringList& paths) {
@@ -250,12 +250,12 @@ void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { board_->SetT
 void CQueltDlg::ShowCell(ButtonRef ref) {
     CButtonST* button = ButtonOf(ref);
     const Board& board = core_->board();
-    const ShortcutEntry& cell = board.CellOf(ref);
+    const ShortcutEntry& cell = board.CellOf(ref, core_->run().currentPage);
     if (!cell.InUse()) {
         button->BlankButton();
         return;
     }
-    const std::optional<QImage> icon = LoadCellIcon(board.run.iconsDir, ref.cellGroup, board.run.currentPage,
+    const std::optional<QImage> icon = LoadCellIcon(core_->iconsDir(), ref.cellGroup, core_->run().currentPage,
                                                     ref.cellIndex, cell.path, cell.kind);
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }

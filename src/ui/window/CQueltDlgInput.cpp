@@ -76,7 +76,7 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     const QPoint global = e->globalPosition().toPoint();
     CButtonST* under = board_ ? board_->ButtonAt(global) : nullptr;
     if (!under) return;  // a release away from every button leaves a drag pending
-    const RunState& run = core_->board().run;
+    const RunState& run = core_->run();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && e->button() == Qt::LeftButton) {
         core_->PressOn(under->ref());
     } else if (type == QEvent::MouseMove && run.dragging && run.dragSource) {
