@@ -239,6 +239,32 @@ TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
 
 
 namespace {
+// A cell opened puts the window away and the call-up brings it back at once;
+// the window manager's word that the keyboard left the hidden window comes
+// only then. It speaks of the hide, so the window stays.
+TEST_F(MainWindowTest, AnActiveWindowReportOfTheHideArrivingAfterTheCallUpLeavesTheWindowUp) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.options.minimizeInTaskbar = false;
+    board.GridCell(1, 0) = {"page1/q", "FILE", "q", 0, 0, 0};
+    WriteBoard(board);
+    Start();
+    dlg->FollowActiveWindow();
+    const auto ours = static_cast<quint32>(dlg->winId());
+    dlg->OnActiveWindowChanged(ours);
+    Key(dlg->gridButton(3), Qt::Key_Q);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"page1/q"});
+    EXPECT_FALSE(dlg->isVisible());
+    core->ToggleWindow();
+    ASSERT_TRUE(dlg->isVisible());
+    dlg->OnActiveWindowChanged(0);  // late: the keyboard left the window when it was hidden
+    EXPECT_TRUE(dlg->isVisible());
+    // Once the window manager has given it the keyboard, losing it puts the window away as ever.
+    dlg->OnActiveWindowChanged(ours);
+    dlg->OnActiveWindowChanged(0);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
 class NoApplications : public ApplicationsPort {
 public:
     std::vector<InstalledApp> InstalledApplications() override { return {}; }

@@ -196,6 +196,13 @@ wait_for eval '[ "$(active_window)" = "$main" ]' || fail "--show with a startup 
 xprop -id "$main" _NET_WM_USER_TIME | holds "= $launch_time\$" ||
   fail "the window was not activated with the launch's time $launch_time: $(xprop -id "$main" _NET_WM_USER_TIME)"
 wait_for eval 'grep -q _NET_STARTUP_INFO_BEGIN "$work/root-events.txt"' || fail "the launch's busy feedback was not ended"
+# A launch that puts the window away ends its busy feedback too.
+DESKTOP_STARTUP_ID="hotkeys-test-8_TIME$launch_time" XDG_CONFIG_HOME="$work/config" "$work/varnholm" --hide ||
+  fail "--hide with a startup id failed"
+wait_for eval '[ "$(grep -c _NET_STARTUP_INFO_BEGIN "$work/root-events.txt")" -ge 2 ]' ||
+  fail "the busy feedback of a launch that put the window away was not ended"
+XDG_CONFIG_HOME="$work/config" "$work/varnholm" --show || fail "--show failed"
+wait_for viewable "$main" || fail "--show did not bring the window back"
 
 # A folder held by something that does not answer: the second start says so and fails.
 locked="$work/locked"

@@ -20,7 +20,7 @@ std::uint32_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_ge
 // The launch is over: a "remove" message ends the desktop's busy pointer
 // and its task-bar entry for it, sent in pieces of 20 bytes as the
 // startup-notification protocol has it.
-void EndStartup(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, const std::string& startupId) {
+void SendEndOfStartup(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, const std::string& startupId) {
     std::string message = "remove: ID=";
     for (char ch : startupId) {
         if (ch == '"' || ch == '\\' || ch == ' ') message += '\\';
@@ -43,6 +43,11 @@ void EndStartup(xcb_connection_t* c, std::uint32_t root, std::uint32_t window, c
 
 }  // namespace
 
+void EndStartup(QWindow* window, const std::string& startupId) {
+    xcb_connection_t* c = Connection();
+    if (c && window) SendEndOfStartup(c, Root(c), static_cast<std::uint32_t>(window->winId()), startupId);
+}
+
 std::optional<QPoint> ClientPositionOnScreen(QWindow* window) {
     xcb_connection_t* c = Connection();
     int x = 0, y = 0;
@@ -59,7 +64,7 @@ bool ActivateCalledUp(QWindow* window, const Activation& activation) {
     std::uint32_t time = X11Hotkeys::PressBeingHandled();
     if (!activation.startupId.empty()) {
         if (time == 0) time = StartupTime(activation.startupId);
-        EndStartup(c, root, id, activation.startupId);
+        SendEndOfStartup(c, root, id, activation.startupId);
     }
     if (time == 0) return false;
     ActivateWindow(c, root, id, time);

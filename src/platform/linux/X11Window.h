@@ -16,6 +16,9 @@ namespace varnholm {
 // on X11: the caller activates the window the usual way.
 bool ActivateCalledUp(QWindow* window, const Activation& activation);
 
+// Ends the busy feedback of the launch that `startupId` names.
+void EndStartup(QWindow* window, const std::string& startupId);
+
 // Where the window's client area is on the screen now, in Qt's coordinates,
 // asked of the server: Qt's own idea lags behind a move by the title bar.
 std::optional<QPoint> ClientPositionOnScreen(QWindow* window);

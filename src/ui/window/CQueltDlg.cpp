@@ -555,8 +555,17 @@ void CQueltDlg::ShowNormal() {
     raise();
     if (!ActivateCalledUp(windowHandle(), activation)) activateWindow();
 }
+void CQueltDlg::HandActivation(Activation activation) {
+    // Handed and not used (the window was put away, a cell opened): the launch is over all the same.
+    if (!activation_.startupId.empty()) EndStartup(windowHandle(), activation_.startupId);
+    activation_ = std::move(activation);
+}
 void CQueltDlg::Minimise() { showMinimized(); }
 void CQueltDlg::Hide() {
+    // A window put away is active no more. The window manager's word that
+    // the keyboard went elsewhere may come only after the window is called
+    // up again; it then tells of the hide, not of a new loss, and must not put it away.
+    lastActiveWasOurs_ = false;
     if (isVisible()) {
         // Qt may not have heard yet of a move by the title bar: the server knows.
         awayAt_ = ClientPositionOnScreen(windowHandle()).value_or(geometry().topLeft());

@@ -72,7 +72,7 @@ public:
     void FollowActiveWindow() { followActiveWindow_ = true; }
     // The desktop's leave to take the keyboard, for the call-up the next core call
     // makes; given back empty after it (unused by a hide, it must not linger).
-    void HandActivation(Activation activation) { activation_ = std::move(activation); }
+    void HandActivation(Activation activation);
 
     // WindowPort
     bool IsMinimised() const override;
