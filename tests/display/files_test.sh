@@ -100,7 +100,7 @@ sleep 0.5
 kill -0 "$broken_pid" 2>/dev/null || fail "a request during the start-up box ended the launcher"
 xdotool key Return
 main_broken=
-wait_for eval 'main_broken=$(xdotool search --all --onlyvisible --pid $broken_pid --name Ombrel 2>/dev/null | head -1); [ -n "$main_broken" ]' ||
+wait_for eval 'main_broken=$(xdotool search --all --onlyvisible --pid $broken_pid --name "^Ombrel Varnholm" 2>/dev/null | head -1); [ -n "$main_broken" ]' ||
   fail "after the box, the window did not show as the last request (--show) asked"
 kill -0 "$broken_pid" 2>/dev/null || fail "the launcher ended after the box"
 

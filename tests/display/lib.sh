@@ -50,7 +50,7 @@ start() { # dir
   pids+=("$pid")
   wid=
   for _ in $(seq 100); do
-    wid=$(xdotool search --all --pid "$pid" --name 'Ombrel' 2>/dev/null | head -1 || true)
+    wid=$(xdotool search --all --pid "$pid" --name '^Ombrel Varnholm' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && xwininfo -id "$wid" 2>/dev/null | holds 'IsViewable' && break
     sleep 0.1
   done

@@ -52,7 +52,7 @@ env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PATH="$root/usr/bin:$
 pid=$!
 pids+=("$pid")
 wid=
-wait_for eval 'wid=$(xdotool search --all --onlyvisible --pid $pid --name Ombrel 2>/dev/null | head -1); [ -n "$wid" ]' ||
+wait_for eval 'wid=$(xdotool search --all --onlyvisible --pid $pid --name "^Ombrel Varnholm" 2>/dev/null | head -1); [ -n "$wid" ]' ||
   fail "the installed launcher showed no window"
 wait_for viewable "$wid" || fail "the installed launcher's window is not viewable"
 sleep 1  # the window manager has framed and activated it
@@ -76,7 +76,7 @@ wl_start() {
   pids+=("$pid")
 }
 box() { xdotool search --all --onlyvisible --pid "$pid" --name '^varnholm$' 2>/dev/null | head -1; }
-main_window() { xdotool search --all --onlyvisible --pid "$pid" --name Ombrel 2>/dev/null | head -1; }
+main_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Ombrel Varnholm' 2>/dev/null | head -1; }
 wl_start
 wait_for eval '[ -n "$(box)" ]' || fail "no word about global hotkeys on a Wayland session"
 xdotool key Return

@@ -105,7 +105,6 @@ grep -qF "是否现在打开" "$work/.portal-shortcuts-told" && fail "a portal o
 
 press open-2040
 wait_for has_run "q3 0" || fail "the desktop's press did not open page 3's Q (ran: $(ran_lines))"
-viewable "$wid" && echo "DIAG: the window is still shown after the cell opened"
 press toggle
 wait_for viewable "$wid" || fail "the desktop's call-up press did not bring the window (active: $(active_window), ours: $wid; $(xwininfo -id "$wid" | grep "Map State"))"
 press toggle
