@@ -75,7 +75,7 @@ TEST(Bindings, TheCallUpAndEveryHotkeyCellInEachCompositorsWords) {
     board.GridCell(3, 1) = {"/bin/true", "FILE", "no hotkey", 0, 0, 0};
     board.GridCell(4, 1) = {"", "FILE", "", kModAlt, 'W', 2041};  // emptied: no binding
     const std::string program = "/opt/my tools/varnholm";
-    EXPECT_EQ(BindingLines(board, "sway", program, XkbKeyName),
+    EXPECT_EQ(BindingLines(board, "sway", program),
               "# Ombrel Varnholm: the call-up and the cell hotkeys (varnholm --print-bindings sway)\n"
               "# 呼出/隐藏 Ombrel\n"
               "bindsym Ctrl+grave exec '/opt/my tools/varnholm' --toggle\n"
@@ -83,11 +83,11 @@ TEST(Bindings, TheCallUpAndEveryHotkeyCellInEachCompositorsWords) {
               "bindsym Ctrl+Shift+n exec '/opt/my tools/varnholm' --open 1000\n"
               "# 3:Q 第 二行\n"
               "bindsym Mod1+bracketleft exec '/opt/my tools/varnholm' --open 2040\n");
-    const std::string hyprland = BindingLines(board, "hyprland", "/usr/bin/varnholm", XkbKeyName);
+    const std::string hyprland = BindingLines(board, "hyprland", "/usr/bin/varnholm");
     EXPECT_NE(hyprland.find("bind = CTRL SHIFT, n, exec, /usr/bin/varnholm --open 1000\n"), std::string::npos) << hyprland;
     EXPECT_NE(hyprland.find("bind = CTRL, grave, exec, /usr/bin/varnholm --toggle\n"), std::string::npos) << hyprland;
     board.callUpHotkey = {0x07, kModCtrl};  // a key without a name is said, not written
-    EXPECT_NE(BindingLines(board, "i3", "varnholm", XkbKeyName).find("# 呼出/隐藏 Ombrel: its key has no name here"),
+    EXPECT_NE(BindingLines(board, "i3", "varnholm").find("# 呼出/隐藏 Ombrel: its key has no name here"),
               std::string::npos);
     EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
 }

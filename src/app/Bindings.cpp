@@ -19,35 +19,25 @@ std::vector<DesktopBinding> BoardBindings(const Board& board) {
 
 namespace {
 
-std::string Combination(HotkeyCode code, std::string_view format, const std::string& key) {
-    const bool hyprland = format == "hyprland";
-    std::string text;
-    const auto add = [&](const char* i3Name, const char* hyprName) {
-        if (!text.empty()) text += hyprland ? " " : "+";
-        text += hyprland ? hyprName : i3Name;
-    };
-    if (code.modifiers & kModCtrl) add("Ctrl", "CTRL");
-    if (code.modifiers & kModAlt) add("Mod1", "ALT");
-    if (code.modifiers & kModShift) add("Shift", "SHIFT");
-    return hyprland ? text + ", " + key : text + (text.empty() ? "" : "+") + key;
-}
+constexpr BindingSpelling kI3Spelling{"Ctrl", "Mod1", "Shift", "+", "+"};
+constexpr BindingSpelling kHyprlandSpelling{"CTRL", "ALT", "SHIFT", " ", ", ", true};
 
 }  // namespace
 
-std::string BindingLines(const Board& board, std::string_view format, const std::string& program,
-                         const std::function<std::string(std::uint16_t)>& keyName) {
+std::string BindingLines(const Board& board, std::string_view format, const std::string& program) {
     std::string lines = "# Ombrel Varnholm: the call-up and the cell hotkeys (varnholm --print-bindings " +
                         std::string(format) + ")\n";
     for (const DesktopBinding& binding : BoardBindings(board)) {
-        const std::string key = keyName(binding.combination.virtualKeyCode);
-        if (key.empty()) {
+        const bool hyprland = format == "hyprland";
+        const std::string keys = BindingText(binding.combination, hyprland ? kHyprlandSpelling : kI3Spelling);
+        if (keys.empty()) {
             lines += "# " + binding.description + ": its key has no name here, left out\n";
             continue;
         }
         const std::string command = ShellWord(program) + " " + binding.arguments;
         lines += "# " + binding.description + "\n";
-        if (format == "hyprland") lines += "bind = " + Combination(binding.combination, format, key) + ", exec, " + command + "\n";
-        else lines += "bindsym " + Combination(binding.combination, format, key) + " exec " + command + "\n";
+        if (hyprland) lines += "bind = " + keys + ", exec, " + command + "\n";
+        else lines += "bindsym " + keys + " exec " + command + "\n";
     }
     return lines;
 }

@@ -3,7 +3,6 @@
 // compositor's own configuration binds the board's hotkeys: the call-up to
 // `varnholm --toggle` and every hotkey cell to `varnholm --open ID`.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +16,7 @@ namespace varnholm {
 // ("--open 1000", "F1 工具"), function row first.
 std::vector<DesktopBinding> BoardBindings(const Board& board);
 
-// The config lines for sway, i3 or hyprland. `keyName` gives a key's xkb
-// keysym name ("n", "grave", "F5"); a key without one is left out.
-std::string BindingLines(const Board& board, std::string_view format, const std::string& program,
-                         const std::function<std::string(std::uint16_t)>& keyName);
+// The config lines for sway, i3 or hyprland; a key without an xkb name is left out.
+std::string BindingLines(const Board& board, std::string_view format, const std::string& program);
 
 }  // namespace varnholm

@@ -41,6 +41,28 @@ std::string KeyDisplayName(std::uint16_t vk) {
     return {};
 }
 
+std::string XkbKeyName(std::uint16_t vk) {
+    if (const BoardKey* key = BoardKeyOfVirtualKey(vk)) return std::string(key->xkbName);
+    if (const OtherKey* key = OtherKeyOfVirtualKey(vk)) return std::string(key->xkbName);
+    return {};
+}
+
+std::string BindingText(HotkeyCode code, const BindingSpelling& spelling) {
+    const std::string key = XkbKeyName(code.virtualKeyCode);
+    if (key.empty()) return {};
+    std::string text;
+    const auto add = [&](std::uint16_t bit, const char* name) {
+        if (!(code.modifiers & bit)) return;
+        if (!text.empty()) text += spelling.between;
+        text += name;
+    };
+    add(kModCtrl, spelling.ctrl);
+    add(kModAlt, spelling.alt);
+    add(kModShift, spelling.shift);
+    if (!text.empty() || spelling.beforeKeyAlone) text += spelling.beforeKey;
+    return text + key;
+}
+
 std::string HotkeyDisplayText(HotkeyCode code) {
     return ModifierDisplayText(code) + KeyDisplayName(code.virtualKeyCode);
 }

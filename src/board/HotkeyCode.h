@@ -41,4 +41,21 @@ std::string ModifierDisplayText(HotkeyCode code);
 std::string KeyDisplayName(std::uint16_t virtualKeyCode);
 std::string HotkeyDisplayText(HotkeyCode code);
 
+// The xkb name of a key, as desktops' and compositors' key bindings write it
+// ("n", "bracketleft", "F5", "Prior"); "" for a key without one.
+std::string XkbKeyName(std::uint16_t virtualKeyCode);
+
+// How a desktop or a compositor writes a combination in its key bindings:
+// the modifiers present, Ctrl, Alt, Shift in that order, then the key.
+struct BindingSpelling {
+    const char* ctrl;
+    const char* alt;
+    const char* shift;
+    const char* between;          // between two modifiers
+    const char* beforeKey;        // between the modifiers and the key
+    bool beforeKeyAlone = false;  // written before the key when there is no modifier too
+};
+// "" when the key has no xkb name.
+std::string BindingText(HotkeyCode code, const BindingSpelling& spelling);
+
 }  // namespace varnholm

@@ -26,7 +26,6 @@
 #include "settings/CXML.h"
 #include "platform/linux/SingleInstance.h"
 #include "app/Bindings.h"
-#include "platform/linux/VirtualKeys.h"
 #include "ui/start/LinuxPorts.h"
 #include "ui/start/StartSequence.h"
 
@@ -163,7 +162,7 @@ int PrintBindings(const std::string& format) {
             return 1;
         }
     }
-    Say(stdout, BindingLines(board, format, folders.executablePath, XkbKeyName));
+    Say(stdout, BindingLines(board, format, folders.executablePath));
     return 0;
 }
 

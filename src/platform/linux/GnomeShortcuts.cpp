@@ -8,7 +8,7 @@
 #include "common/Text.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/LateSymbols.h"
-#include "platform/linux/VirtualKeys.h"
+#include "board/HotkeyCode.h"
 
 namespace varnholm {
 namespace {
@@ -97,13 +97,7 @@ bool GnomeShortcuts::Available() {
 }
 
 std::string GnomeShortcuts::Accelerator(HotkeyCode combination) {
-    const std::string key = XkbKeyName(combination.virtualKeyCode);
-    if (key.empty()) return {};
-    std::string text;
-    if (combination.modifiers & kModCtrl) text += "<Control>";
-    if (combination.modifiers & kModAlt) text += "<Alt>";
-    if (combination.modifiers & kModShift) text += "<Shift>";
-    return text + key;
+    return BindingText(combination, {"<Control>", "<Alt>", "<Shift>", "", ""});
 }
 
 std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {

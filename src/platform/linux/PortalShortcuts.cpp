@@ -9,7 +9,7 @@
 #include <QDBusVariant>
 
 #include "common/FileIo.h"
-#include "platform/linux/VirtualKeys.h"
+#include "board/HotkeyCode.h"
 
 namespace {
 
@@ -79,13 +79,7 @@ bool PortalShortcuts::Available() {
 }
 
 std::string PortalShortcuts::Trigger(HotkeyCode combination) {
-    const std::string key = XkbKeyName(combination.virtualKeyCode);
-    if (key.empty()) return {};
-    std::string text;
-    if (combination.modifiers & kModCtrl) text += "CTRL+";
-    if (combination.modifiers & kModAlt) text += "ALT+";
-    if (combination.modifiers & kModShift) text += "SHIFT+";
-    return text + key;
+    return BindingText(combination, {"CTRL", "ALT", "SHIFT", "+", "+"});
 }
 
 QString PortalShortcuts::IdOf(const DesktopBinding& binding) {

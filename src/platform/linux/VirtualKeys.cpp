@@ -33,12 +33,6 @@ std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t vk) {
     return std::nullopt;
 }
 
-std::string XkbKeyName(std::uint16_t vk) {
-    if (const BoardKey* key = BoardKeyOfVirtualKey(vk)) return std::string(key->xkbName);
-    if (const OtherKey* key = OtherKeyOfVirtualKey(vk)) return std::string(key->xkbName);
-    return {};
-}
-
 std::uint16_t XModifiersFor(std::uint32_t registerModifiers) {
     std::uint16_t mods = 0;
     if (registerModifiers & kRegShift) mods |= kXShift;

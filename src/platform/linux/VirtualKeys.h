@@ -15,9 +15,6 @@ std::optional<std::uint8_t> PositionalKeycode(std::uint16_t virtualKeyCode);
 std::optional<std::uint16_t> VirtualKeyAtKeycode(std::uint8_t keycode);
 // The keysym of a virtual key that is not matched by position (or as a fallback when it is).
 std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t virtualKeyCode);
-// The xkb name of a key's keysym, as compositors' and desktops' key bindings
-// write it ("n", "bracketleft", "F5", "Prior"); "" for a key without one.
-std::string XkbKeyName(std::uint16_t virtualKeyCode);
 
 // X modifier mask bits.
 enum XModifier : std::uint16_t { kXShift = 1, kXLock = 2, kXControl = 4, kXMod1 = 8 };
