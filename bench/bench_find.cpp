@@ -23,6 +23,7 @@ struct Fixture {
     ports::RecordingAutostart autostart;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
+    ports::FakeDisk disk;
     ports::NoDownloads downloads;
     std::unique_ptr<Launcher> core;
     std::vector<InstalledApp> apps;
@@ -41,7 +42,7 @@ struct Fixture {
         CXML::WriteBoard(board, (dir / "shortcuts.xml").string());
         autostart.exists = true;
         core = std::make_unique<Launcher>(
-            LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads}, "/bin/true",
+            LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk}, "/bin/true",
             dir.string());
         core->Start();
         for (int i = 0; i < 2000; ++i)

@@ -16,8 +16,9 @@ struct RecordingPorts {
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
     ports::ScriptedDownload downloads;  // fails every download until given a body
+    ports::FakeDisk disk;
 
-    LauncherPorts Ports() { return {window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads}; }
+    LauncherPorts Ports() { return {window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk}; }
 };
 
 }  // namespace varnholm::testing

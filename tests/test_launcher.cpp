@@ -340,7 +340,7 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     WatchingMessages watching;
     autostart.exists = false;
     WriteText(dir / "timeExecutes.xml", "<broken");
-    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock, downloads},
+    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock, downloads, disk},
                                       "/bin/true", dir.path().string());
     watching.core = core.get();
     core->Start();

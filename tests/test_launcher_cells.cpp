@@ -360,3 +360,31 @@ TEST_F(CellCommandsTest, ADesktopEntryLinkedOrDroppedIsTitledByItsName) {
     EXPECT_EQ(Saved().GridCell(1, 1).title, "计算器");
     EXPECT_EQ(Saved().GridCell(1, 2).title, "tool");
 }
+
+// The core asks the disk through its port: what the port says a path is
+// decides a dropped target's kind, a typed target's kind and whether a cell's
+// file is missing, whatever the machine running the test holds there.
+TEST_F(CellCommandsTest, TargetsAreJudgedByWhatTheDiskPortSays) {
+    disk.kinds = {{"/srv/photos", PathKind::Folder}, {"/srv/report.pdf", PathKind::Other},
+                  {"/srv/gone.txt", PathKind::Missing}, {"/srv/locked/file", PathKind::Unknown}};
+    Board b = DefaultBoard();
+    b.GridCell(1, 2) = {"/srv/gone.txt", "FILE", "gone", 0, 0, 0};
+    b.GridCell(1, 3) = {"/srv/locked/file", "FILE", "locked", 0, 0, 0};
+    Start(b);
+    core->DropFiles(Grid(0), {"/srv/photos"});
+    core->DropFiles(Grid(1), {"/srv/report.pdf"});
+    EXPECT_EQ(board().GridCell(1, 0).kind, "FOLDER");
+    EXPECT_EQ(board().GridCell(1, 1).kind, "FILE");
+    core->OpenCellMenu(Grid(4));
+    core->ModifyCell({"相册", "/srv/photos", {}});
+    EXPECT_EQ(board().GridCell(1, 4).kind, "FOLDER");
+    core->ModifyCell({"报告", "/srv/gone.txt", {}});
+    EXPECT_EQ(board().GridCell(1, 4).kind, "SITE");  // typed and naming nothing: an address or a command
+
+    core->OpenCell(Grid(2));  // missing: told, not opened
+    core->OpenCell(Grid(3));  // cannot be told: the opener judges
+    core->OpenCell(Grid(1));
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"/srv/locked/file", "/srv/report.pdf"}));
+    ASSERT_FALSE(messages.told.empty());
+    EXPECT_NE(messages.told.front().find("/srv/gone.txt"), std::string::npos);
+}

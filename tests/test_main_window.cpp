@@ -29,6 +29,7 @@ protected:
     ScriptedMessages messages;
     ports::NoOldEntries oldEntries;
     ports::FixedClock clock;
+    ports::FakeDisk disk;
     ports::NoDownloads downloads;
     std::optional<XdgAutostart> autostart;
     std::unique_ptr<Launcher> core;
@@ -43,7 +44,7 @@ protected:
         dlg.reset();
         autostart.emplace();
         dlg = std::make_unique<CQueltDlg>();
-        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads},
+        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
                                           dir / "varnholm", dir.path().string());
         dlg->Connect(*core);
         core->Start();
@@ -284,7 +285,7 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     autostart.emplace();
     NoApplications applications;
     dlg = std::make_unique<CQueltDlg>(CQueltDlg::Build::FrameFirst);
-    core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads},
+    core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
                                       dir / "varnholm", dir.path().string());
     dlg->Connect(*core);
     StartSequence start(*core, *dlg, applications, dir.path().string());

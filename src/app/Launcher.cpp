@@ -26,6 +26,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
       oldEntries_(ports.oldEntries),
       clock_(ports.clock),
       download_(ports.download),
+      disk_(ports.disk),
       desktopBindings_(ports.desktopBindings),
       executablePath_(std::move(executablePath)),
       suppression_(run_.suppressAutoHide),
@@ -255,7 +256,7 @@ void Launcher::OpenCell(ButtonRef button) {
 }
 
 void Launcher::LaunchCell(const std::string& target) {
-    if (NamesMissingFile(target)) {
+    if (NamesMissingFile(target, disk_)) {
         // The window stays up, so the user can mend or clear the cell at once.
         messages_.Tell("找不到“" + target + "”。\n该文件或目录可能已被移动、改名或删除。");
         return;

@@ -39,6 +39,7 @@ struct LauncherPorts {
     OldEntriesPort& oldEntries;
     ClockPort& clock;
     DownloadPort& download;
+    FileSystemPort& disk;
     DesktopBindingsPort* desktopBindings = nullptr;  // where the desktop keeps our shortcuts itself
 };
 
@@ -321,6 +322,7 @@ private:
     OldEntriesPort& oldEntries_;
     ClockPort& clock_;
     DownloadPort& download_;
+    FileSystemPort& disk_;
     DesktopBindingsPort* desktopBindings_;
     int searchService_ = 0;  // Baidu at every start
     std::vector<Findable> applications_;

@@ -119,7 +119,7 @@ void Launcher::ModifyCell(const CellEdit& edit) {
         DeleteIconCacheFile(iconsDir_, button, run_.currentPage);
         cell.path = edit.target;
         cell.title = edit.title;
-        cell.kind = TargetKindOnDisk(edit.target, kKindSite);
+        cell.kind = TargetKindOf(edit.target, disk_.KindAt(edit.target), kKindSite);
         view_.ShowCell(button);
 
         if (cell.InUse()) AssignCellHotkey(board_, button, run_.currentPage, edit.hotkey, hotkeys_, messages_);
@@ -172,7 +172,7 @@ void Launcher::DropFiles(ButtonRef button, const std::vector<std::string>& paths
         if (paths.empty()) return false;
         if (board_.CellOf(button, run_.currentPage).InUse() && !messages_.Ask("是否覆盖？", "提示")) return false;
         const std::string& path = paths.front();
-        const std::string kind = TargetKindOnDisk(path, kKindFile);
+        const std::string kind = TargetKindOf(path, disk_.KindAt(path), kKindFile);
         return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
     });
 }

@@ -1,6 +1,5 @@
 #include "app/WindowControl.h"
 
-#include <filesystem>
 
 #include "common/Text.h"
 
@@ -30,12 +29,10 @@ void LaunchTarget(std::string_view target, WindowPort& window, TargetOpener& ope
     opener.Open(std::string(target));
 }
 
-bool NamesMissingFile(const std::string& target) {
+bool NamesMissingFile(const std::string& target, FileSystemPort& disk) {
     if (IsWindowsPath(target)) return true;  // a board carried over from Windows: no such file here
     if (target.empty() || target[0] != '/') return false;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(target, ec);
-    return !exists && !ec;  // a folder we may not look into is for the opener to judge
+    return disk.KindAt(target) == PathKind::Missing;  // one we may not look into is for the opener to judge
 }
 
 }  // namespace varnholm

@@ -14,6 +14,6 @@ void LaunchTarget(std::string_view target, WindowPort& window, TargetOpener& ope
 
 // True for a target that is a file path (absolute, or from Windows) naming
 // nothing on this disk; addresses, commands and relative names are not judged.
-bool NamesMissingFile(const std::string& target);
+bool NamesMissingFile(const std::string& target, FileSystemPort& disk);
 
 }  // namespace varnholm

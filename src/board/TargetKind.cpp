@@ -6,12 +6,22 @@
 
 namespace varnholm {
 
-std::string TargetKindOnDisk(const std::string& target, const char* whenMissing) {
-    if (target.empty()) return whenMissing;
+PathKind PathKindOnDisk(const std::string& path) {
+    if (path.empty()) return PathKind::Missing;
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(target, ec);
-    if (ec || !std::filesystem::exists(status)) return whenMissing;
-    return std::filesystem::is_directory(status) ? kKindFolder : kKindFile;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return PathKind::Missing;
+    if (ec) return PathKind::Unknown;
+    return std::filesystem::is_directory(status) ? PathKind::Folder : PathKind::Other;
+}
+
+std::string TargetKindOf(const std::string& target, PathKind onDisk, const char* whenMissing) {
+    if (target.empty()) return whenMissing;
+    switch (onDisk) {
+        case PathKind::Folder: return kKindFolder;
+        case PathKind::Other: return kKindFile;
+        default: return whenMissing;
+    }
 }
 
 }  // namespace varnholm

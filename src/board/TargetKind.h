@@ -8,6 +8,15 @@
 
 namespace varnholm {
 
-std::string TargetKindOnDisk(const std::string& target, const char* whenMissing);
+// What the disk holds at a path; Unknown where it cannot be told (a folder we may not look into).
+enum class PathKind { Missing, Folder, Other, Unknown };
+
+// Asks the disk itself.
+PathKind PathKindOnDisk(const std::string& path);
+
+std::string TargetKindOf(const std::string& target, PathKind onDisk, const char* whenMissing);
+inline std::string TargetKindOnDisk(const std::string& target, const char* whenMissing) {
+    return TargetKindOf(target, PathKindOnDisk(target), whenMissing);
+}
 
 }  // namespace varnholm

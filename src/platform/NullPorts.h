@@ -131,6 +131,16 @@ public:
     void RecheckFilesSoon() override { ++rechecksAsked; }
 };
 
+// The disk as it is, but for the paths a test says otherwise.
+class FakeDisk : public FileSystemPort {
+public:
+    std::map<std::string, PathKind> kinds;
+    PathKind KindAt(const std::string& path) override {
+        const auto it = kinds.find(path);
+        return it != kinds.end() ? it->second : PathKindOnDisk(path);
+    }
+};
+
 class FixedClock : public ClockPort {
 public:
     std::tm now{};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/TargetKind.h"
 #include "common/FileIo.h"
 
 namespace varnholm {
@@ -102,6 +103,13 @@ public:
     virtual bool Exists() const = 0;
     virtual IoResult Create(const std::string& executablePath) = 0;
     virtual IoResult Remove() = 0;
+};
+
+// What the disk holds at a path, for the core's rules about targets.
+class FileSystemPort {
+public:
+    virtual ~FileSystemPort() = default;
+    virtual PathKind KindAt(const std::string& path) = 0;
 };
 
 // A download to a file that replaces the file only when complete.

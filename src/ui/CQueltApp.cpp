@@ -229,7 +229,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     messages.SetOwner(&dialog);
     TracePhase("window built");
     Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
-                   ports.clock, ports.downloads, &ports.desktopBindings()},
+                   ports.clock, ports.downloads, ports.disk, &ports.desktopBindings()},
                   folders.executablePath, folders.data);
     dialog.Connect(core);
     if (const std::string notice = StartNotice(wayland, adopted, folders); !notice.empty()) core.SetStartNotice(notice);

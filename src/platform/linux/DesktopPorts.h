@@ -24,6 +24,11 @@ public:
     void RemoveOldContextMenuEntries() override;
 };
 
+class LocalDisk : public FileSystemPort {
+public:
+    PathKind KindAt(const std::string& path) override { return PathKindOnDisk(path); }
+};
+
 class SystemClock : public ClockPort {
 public:
     std::tm Now() const override;

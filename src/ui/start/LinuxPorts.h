@@ -38,6 +38,7 @@ public:
     XdgAutostart autostart;
     FileManagerOldEntries oldEntries;
     SystemClock clock;
+    LocalDisk disk;
     CurlDownload downloads;
     GioApplications applications;
     PortalShortcuts portalShortcuts;
