@@ -1,61 +1,28 @@
 #pragma once
-// The application core: owns the board and the timed runs and carries out
-// every user command. Widgets turn events into these calls and draw what the
-// core tells the view; everything the system does goes through the ports.
+// The application core as the window sees it: one method per user command.
+// Widgets turn events into these calls and draw what the core tells the view;
+// everything the system does goes through the ports. The work is done by the
+// core's parts around one shared session (the board, the messages, saving):
+// cells, timed runs, the desktop, find as you type. What is left here is the
+// start, the window's own commands and what spans the parts: a key press and
+// a hand edit of the board.
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "app/CellsCore.h"
+#include "app/DesktopCore.h"
+#include "app/FindCore.h"
 #include "app/RunState.h"
+#include "app/Session.h"
+#include "app/TimedRunsCore.h"
 #include "app/WindowBehaviour.h"
-#include "common/FileIo.h"
-#include "find/FindAsYouType.h"
 #include "board/Board.h"
 #include "platform/Ports.h"
-#include "settings/CXML.h"
-#include "timedruns/Scheduler.h"
-#include "timedruns/TimeExecute.h"
 #include "timedruns/TimedRunEditor.h"
 
 namespace varnholm {
-
-// What an update check downloads, copied for a worker thread.
-struct UpdateCheckRequest {
-    std::string address;
-    std::string destination;  // version.ini in the data folder
-    DownloadPort& download;
-    // Downloads the version file and reads its number; 0 when that failed.
-    int FetchLatestVersion() const;
-};
-
-struct LauncherPorts {
-    WindowPort& window;
-    BoardView& view;
-    MessagePort& messages;
-    TargetOpener& opener;
-    HotkeyPort& hotkeys;
-    AutostartPort& autostart;
-    OldEntriesPort& oldEntries;
-    ClockPort& clock;
-    DownloadPort& download;
-    FileSystemPort& disk;
-    DesktopBindingsPort* desktopBindings = nullptr;  // where the desktop keeps our shortcuts itself
-};
-
-// One line of the find-as-you-type list.
-struct FoundItem {
-    bool isCell;
-    std::string title;
-    std::string place;   // "3·A", "F5", or "应用" for an application
-    std::string target;  // a cell's path, an application's .desktop file
-    std::string icon;    // an application's theme icon
-    ButtonRef button;    // a cell's button
-    int page = 0;
-};
-
-// A found item as a screen reader says it: "计算器 — 第 3 页 Q", "终端 — 应用".
-std::string SpokenName(const FoundItem& item);
 
 // What a key press in the window leaves for the widgets to do.
 enum class KeyOutcome {
@@ -67,16 +34,16 @@ enum class KeyOutcome {
     DragCancelled, // Esc during a cell drag
 };
 
-class Launcher : public TimedRunEditor {
+class Launcher : public TimedRunEditor, private SessionEvents {
 public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
     Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder);
 
-    const Board& board() const { return board_; }
+    const Board& board() const { return session_.board(); }
     // What the window shows beside the board: the page, a drag under way.
-    const RunState& run() const { return run_; }
-    const std::string& iconsDir() const { return iconsDir_; }
-    const TimeExecuteList& timeExecutes() const { return timeExecutes_; }
+    const RunState& run() const { return session_.run(); }
+    const std::string& iconsDir() const { return session_.iconsDir(); }
+    const TimeExecuteList& timeExecutes() const { return session_.timedRuns(); }
 
     // Start-up in three steps, so the window can be shown early and painted
     // as soon as possible:
@@ -101,98 +68,79 @@ public:
     void SetStartNotice(std::string text) { startNotice_ = std::move(text); }
 
     // --- cells and pages
-    void OpenCell(ButtonRef button);
+    void OpenCell(ButtonRef button) { cells_.OpenCell(button); }
     // Shows a page (1..10): the tab, and the grid drawn again even when it is already shown.
-    void ShowPage(int page);
+    void ShowPage(int page) { cells_.ShowPage(page); }
     // A key pressed in the main window, with where the focus is and whether Shift is held.
     KeyOutcome Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus focus, bool shift, bool autoRepeat);
 
     // --- moving a cell by dragging it onto another button
-    void PressOn(std::optional<ButtonRef> underCursor);
-    void DropOn(ButtonRef target);
-    void CancelDrag();
+    void PressOn(std::optional<ButtonRef> underCursor) { cells_.PressOn(underCursor); }
+    void DropOn(ButtonRef target) { cells_.DropOn(target); }
+    void CancelDrag() { cells_.CancelDrag(); }
 
     // --- the cell command menu, on the cell of the button right-clicked last
-    struct CellMenu {
-        bool cellInUse;  // modify, cut, copy, clear
-        bool canPaste;
-    };
-    CellMenu OpenCellMenu(ButtonRef button);
-    void CutCell();
-    void CopyCellCommand();
-    void PasteCell();
-    void ClearCellCommand();
-    void OpenContainingFolder();
+    using CellMenu = CellsCore::Menu;
+    CellMenu OpenCellMenu(ButtonRef button) { return cells_.OpenMenu(button); }
+    void CutCell() { cells_.Cut(); }
+    void CopyCellCommand() { cells_.Copy(); }
+    void PasteCell() { cells_.Paste(); }
+    void ClearCellCommand() { cells_.Clear(); }
+    void OpenContainingFolder() { cells_.OpenContainingFolder(); }
     // The modify dialog's OK: an empty hotkey releases the cell's hotkey.
-    struct CellEdit {
-        std::string title;
-        std::string target;
-        HotkeyCode hotkey;
-    };
-    CellEdit CellForEditing() const;
-    void ModifyCell(const CellEdit& edit);
-    void LinkFile(const std::string& path);
-    void LinkFolder(const std::string& path);
-    void LinkSite(const std::string& title, const std::string& address);
+    using CellEdit = CellsCore::Edit;
+    CellEdit CellForEditing() const { return cells_.ForEditing(); }
+    void ModifyCell(const CellEdit& edit) { cells_.Modify(edit); }
+    void LinkFile(const std::string& path) { cells_.LinkFile(path); }
+    void LinkFolder(const std::string& path) { cells_.LinkFolder(path); }
+    void LinkSite(const std::string& title, const std::string& address) { cells_.LinkSite(title, address); }
     // Files dropped from a file manager onto a button: the first one is linked.
-    void DropFiles(ButtonRef button, const std::vector<std::string>& paths);
+    void DropFiles(ButtonRef button, const std::vector<std::string>& paths) { cells_.DropFiles(button, paths); }
     // Page 1..10 gets a title; the tab shows it at once.
-    void SetPageTitle(int page, const std::string& title);
+    void SetPageTitle(int page, const std::string& title) { cells_.SetPageTitle(page, title); }
 
     // --- timed runs
-    // Once a minute (or more often): opens every run due in the minutes not checked yet.
-    void MinuteTick();
+    void MinuteTick() { timed_.MinuteTick(); }
     // The list dialog's actions; each reads a hand edit first and is written
     // to timeExecutes.xml at once.
-    TimeExecuteList CurrentTimedRuns() override;
-    bool AddTimedRun(const TimeExecute& run) override;
-    bool ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) override;
-    bool PauseTimedRun(const TimeExecute& shown) override;
-    bool DeleteTimedRun(const TimeExecute& shown) override;
-    // 执行: written, and the user told how many runs the timer now has.
-    void ConfirmTimedRuns();
+    TimeExecuteList CurrentTimedRuns() override { return timed_.Current(); }
+    bool AddTimedRun(const TimeExecute& run) override { return timed_.Add(run); }
+    bool ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) override {
+        return timed_.Replace(shown, edited);
+    }
+    bool PauseTimedRun(const TimeExecute& shown) override { return timed_.Pause(shown); }
+    bool DeleteTimedRun(const TimeExecute& shown) override { return timed_.Delete(shown); }
+    void ConfirmTimedRuns() { timed_.Confirm(); }
 
     // --- the search box, the tray, options, the update check
-    // Opens the chosen service's result page for the text; an empty text opens nothing.
-    void Search(const std::string& text);
-    void ChooseSearchService(int index);
-    int searchService() const { return searchService_; }
+    void Search(const std::string& text) { desktop_.Search(text); }
+    void ChooseSearchService(int index) { desktop_.ChooseSearchService(index); }
+    int searchService() const { return desktop_.searchService(); }
     // The tray's double click and its first item.
     void ToggleWindow();
     // `varnholm --hide` from another start.
     void HideWindow();
-    void OpenHomePage();
-    // A launch the user did not ask for at that moment (a timed run, the
-    // background update's answer): the window stays while a dialog of ours is open.
-    void LaunchUnasked(const std::string& target);
-    // The options dialog's OK: the four options, the autostart entry made or removed, saved.
-    void ApplyOptions(const Options& chosen);
-    // Around a check: auto-hide stays off from Begin to Report, which runs on
-    // the interface's thread. Begin hands out what the download needs, so the
-    // worker thread reads nothing of the core.
-    UpdateCheckRequest BeginUpdateCheck();
-    void ReportUpdate(int latest, bool background);
-    // The background check runs when the clock says Sunday.
-    bool BackgroundUpdateDue() const;
-    // The version file's address: the build's, or VARNHOLM_VERSION_URL for a test server.
-    static std::string VersionFileAddress();
+    void OpenHomePage() { desktop_.OpenHomePage(); }
+    void LaunchUnasked(const std::string& target) { session_.LaunchUnasked(target); }
+    void ApplyOptions(const Options& chosen) { desktop_.ApplyOptions(chosen); }
+    UpdateCheckRequest BeginUpdateCheck() { return desktop_.BeginUpdateCheck(); }
+    void ReportUpdate(int latest, bool background) { desktop_.ReportUpdate(latest, background); }
+    bool BackgroundUpdateDue() const { return desktop_.BackgroundUpdateDue(); }
+    static std::string VersionFileAddress() { return DesktopCore::VersionFileAddress(); }
 
     // --- find as you type
-    // The installed applications, read on a worker thread; they join the search from now on.
-    void SetApplications(const std::vector<InstalledApp>& apps);
-    std::vector<FoundItem> Find(const std::string& query);
-    // Enter on a found line: a cell opens as its key would open it, an application as its .desktop file.
-    void OpenFound(const FoundItem& item);
-    // Shift+Enter on a found cell: its page is shown and its button flashes.
-    void ShowFound(const FoundItem& item);
+    void SetApplications(const std::vector<InstalledApp>& apps) { find_.SetApplications(apps); }
+    std::vector<FoundItem> Find(const std::string& query) { return find_.Find(query); }
+    void OpenFound(const FoundItem& item) { find_.Open(item); }
+    void ShowFound(const FoundItem& item) { find_.Show(item); }
 
     // --- the window
     void HotkeyPressed(std::int32_t id);
     // `varnholm --open CELL` from another start: the cell opens as its hotkey
     // would. Empty when it did; else why not, for the other start to say.
-    std::string OpenNamedCell(std::string_view name);
+    std::string OpenNamedCell(std::string_view name) { return cells_.OpenNamed(name); }
     // The combination registered under an id: the call-up hotkey's or a cell's.
-    std::optional<HotkeyCode> CombinationOf(std::int32_t id) const;
+    std::optional<HotkeyCode> CombinationOf(std::int32_t id) const { return cells_.CombinationOf(id); }
     // Another start of the program on the same files asks for the window.
     void CallUp();
     // Another window became the active one.
@@ -212,139 +160,42 @@ public:
     void TaskbarClicked(bool checked);
 
     // Something in the data folder changed: a hand edit of either file is read again.
-    void FilesChanged();
+    void FilesChanged() { session_.SyncWithDisk(); }
     // A moment after a file was found unreadable: one still unreadable and
     // unchanged is not being written any more, and the user decides.
-    void RecheckFiles();
+    void RecheckFiles() { session_.RecheckFiles(); }
 
     // Saves shortcuts.xml and tells the user when that failed; the board keeps its state either way.
     // A file changed on disk since we last read or wrote it is read instead of overwritten.
-    bool Save();
+    bool Save() { return session_.Save(); }
 
     // Runs a dialog of the program with auto-hide suppressed.
     template <typename F>
     auto Modal(F run) {
-        suppression_.DialogOpened();
-        struct Closer {
-            AutoHideSuppression& s;
-            ~Closer() { s.DialogClosed(); }
-        } closer{suppression_};
-        return run();
+        return session_.Modal(std::move(run));
     }
     // Message boxes, with auto-hide suppressed while each is open.
-    MessagePort& messages() { return messages_; }
+    MessagePort& messages() { return session_.messages(); }
 
 private:
-    // Every box goes through here, so none can be shown with auto-hide on.
-    class SuppressingMessages : public MessagePort {
-    public:
-        SuppressingMessages(MessagePort& inner, Launcher& core) : inner_(inner), core_(core) {}
-        void Tell(const std::string& text) override { core_.Modal([&] { inner_.Tell(text); }); }
-        void Notify(const std::string& text, const std::string& caption) override {
-            core_.Modal([&] { inner_.Notify(text, caption); });
-        }
-        void Fail(const std::string& text) override { core_.Modal([&] { inner_.Fail(text); }); }
-        bool Ask(const std::string& text, const std::string& caption) override {
-            return core_.Modal([&] { return inner_.Ask(text, caption); });
-        }
-
-    private:
-        MessagePort& inner_;
-        Launcher& core_;
-    };
-
-    // Draws the cells in use of the function row and the shown page.
-    void RefreshIcons();
-
-    void LoadBoard(const std::string& path);
-    // On a desktop that keeps shortcuts itself: asked once whether it should
-    // keep ours; from then on its shortcuts follow the board's hotkeys.
-    void OfferDesktopBindings();
-    void SyncDesktopBindings();
-    std::string DesktopBindingsChoicePath() const;
-    void LoadTimedRuns();
-    // Cell hotkeys read at start, registered once the window is painted.
-    std::vector<CellHotkeyRecord> startHotkeys_;
-    void RegisterCellHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder);
-    // Reads what someone else changed before a command changes the board.
-    void SyncWithDisk();
-    void ReloadBoard();
-    void ReloadTimedRuns();
-    std::string BoardPath() const;
-    std::string TimedRunsPath() const;
-    void AskAutostart();
+    void BoardReplaced(const Board& before, const std::vector<CellHotkeyRecord>& hotkeysInFileOrder) override;
+    void BoardSaved() override { desktop_.SyncBindings(); }
+    // The tabs' titles as the board has them.
+    void ShowTabs();
     void ApplyDragMode(bool on);
-    // Sets the file aside and says so; true when it was kept aside (and may be written over).
-    bool TellUnreadable(const std::string& path, const std::string& reason, bool running = false);
-    void EndProgram();
-    // Makes the autostart entry; false when the program file is gone (the program then ends).
-    bool CreateAutostart();
-    // `userChange`: the user is told when a hand edit kept the change from being written.
-    bool SaveTimedRuns(bool userChange = true);
-    // Every command that changes a file goes through one of these: hand edits
-    // read first, then the change, then the save (which keeps an edit that
-    // landed meanwhile and tells of a failure). `change` returns false when
-    // there is nothing to write.
-    template <typename Change>
-    bool ChangeBoard(Change change) {
-        SyncWithDisk();
-        return change() && Save();
-    }
-    template <typename Change>
-    bool ChangeTimedRuns(Change change) {
-        SyncWithDisk();
-        return change() && SaveTimedRuns();
-    }
-    // The record the list showed, as it is now (hand edits read), or null after telling the user it is gone.
-    TimeExecute* ShownTimedRun(const TimeExecute& shown);
-    // The cell of the button the menu was opened on, or null.
-    ShortcutEntry* MenuCell();
-    // Stores a linked target in the cell; the hotkey stays as it is (an emptied cell's goes).
-    bool Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title);
-    bool Paste();
-    // Releases a combination no cell holds any more (copies share theirs).
-    void ReleaseIfUnused(std::int32_t id);
-    void TakeToClipboard(bool cut);
-    std::string TitleForFile(const std::string& path);
-    // Opens a cell's target, or tells the user when it names a file that is not there.
-    void LaunchCell(const std::string& target);
 
-    Board board_;
-    RunState run_;
-    std::string dataFolder_;
-    std::string iconsDir_;  // the data folder's "icons/"
-    TimeExecuteList timeExecutes_;
     WindowPort& window_;
     BoardView& view_;
-    TargetOpener& opener_;
     HotkeyPort& hotkeys_;
-    AutostartPort& autostart_;
     OldEntriesPort& oldEntries_;
-    ClockPort& clock_;
-    DownloadPort& download_;
-    FileSystemPort& disk_;
-    DesktopBindingsPort* desktopBindings_;
-    int searchService_ = 0;  // Baidu at every start
-    std::vector<Findable> applications_;
-    std::unordered_map<std::string, std::string> initials_;  // title -> pinyin initials
-    MinuteCursor minutes_;
-    std::string executablePath_;
-    AutoHideSuppression suppression_;
-    SuppressingMessages messages_;
+    Session session_;
+    CellsCore cells_;
+    TimedRunsCore timed_;
+    DesktopCore desktop_;
+    FindCore find_;
+    // Cell hotkeys read at start, registered once the window is painted.
+    std::vector<CellHotkeyRecord> startHotkeys_;
     std::string startNotice_;
-    FileStamp boardStamp_;  // shortcuts.xml as we last read or wrote it
-    FileStamp timedStamp_;
-    // A file that a hand edit made unreadable while we run: an editor may be
-    // half-way through its save, so it is neither set aside nor overwritten at once.
-    struct UnreadableEdit {
-        FileStamp stamp;       // the file as it was last found unreadable
-        bool decided = false;  // the user chose to keep it: wait for it to become readable
-    };
-    std::optional<UnreadableEdit> boardEdit_, timedEdit_;
-    bool settleTimePassed_ = false;
-    // Returns true when the memory's version is to be written over the file (set aside first).
-    bool UnreadableWhileRunning(const std::string& path, const std::string& reason,
-                                std::optional<UnreadableEdit>& edit);
 };
 
 }  // namespace varnholm

@@ -1,8 +1,6 @@
-// Find as you type: cells and installed applications from the search box.
-#include <algorithm>
+#include "app/FindCore.h"
 
-#include "app/Launcher.h"
-#include "app/WindowControl.h"
+#include <algorithm>
 
 namespace varnholm {
 
@@ -10,7 +8,7 @@ std::string SpokenName(const FoundItem& item) {
     return item.title + " — " + (item.isCell ? SpokenPlace(item.button, item.page) : std::string("应用"));
 }
 
-void Launcher::SetApplications(const std::vector<InstalledApp>& apps) {
+void FindCore::SetApplications(const std::vector<InstalledApp>& apps) {
     applications_.clear();
     applications_.reserve(apps.size());
     for (const InstalledApp& app : apps) {
@@ -26,13 +24,14 @@ void Launcher::SetApplications(const std::vector<InstalledApp>& apps) {
     }
 }
 
-std::vector<FoundItem> Launcher::Find(const std::string& query) {
+std::vector<FoundItem> FindCore::Find(const std::string& query) {
     if (query.empty()) return {};
-    const std::vector<Findable> cells = CellEntries(board_, [this](const std::string& title) -> const std::string& {
+    const auto initialsOf = [this](const std::string& title) -> const std::string& {
         const auto known = initials_.find(title);
         if (known != initials_.end()) return known->second;
         return initials_.emplace(title, PinyinInitials(title)).first->second;
-    });
+    };
+    const std::vector<Findable> cells = CellEntries(session_.board(), initialsOf);
     // Ranked apart and merged: the applications are never copied per keystroke.
     std::vector<Found> found = Rank(query, cells);
     const std::vector<Found> apps = Rank(query, applications_);
@@ -48,14 +47,14 @@ std::vector<FoundItem> Launcher::Find(const std::string& query) {
     return items;
 }
 
-void Launcher::OpenFound(const FoundItem& item) {
-    if (item.isCell) LaunchCell(item.target);
-    else LaunchTarget(item.target, window_, opener_);
+void FindCore::Open(const FoundItem& item) {
+    if (item.isCell) session_.LaunchCell(item.target);
+    else session_.Launch(item.target);
 }
 
-void Launcher::ShowFound(const FoundItem& item) {
+void FindCore::Show(const FoundItem& item) {
     if (!item.isCell) return;
-    if (item.button.cellGroup == kGridGroup) ShowPage(item.page);
+    if (item.button.cellGroup == kGridGroup) cells_.ShowPage(item.page);
     view_.FlashCell(item.button);
 }
 

@@ -1,0 +1,290 @@
+#include "app/CellsCore.h"
+
+#include "board/CellName.h"
+#include "board/TargetKind.h"
+#include "cells/CellCommands.h"
+#include "common/FileIo.h"
+#include "common/Text.h"
+#include "desktop/DesktopEntry.h"
+#include "hotkeys/GlobalHotkeys.h"
+
+namespace varnholm {
+
+CellsCore::CellsCore(Session& session, BoardView& view, HotkeyPort& hotkeys, FileSystemPort& disk)
+    : session_(session), board_(session.board()), run_(session.run()), view_(view), hotkeys_(hotkeys), disk_(disk) {}
+
+void CellsCore::ShowPage(int page) {
+    if (!IsValidPage(page)) return;
+    run_.currentPage = page;
+    view_.SelectTab(page);
+    for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+        const ButtonRef button{kGridGroup, slot};
+        ShortcutEntry& cell = board_.CellOf(button, page);
+        if (!cell.InUse()) {
+            EmptyCell(cell);
+            DeleteIconCacheFile(session_.iconsDir(), button, page);
+        }
+        view_.ShowCell(button);
+    }
+}
+
+void CellsCore::RefreshIcons() {
+    for (int row = 0; row < kFunctionKeyCount; ++row)
+        if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
+    for (int slot = 0; slot < kSlotsPerPage; ++slot)
+        if (board_.GridCell(run_.currentPage, slot).InUse()) view_.ShowCell({kGridGroup, slot});
+}
+
+void CellsCore::RedrawAll() {
+    for (int row = 0; row < kFunctionKeyCount; ++row) view_.ShowCell({kFunctionRowGroup, row});
+    ShowPage(run_.currentPage);
+}
+
+void CellsCore::OpenCell(ButtonRef button) {
+    session_.SyncWithDisk();
+    session_.LaunchCell(board_.CellOf(button, run_.currentPage).path);
+}
+
+void CellsCore::OpenFunctionCell(int index) {
+    session_.SyncWithDisk();
+    session_.LaunchCell(board_.functionRow[index].path);
+}
+
+void CellsCore::OpenGridCell(int slot) {
+    session_.SyncWithDisk();
+    session_.LaunchCell(board_.GridCell(run_.currentPage, slot).path);
+}
+
+void CellsCore::PressOn(std::optional<ButtonRef> underCursor) { OnDragPress(board_, run_, underCursor); }
+
+// Every release ends the drag and saves, moved or not.
+void CellsCore::DropOn(ButtonRef target) {
+    session_.ChangeBoard([&] {
+        const DropDecision decision = OnDragRelease(board_, run_, target);
+        bool move = decision.kind == DropDecision::Move;
+        if (decision.kind == DropDecision::AskOverwrite) move = session_.messages().Ask("是否覆盖？", "注意！");
+        if (move && run_.dragSource) {
+            const ButtonRef source = *run_.dragSource;
+            const std::int32_t replacedId = board_.CellOf(target, run_.currentPage).hotkeyId;
+            if (MoveCell(board_, session_.iconsDir(), source, target, run_.dragSourcePage, run_.currentPage)) {
+                if (source.cellGroup == kFunctionRowGroup || run_.dragSourcePage == run_.currentPage) view_.ShowCell(source);
+                view_.ShowCell(target);
+                RehomeMovedHotkey(board_, target, run_.currentPage, replacedId, hotkeys_, session_.messages());
+            }
+        }
+        run_.dragSource.reset();
+        return true;
+    });
+}
+
+void CellsCore::CancelDrag() {
+    run_.dragging = false;
+    run_.dragSource.reset();
+}
+
+ShortcutEntry* CellsCore::MenuCell() {
+    if (!run_.currentButton) return nullptr;
+    return &board_.CellOf(*run_.currentButton, run_.currentPage);
+}
+
+CellsCore::Menu CellsCore::OpenMenu(ButtonRef button) {
+    session_.SyncWithDisk();
+    run_.currentButton = button;
+    return {board_.CellOf(button, run_.currentPage).InUse(), run_.clipboardSource.has_value()};
+}
+
+// The clipboard holds a position; the last of cut and copy decides what a
+// paste does, and the cell as it was then tells whether the position still
+// holds what the user took.
+void CellsCore::TakeToClipboard(bool cut) {
+    if (!MenuCell() || !MenuCell()->InUse()) return;
+    run_.cutPending = cut;
+    run_.copyPending = !cut;
+    run_.clipboardSource = run_.currentButton;
+    run_.clipboardPage = run_.currentPage;
+    run_.clipboardCell = *MenuCell();
+}
+
+void CellsCore::Paste() {
+    session_.ChangeBoard([&] { return PasteNow(); });
+}
+
+bool CellsCore::PasteNow() {
+    RunState& run = run_;
+    if (!run.clipboardSource || !run.currentButton) return false;
+    const ButtonRef target = *run.currentButton;
+    const ButtonRef source = *run.clipboardSource;
+    MessagePort& messages = session_.messages();
+    // Moved, cleared or edited since (also while the question below was open):
+    // what the user took is gone, and the target keeps its cell.
+    const auto sourceGone = [&] {
+        if (!(run.cutPending || run.copyPending) || board_.CellOf(source, run.clipboardPage) == run.clipboardCell)
+            return false;
+        run.cutPending = run.copyPending = false;
+        messages.Tell("剪切或复制的单元格已被移动、修改或清除，无法粘贴。");
+        return true;
+    };
+    if (sourceGone()) return false;
+    if (board_.CellOf(target, run.currentPage).InUse() && (!messages.Ask("是否覆盖？", "注意！") || sourceGone())) return false;
+    const std::int32_t replacedId = board_.CellOf(target, run.currentPage).hotkeyId;
+    if (run.cutPending) {
+        run.cutPending = false;
+        MoveCell(board_, session_.iconsDir(), source, target, run.clipboardPage, run.currentPage);
+        if (source.cellGroup == kFunctionRowGroup || run.clipboardPage == run.currentPage) view_.ShowCell(source);
+        view_.ShowCell(target);
+        const ShortcutEntry& moved = board_.CellOf(target, run.currentPage);
+        RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys_, messages);
+        if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
+    } else if (run.copyPending) {
+        run.copyPending = false;
+        // The copy lands on its own position, so its icon is made afresh for it.
+        CopyCell(board_, session_.iconsDir(), source, target, run.clipboardPage, run.currentPage);
+        view_.ShowCell(target);
+        if (replacedId != board_.CellOf(target, run.currentPage).hotkeyId) ReleaseIfUnused(replacedId);
+    }
+    return true;
+}
+
+void CellsCore::Clear() {
+    session_.ChangeBoard([&] {
+        ShortcutEntry* cell = MenuCell();
+        if (!cell || !cell->InUse()) return false;
+        const std::int32_t id = cell->hotkeyId;
+        EmptyCell(*cell);
+        DeleteIconCacheFile(session_.iconsDir(), *run_.currentButton, run_.currentPage);
+        view_.ShowCell(*run_.currentButton);
+        ReleaseIfUnused(id);
+        return true;
+    });
+}
+
+void CellsCore::OpenContainingFolder() {
+    const ShortcutEntry* cell = MenuCell();
+    const std::string folder = FolderOf(cell ? cell->path : std::string());
+    if (folder.empty()) {
+        session_.messages().Tell("目录读取失败。。。");
+        return;
+    }
+    session_.Launch(folder);
+}
+
+CellsCore::Edit CellsCore::ForEditing() const {
+    if (!run_.currentButton) return {};
+    const ShortcutEntry& cell = board_.CellOf(*run_.currentButton, run_.currentPage);
+    return {cell.title, cell.path, {cell.virtualKeyCode, cell.modifiers}};
+}
+
+void CellsCore::Modify(const Edit& edit) {
+    session_.ChangeBoard([&] {
+        if (!run_.currentButton) return false;
+        const ButtonRef button = *run_.currentButton;
+        ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
+        // The icon shown must be the new target's: the position's cached icon is
+        // made again whatever changed.
+        DeleteIconCacheFile(session_.iconsDir(), button, run_.currentPage);
+        cell.path = edit.target;
+        cell.title = edit.title;
+        cell.kind = TargetKindOf(edit.target, disk_.KindAt(edit.target), kKindSite);
+        view_.ShowCell(button);
+
+        if (cell.InUse()) AssignCellHotkey(board_, button, run_.currentPage, edit.hotkey, hotkeys_, session_.messages());
+        else DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
+        return true;
+    });
+}
+
+bool CellsCore::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
+    ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
+    cell.path = path;
+    cell.kind = kind;
+    cell.title = title;
+    DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
+    DeleteIconCacheFile(session_.iconsDir(), button, run_.currentPage);  // the icon of the new target
+    view_.ShowCell(button);
+    return true;
+}
+
+// A desktop entry is titled as menus show it, not by its file name.
+std::string CellsCore::TitleForFile(const std::string& path) {
+    if (IsDesktopEntryPath(path)) {
+        const ReadResult entry = ReadWholeFile(path);
+        if (entry.status == ReadStatus::Ok)
+            if (std::string name = DesktopEntryName(entry.content); !name.empty()) return name;
+    }
+    return TitleFromPath(path);
+}
+
+void CellsCore::LinkFile(const std::string& path) {
+    session_.ChangeBoard([&] {
+        return run_.currentButton && !path.empty() && Link(*run_.currentButton, path, kKindFile, TitleForFile(path));
+    });
+}
+
+void CellsCore::LinkFolder(const std::string& path) {
+    session_.ChangeBoard([&] {
+        return run_.currentButton && !path.empty() && Link(*run_.currentButton, path, kKindFolder, TitleFromPath(path));
+    });
+}
+
+void CellsCore::LinkSite(const std::string& title, const std::string& address) {
+    session_.ChangeBoard([&] { return run_.currentButton && Link(*run_.currentButton, address, kKindSite, title); });
+}
+
+void CellsCore::DropFiles(ButtonRef button, const std::vector<std::string>& paths) {
+    session_.ChangeBoard([&] {
+        if (paths.empty()) return false;
+        if (board_.CellOf(button, run_.currentPage).InUse() && !session_.messages().Ask("是否覆盖？", "提示")) return false;
+        const std::string& path = paths.front();
+        const std::string kind = TargetKindOf(path, disk_.KindAt(path), kKindFile);
+        return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
+    });
+}
+
+void CellsCore::SetPageTitle(int page, const std::string& title) {
+    session_.ChangeBoard([&] {
+        if (!IsValidPage(page)) return false;
+        board_.pageTitles[page - 1] = title;
+        view_.SetTabText(page - 1, EditedTabLabel(page - 1, title));
+        return true;
+    });
+}
+
+void CellsCore::ReleaseIfUnused(std::int32_t id) { varnholm::ReleaseIfUnused(board_, id, hotkeys_); }
+
+void CellsCore::RegisterHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder) {
+    for (const CellHotkeyRecord& h : inFileOrder) RegisterCellHotkey(h.code, h.id, hotkeys_, session_.messages());
+}
+
+void CellsCore::LetGoOf(const Board& before) {
+    // Every combination of the old board is released before the new one takes them.
+    before.ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
+        if (cell.hotkeyId != 0) hotkeys_.Unregister(cell.hotkeyId);
+        if (cell.path != board_.CellOf(button, page).path) DeleteIconCacheFile(session_.iconsDir(), button, page);
+    });
+}
+
+void CellsCore::OpenByHotkey(std::int32_t id) {
+    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) session_.LaunchCell(cell->path);
+}
+
+std::string CellsCore::OpenNamed(std::string_view name) {
+    const std::optional<CellName> cell = ParseCellName(name);
+    if (!cell) return "没有这个单元格：" + std::string(name);
+    session_.SyncWithDisk();
+    const ShortcutEntry* entry = nullptr;
+    if (cell->hotkeyId != 0) entry = FindHotkeyCell(board_, cell->hotkeyId);
+    else if (cell->button.cellGroup == kFunctionRowGroup) entry = &board_.functionRow[cell->button.cellIndex];
+    else entry = &board_.GridCell(cell->page, cell->button.cellIndex);
+    if (!entry) return "没有单元格使用热键编号 " + std::string(name);
+    if (!entry->InUse()) return "单元格 " + std::string(name) + " 是空的";
+    session_.LaunchCell(entry->path);
+    return {};
+}
+
+std::optional<HotkeyCode> CellsCore::CombinationOf(std::int32_t id) const {
+    if (id == kCallUpHotkeyId) return board_.callUpHotkey;
+    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) return HotkeyCode{cell->virtualKeyCode, cell->modifiers};
+    return std::nullopt;
+}
+
+}  // namespace varnholm

@@ -1,0 +1,132 @@
+#include "app/DesktopCore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "app/Bindings.h"
+#include "common/BuildSettings.h"
+#include "common/FileIo.h"
+#include "desktop/UpdateCheck.h"
+#include "desktop/WebSearch.h"
+
+namespace varnholm {
+
+DesktopCore::DesktopCore(Session& session, const LauncherPorts& ports, std::string executablePath)
+    : session_(session),
+      autostart_(ports.autostart),
+      clock_(ports.clock),
+      download_(ports.download),
+      bindings_(ports.desktopBindings),
+      executablePath_(std::move(executablePath)) {}
+
+void DesktopCore::Search(const std::string& text) {
+    if (text.empty()) return;
+    session_.Launch(SearchAddress(SearchServices()[searchService_], text));
+}
+
+void DesktopCore::ChooseSearchService(int index) {
+    if (index >= 0 && index < kSearchServiceCount) searchService_ = index;
+}
+
+void DesktopCore::OpenHomePage() { session_.Launch(VARNHOLM_HOME_PAGE); }
+
+void DesktopCore::ApplyOptions(const Options& chosen) {
+    session_.ChangeBoard([&] {
+        Options& o = session_.board().options;
+        o.autoSave = chosen.autoSave;
+        o.autoStart = chosen.autoStart;
+        o.closeMinimizing = chosen.closeMinimizing;
+        o.addToContextMenu = chosen.addToContextMenu;
+        // After every OK: the entry follows the option.
+        if (o.autoStart != 0) return CreateAutostart();
+        if (const IoResult removed = autostart_.Remove(); !removed.ok)
+            session_.messages().Fail("无法删除开机启动项。\n" + removed.error);
+        return true;
+    });
+}
+
+void DesktopCore::AskAutostart() {
+    Options& o = session_.board().options;
+    if (autostart_.Exists() || o.autoStart == 0) return;
+    if (session_.messages().Ask("是否开机启动？之后亦可在设置中更改。", "询问——Ombrel")) CreateAutostart();
+    else o.autoStart = 0;
+}
+
+bool DesktopCore::CreateAutostart() {
+    // A program replaced or removed while it runs has no file to start at the next login.
+    std::error_code ignored;
+    if (executablePath_.empty() || !std::filesystem::is_regular_file(executablePath_, ignored)) {
+        session_.messages().Tell("没找到执行程序，开机启动创建失败");
+        session_.EndProgram();
+        return false;
+    }
+    const IoResult created = autostart_.Create(executablePath_);
+    if (!created.ok) session_.messages().Fail("无法创建开机启动项。\n" + created.error);
+    return true;
+}
+
+std::string DesktopCore::VersionFileAddress() {
+    const char* override = std::getenv("VARNHOLM_VERSION_URL");
+    return override && *override ? override : VARNHOLM_VERSION_URL;
+}
+
+int UpdateCheckRequest::FetchLatestVersion() const {
+    if (!download.Download(address, destination).ok) return 0;
+    const ReadResult file = ReadWholeFile(destination);
+    if (file.status != ReadStatus::Ok) return 0;
+    return ReadIniInt(file.content, "Version", "Version", 0);
+}
+
+UpdateCheckRequest DesktopCore::BeginUpdateCheck() {
+    session_.suppression().SetChecking(true);
+    return {VersionFileAddress(), JoinPath(session_.dataFolder(), "version.ini"), download_};
+}
+
+void DesktopCore::ReportUpdate(int latest, bool background) {
+    MessagePort& messages = session_.messages();
+    switch (JudgeVersion(latest)) {
+        case UpdateOutcome::Newer:
+            if (messages.Ask("有新版本，要去下载吗？ 下载后请关闭老程序，进行覆盖。", "更新——Ombrel")) {
+                if (background) session_.LaunchUnasked(VARNHOLM_HOME_PAGE);
+                else OpenHomePage();
+            }
+            break;
+        case UpdateOutcome::Current:
+            if (!background) messages.Notify("已是最新版本，无需更新", "更新——Ombrel");
+            break;
+        case UpdateOutcome::Failed:
+            if (!background && messages.Ask("更新检查失败，要去官网瞅瞅吗？", "更新——Ombrel")) OpenHomePage();
+            break;
+        case UpdateOutcome::Older: break;
+    }
+    session_.suppression().SetChecking(false);
+}
+
+bool DesktopCore::BackgroundUpdateDue() const { return IsSunday(clock_.Now()); }
+
+std::string DesktopCore::BindingsChoicePath() const { return JoinPath(session_.dataFolder(), ".desktop-shortcuts"); }
+
+void DesktopCore::OfferBindings() {
+    if (!bindings_ || !bindings_->Available()) return;
+    const std::string choicePath = BindingsChoicePath();
+    // A portal asks the user itself; GNOME's settings we write only when allowed.
+    if (bindings_->NeedsConsent() && ReadWholeFile(choicePath).status != ReadStatus::Ok) {
+        const bool yes = session_.messages().Ask(
+            "这个桌面不让程序自己注册全局热键。\n"
+            "是否在桌面的“键盘快捷键”设置中为呼出热键和各单元格的热键添加自定义快捷键？\n"
+            "热键改变时它们随之更新；本程序只改动它自己添加的快捷键。",
+            "Ombrel");
+        WriteFileAtomically(choicePath, yes ? "yes\n" : "no\n");
+    }
+    SyncBindings();
+}
+
+void DesktopCore::SyncBindings() {
+    if (!bindings_ || !bindings_->Available()) return;
+    if (bindings_->NeedsConsent() && ReadWholeFile(BindingsChoicePath()).content != "yes\n") return;
+    if (const std::string error = bindings_->Bind(BoardBindings(session_.board())); !error.empty())
+        session_.messages().Tell("无法更新桌面的键盘快捷键：" + error);
+}
+
+}  // namespace varnholm

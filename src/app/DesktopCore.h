@@ -1,0 +1,64 @@
+#pragma once
+// The core's side of the desktop: the search box, the home page, the options
+// and the autostart entry, the update check, and the shortcuts a desktop
+// keeps for us where it will not let a program grab keys.
+#include <string>
+
+#include "app/Session.h"
+
+namespace varnholm {
+
+// What an update check downloads, copied for a worker thread.
+struct UpdateCheckRequest {
+    std::string address;
+    std::string destination;  // version.ini in the data folder
+    DownloadPort& download;
+    // Downloads the version file and reads its number; 0 when that failed.
+    int FetchLatestVersion() const;
+};
+
+class DesktopCore {
+public:
+    DesktopCore(Session& session, const LauncherPorts& ports, std::string executablePath);
+
+    // Opens the chosen service's result page for the text; an empty text opens nothing.
+    void Search(const std::string& text);
+    void ChooseSearchService(int index);
+    int searchService() const { return searchService_; }
+    void OpenHomePage();
+
+    // The options dialog's OK: the four options, the autostart entry made or removed, saved.
+    void ApplyOptions(const Options& chosen);
+    // At start, when the board wants it and there is no entry yet.
+    void AskAutostart();
+
+    // Around a check: auto-hide stays off from Begin to Report, which runs on
+    // the interface's thread. Begin hands out what the download needs, so the
+    // worker thread reads nothing of the core.
+    UpdateCheckRequest BeginUpdateCheck();
+    void ReportUpdate(int latest, bool background);
+    // The background check runs when the clock says Sunday.
+    bool BackgroundUpdateDue() const;
+    // The version file's address: the build's, or VARNHOLM_VERSION_URL for a test server.
+    static std::string VersionFileAddress();
+
+    // On a desktop that keeps shortcuts itself: asked once whether it should
+    // keep ours; from then on its shortcuts follow the board's hotkeys.
+    void OfferBindings();
+    void SyncBindings();
+
+private:
+    // Makes the autostart entry; false when the program file is gone (the program then ends).
+    bool CreateAutostart();
+    std::string BindingsChoicePath() const;
+
+    Session& session_;
+    AutostartPort& autostart_;
+    ClockPort& clock_;
+    DownloadPort& download_;
+    DesktopBindingsPort* bindings_;
+    std::string executablePath_;
+    int searchService_ = 0;  // Baidu at every start
+};
+
+}  // namespace varnholm

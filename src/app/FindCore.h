@@ -1,0 +1,49 @@
+#pragma once
+// Find as you type: the cells and the installed applications, ranked for what
+// is typed in the search box, and what Enter and Shift+Enter do with a line.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/CellsCore.h"
+#include "app/Session.h"
+#include "find/FindAsYouType.h"
+
+namespace varnholm {
+
+// One line of the find-as-you-type list.
+struct FoundItem {
+    bool isCell;
+    std::string title;
+    std::string place;   // "3·A", "F5", or "应用" for an application
+    std::string target;  // a cell's path, an application's .desktop file
+    std::string icon;    // an application's theme icon
+    ButtonRef button;    // a cell's button
+    int page = 0;
+};
+
+// A found item as a screen reader says it: "计算器 — 第 3 页 Q", "终端 — 应用".
+std::string SpokenName(const FoundItem& item);
+
+class FindCore {
+public:
+    FindCore(Session& session, CellsCore& cells, BoardView& view) : session_(session), cells_(cells), view_(view) {}
+
+    // The installed applications, read on a worker thread; they join the search from now on.
+    void SetApplications(const std::vector<InstalledApp>& apps);
+    // At most ten lines, best first.
+    std::vector<FoundItem> Find(const std::string& query);
+    // Enter on a found line: a cell opens as its key would open it, an application as its .desktop file.
+    void Open(const FoundItem& item);
+    // Shift+Enter on a found cell: its page is shown and its button flashes.
+    void Show(const FoundItem& item);
+
+private:
+    Session& session_;
+    CellsCore& cells_;
+    BoardView& view_;
+    std::vector<Findable> applications_;
+    std::unordered_map<std::string, std::string> initials_;  // title -> pinyin initials
+};
+
+}  // namespace varnholm

@@ -1,0 +1,86 @@
+#include "app/TimedRunsCore.h"
+
+namespace varnholm {
+
+void TimedRunsCore::MinuteTick() {
+    TimeExecuteList& runs = session_.timedRuns();
+    if (runs.empty()) return;
+    session_.SyncWithDisk();
+    TimeExecuteList spent;  // run-once records that ran, as they were
+    for (const std::tm& minute : minutes_.MinutesToCheck(clock_.Now())) {
+        // Several runs due in one minute start in list order.
+        for (TimeExecute& run : runs) {
+            if (!IsDue(run, minute)) continue;
+            if (!run.commandOrApplication.empty()) session_.LaunchUnasked(run.commandOrApplication);
+            if (run.workMode == WorkMode::RunOnce) {
+                spent.push_back(run);
+                run.workMode = WorkMode::Invalid;
+            }
+        }
+    }
+    // A run that ran once is written at once, so a restart cannot run it again.
+    if (spent.empty() || session_.SaveTimedRuns(false)) return;
+    // A hand edit came first and was read: the spent runs are marked in it and written again.
+    bool marked = false;
+    for (const TimeExecute& once : spent)
+        for (TimeExecute& run : runs)
+            if (run == once) {
+                run.workMode = WorkMode::Invalid;
+                marked = true;
+                break;
+            }
+    if (marked) session_.SaveTimedRuns(false);
+}
+
+TimeExecuteList TimedRunsCore::Current() {
+    session_.SyncWithDisk();
+    return session_.timedRuns();
+}
+
+TimeExecute* TimedRunsCore::Shown(const TimeExecute& shown) {
+    for (TimeExecute& run : session_.timedRuns())
+        if (run == shown) return &run;
+    session_.messages().Tell("定时运行项目“" + shown.title + "”已被其他程序修改或删除，列表已重新读取，请再做一次。");
+    return nullptr;
+}
+
+bool TimedRunsCore::Add(const TimeExecute& run) {
+    return session_.ChangeTimedRuns([&] {
+        session_.timedRuns().push_back(run);
+        return true;
+    });
+}
+
+bool TimedRunsCore::Replace(const TimeExecute& shown, const TimeExecute& edited) {
+    return session_.ChangeTimedRuns([&] {
+        TimeExecute* run = Shown(shown);
+        if (run) *run = edited;
+        return run != nullptr;
+    });
+}
+
+// Pausing and deleting are written too: a deleted run must not come back at the next start.
+bool TimedRunsCore::Pause(const TimeExecute& shown) {
+    return session_.ChangeTimedRuns([&] {
+        TimeExecute* run = Shown(shown);
+        if (run) run->workMode = WorkMode::Invalid;
+        return run != nullptr;
+    });
+}
+
+bool TimedRunsCore::Delete(const TimeExecute& shown) {
+    return session_.ChangeTimedRuns([&] {
+        TimeExecuteList& runs = session_.timedRuns();
+        TimeExecute* run = Shown(shown);
+        if (run) runs.erase(runs.begin() + (run - runs.data()));
+        return run != nullptr;
+    });
+}
+
+void TimedRunsCore::Confirm() {
+    session_.ChangeTimedRuns([] { return true; });
+    if (const std::size_t count = session_.timedRuns().size(); count > 0)
+        session_.messages().Tell("计时器已启动，共" + std::to_string(count) + "个定时运行项目");
+}
+
+}  // namespace varnholm
