@@ -1,0 +1,93 @@
+// The session the core's parts share: what it tells them when a hand edit
+// replaces the board and when the board is written, and when it keeps quiet.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "app/Session.h"
+
+using namespace varnholm;
+using namespace varnholm::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct RecordingEvents : SessionEvents {
+    struct Replaced {
+        Board before;
+        Board after;
+        std::vector<CellHotkeyRecord> hotkeys;
+    };
+    std::vector<Replaced> replaced;
+    int saved = 0;
+    Session* session = nullptr;
+    void BoardReplaced(const Board& before, const std::vector<CellHotkeyRecord>& hotkeys) override {
+        replaced.push_back({before, session->board(), hotkeys});
+    }
+    void BoardSaved() override { ++saved; }
+};
+
+class SessionTest : public ::testing::Test, protected RecordingPorts {
+protected:
+    TempDir dir;
+    RecordingEvents events;
+    Session session{Ports(), dir.path().string(), events};
+
+    void SetUp() override { events.session = &session; }
+    void HandEdit(const Board& board) { WriteText(dir / "shortcuts.xml", CXML::BoardDocument(board)); }
+};
+
+}  // namespace
+
+TEST_F(SessionTest, AHandEditIsHandedOnWithTheBoardItReplacedAndItsHotkeysInFileOrder) {
+    Board mine = DefaultBoard();
+    mine.GridCell(1, 0) = {"/mine", "FILE", "mine", 6, 'A', 2000};
+    HandEdit(mine);
+    EXPECT_THAT(session.ReadBoardFile(), ElementsAre(CellHotkeyRecord{{'A', 6}, 2000}));
+    EXPECT_TRUE(events.replaced.empty());  // the start's own read is the caller's to register
+
+    Board theirs = DefaultBoard();
+    theirs.functionRow[2] = {"/f3", "FILE", "f3", 6, 'C', 1002};
+    theirs.GridCell(1, 0) = {"/theirs", "FILE", "theirs", 6, 'B', 2000};
+    HandEdit(theirs);
+    session.SyncWithDisk();
+    ASSERT_EQ(events.replaced.size(), 1u);
+    EXPECT_EQ(events.replaced[0].before.GridCell(1, 0).path, "/mine");
+    EXPECT_EQ(events.replaced[0].after.GridCell(1, 0).path, "/theirs");
+    EXPECT_THAT(events.replaced[0].hotkeys,
+                ElementsAre(CellHotkeyRecord{{'C', 6}, 1002}, CellHotkeyRecord{{'B', 6}, 2000}));
+
+    session.SyncWithDisk();  // nothing new on disk: nothing to tell
+    EXPECT_EQ(events.replaced.size(), 1u);
+    EXPECT_EQ(events.saved, 0);
+}
+
+TEST_F(SessionTest, OnlyAWrittenBoardIsToldAsSaved) {
+    session.ReadBoardFile();
+    EXPECT_TRUE(session.ChangeBoard([&] {
+        session.board().pageTitles[0] = "一";
+        return true;
+    }));
+    EXPECT_EQ(events.saved, 1);
+    EXPECT_FALSE(session.ChangeBoard([] { return false; }));  // nothing to write
+    EXPECT_EQ(events.saved, 1);
+
+    // An editor's save lands while the change is made: theirs is read and handed on, ours not written.
+    Board theirs = DefaultBoard();
+    theirs.pageTitles[0] = "他们的";
+    EXPECT_FALSE(session.ChangeBoard([&] {
+        HandEdit(theirs);
+        session.board().pageTitles[0] = "二";
+        return true;
+    }));
+    EXPECT_EQ(events.saved, 1);
+    ASSERT_EQ(events.replaced.size(), 1u);
+    EXPECT_EQ(session.board().pageTitles[0], "他们的");
+    EXPECT_EQ(messages.told.size(), 1u);
+
+    // A file that cannot be read replaces nothing.
+    WriteText(dir / "shortcuts.xml", "<shortcuts><broken");
+    session.SyncWithDisk();
+    EXPECT_EQ(events.replaced.size(), 1u);
+    EXPECT_EQ(session.board().pageTitles[0], "他们的");
+}
