@@ -34,11 +34,11 @@ struct Fixture {
         ResetToDefaults(board);
         const char* words[] = {"文档", "记事本", "浏览器", "终端", "计算器", "图片", "音乐", "视频"};
         for (int row = 0; row < kFunctionKeyCount; ++row)
-            board.functionRow[row] = {"/usr/bin/tool" + std::to_string(row), "FILE", std::string(words[row % 8]) + "工具", 0, 0, 0};
+            board.functionRow[row] = {"/usr/bin/tool" + std::to_string(row), "FILE", std::string(words[row % 8]) + "工具", {0, 0}, 0};
         for (int page = 1; page <= kPageCount; ++page)
             for (int slot = 0; slot < kSlotsPerPage; ++slot)
                 board.GridCell(page, slot) = {"/home/user/项目/program-" + std::to_string(page * 100 + slot), "FILE",
-                                              std::string(words[(page + slot) % 8]) + std::to_string(slot), 0, 0, 0};
+                                              std::string(words[(page + slot) % 8]) + std::to_string(slot), {}, 0};
         CXML::WriteBoard(board, (dir / "shortcuts.xml").string());
         autostart.exists = true;
         core = std::make_unique<Launcher>(

@@ -46,8 +46,8 @@ TEST(Board, CellOfAButtonFollowsThePageForTheGridOnly) {
 TEST(Board, InUseLooksAtThePathAlone) {
     ShortcutEntry cell;
     cell.title = "t";
-    cell.modifiers = 2;
-    cell.virtualKeyCode = 65;
+    cell.hotkey.modifiers = 2;
+    cell.hotkey.virtualKeyCode = 65;
     cell.hotkeyId = 2000;
     EXPECT_FALSE(cell.InUse());
     cell.path = " ";

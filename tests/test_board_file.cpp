@@ -62,8 +62,8 @@ std::string FunctionRecord(const std::string& index, const std::string& path) {
 
 TEST(WriteBoard, SampleBoardIsWrittenByteForByte) {
     Board board = DefaultBoard();
-    board.functionRow[0] = {"/usr/bin/notepad", "FILE", "notepad", 6, 78, 1000};
-    board.GridCell(1, 12) = {"/opt/Tools", "FOLDER", "Tools", 0, 0, 0};
+    board.functionRow[0] = {"/usr/bin/notepad", "FILE", "notepad", {78, 6}, 1000};
+    board.GridCell(1, 12) = {"/opt/Tools", "FOLDER", "Tools", {0, 0}, 0};
     board.pageTitles[0] = "Work";
     EXPECT_EQ(CXML::BoardDocument(board), ReadText(DataFile("sample-board.xml")));
 }
@@ -76,7 +76,7 @@ TEST(WriteBoard, EmptyBoardHasOnlyHotkeysOptionsAndTitles) {
 
 TEST(WriteBoard, LastGridCellIsPageIndexNineSlot33) {
     Board board = DefaultBoard();
-    board.GridCell(10, 33) = {"/x", "FILE", "x", 0, 0, 0};
+    board.GridCell(10, 33) = {"/x", "FILE", "x", {0, 0}, 0};
     const std::string doc = CXML::BoardDocument(board);
     EXPECT_NE(doc.find("<type>2</type><activatedTabPageIndex>9</activatedTabPageIndex><index>33</index>"),
               std::string::npos);
@@ -87,12 +87,12 @@ TEST(WriteBoard, RoundTripKeepsEveryFieldOfAFullBoard) {
     Board board = DefaultBoard();
     for (int row = 0; row < kFunctionKeyCount; ++row)
         board.functionRow[row] = {"/usr/bin/app" + std::to_string(row), "FILE", "应用 " + std::to_string(row),
-                                  static_cast<std::uint16_t>(row % 8), static_cast<std::uint16_t>(0x70 + row),
+                                  {static_cast<std::uint16_t>(0x70 + row), static_cast<std::uint16_t>(row % 8)},
                                   1000 + row};
     for (int flat = 0; flat < kGridCellCount; ++flat)
         board.grid[flat] = {"https://例子.org/?q=a&b=<" + std::to_string(flat) + ">", "SITE",
-                            "  空白 \"" + std::to_string(flat) + "\"\t", static_cast<std::uint16_t>(flat % 8),
-                            static_cast<std::uint16_t>(flat), -flat};
+                            "  空白 \"" + std::to_string(flat) + "\"\t",
+                            {static_cast<std::uint16_t>(flat), static_cast<std::uint16_t>(flat % 8)}, -flat};
     board.callUpHotkey = {0x20, 0x05};
     board.options = {0, 0, false, false, true, false, true, false};
     for (int i = 0; i < kPageCount; ++i) board.pageTitles[i] = i % 2 ? " 页 " + std::to_string(i) : "";
@@ -109,8 +109,8 @@ TEST(WriteBoard, RoundTripKeepsEveryFieldOfAFullBoard) {
 
 TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
     Board board = DefaultBoard();
-    board.functionRow[0] = {"   ", "FILE", "\t", 0, 0, 0};
-    board.functionRow[1] = {"/a\r\nb\r", "FILE", "line\rbreak\n", 0, 0, 0};
+    board.functionRow[0] = {"   ", "FILE", "\t", {0, 0}, 0};
+    board.functionRow[1] = {"/a\r\nb\r", "FILE", "line\rbreak\n", {0, 0}, 0};
     board.pageTitles[4] = "  ";
     const Board again = Read(CXML::BoardDocument(board));
     EXPECT_EQ(again.functionRow[0].path, "   ");
@@ -122,8 +122,8 @@ TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
 TEST(ReadBoard, SampleFileFillsBoardTabsAndHotkeys) {
     Seen target;
     const Board board = Read(ReadText(DataFile("sample-board.xml")), target);
-    EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/usr/bin/notepad", "FILE", "notepad", 6, 78, 1000}));
-    EXPECT_EQ(board.GridCell(1, 12), (ShortcutEntry{"/opt/Tools", "FOLDER", "Tools", 0, 0, 0}));
+    EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/usr/bin/notepad", "FILE", "notepad", {78, 6}, 1000}));
+    EXPECT_EQ(board.GridCell(1, 12), (ShortcutEntry{"/opt/Tools", "FOLDER", "Tools", {0, 0}, 0}));
     EXPECT_EQ(board.pageTitles[0], "Work");
     EXPECT_EQ(TabLabel(0, board.pageTitles[0]), "1-Work");
     using H = CellHotkeyRecord;
@@ -156,8 +156,8 @@ TEST(ReadBoard, NumbersUseTheDecimalConversionAndKeepLow16Bits) {
         "<modifier>65538</modifier><virtualKeyCode>-1</virtualKeyCode><hotkeyId>-7</hotkeyId></shortcuts>"
         "<hotkey><name>hotkey_virtualKeyCode</name><value>0x41</value></hotkey>"
         "<hotkey><name>hotkey_modifiers</name><value>  4</value></hotkey>"));
-    EXPECT_EQ(board.functionRow[2].modifiers, 2);
-    EXPECT_EQ(board.functionRow[2].virtualKeyCode, 0xFFFF);
+    EXPECT_EQ(board.functionRow[2].hotkey.modifiers, 2);
+    EXPECT_EQ(board.functionRow[2].hotkey.virtualKeyCode, 0xFFFF);
     EXPECT_EQ(board.functionRow[2].hotkeyId, -7);
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0, 4}));
 }
@@ -238,21 +238,21 @@ TEST(ReadBoard, OlderLayoutByButtonName) {
         "<shortcuts><buttonName>btF12</buttonName><path>/usr/bin/true</path><text>真</text></shortcuts>"
         "<shortcuts><buttonName>bt047</buttonName><path>" + folder + "</path></shortcuts>"
         "<shortcuts><buttonName>bt939</buttonName></shortcuts>"));
-    EXPECT_EQ(board.GridCell(2, 0), (ShortcutEntry{"C:\\x\\y.txt", "FILE", "y", 0, 0, 0}));
-    EXPECT_EQ(board.functionRow[11], (ShortcutEntry{"/usr/bin/true", "FILE", "真", 0, 0, 0}));
-    EXPECT_EQ(board.GridCell(10, 33), (ShortcutEntry{folder, "FOLDER", "Games", 0, 0, 0}));
+    EXPECT_EQ(board.GridCell(2, 0), (ShortcutEntry{"C:\\x\\y.txt", "FILE", "y", {0, 0}, 0}));
+    EXPECT_EQ(board.functionRow[11], (ShortcutEntry{"/usr/bin/true", "FILE", "真", {0, 0}, 0}));
+    EXPECT_EQ(board.GridCell(10, 33), (ShortcutEntry{folder, "FOLDER", "Games", {0, 0}, 0}));
     EXPECT_EQ(board.GridCell(9, 22).kind, "FILE");  // "'" with neither path nor title
     EXPECT_FALSE(board.GridCell(9, 22).InUse());
 }
 
 TEST(ReadBoard, OlderLayoutKeepsTheCellsHotkey) {
     Board board = DefaultBoard();
-    board.functionRow[0] = {"/old", "FILE", "old", 2, 65, 1000};
+    board.functionRow[0] = {"/old", "FILE", "old", {65, 2}, 1000};
     Seen target;
     board = Read(Wrap("<shortcuts><buttonName>btF1</buttonName><path>/new</path><text>new</text></shortcuts>"),
                  target, board);
     EXPECT_TRUE(target.hotkeys.empty());
-    EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/new", "FILE", "new", 2, 65, 1000}));
+    EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/new", "FILE", "new", {65, 2}, 1000}));
 }
 
 TEST(ReadBoard, HandIndentedFileWithCommentsAndUnknownElements) {
@@ -262,7 +262,7 @@ TEST(ReadBoard, HandIndentedFileWithCommentsAndUnknownElements) {
         "    <path>FILE</path>\n    <text>ls</text>\n    <modifier>0</modifier>\n"
         "    <virtualKeyCode>0</virtualKeyCode>\n    <hotkeyId>0</hotkeyId>\n  </shortcuts>\n"
         "  <hotkey><name>unknown</name><value>1</value></hotkey>\n</Anything>\n");
-    EXPECT_EQ(board.functionRow[5], (ShortcutEntry{"/bin/ls", "FILE", "ls", 0, 0, 0}));
+    EXPECT_EQ(board.functionRow[5], (ShortcutEntry{"/bin/ls", "FILE", "ls", {0, 0}, 0}));
     EXPECT_EQ(board.callUpHotkey, kDefaultCallUpHotkey);
 }
 
@@ -283,7 +283,7 @@ TEST(ReadBoard, UnreadableDocumentsChangeNothingAndSayWhy) {
 TEST(WriteBoard, WritesAFileThatReadsBack) {
     TempDir dir;
     Board board = DefaultBoard();
-    board.GridCell(4, 7) = {"/bin/echo", "FILE", "echo", 3, 0x45, 2307};
+    board.GridCell(4, 7) = {"/bin/echo", "FILE", "echo", {0x45, 3}, 2307};
     ASSERT_TRUE(CXML::WriteBoard(board, dir / kBoardFileName).ok);
 
     Board again = DefaultBoard();

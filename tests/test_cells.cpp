@@ -182,14 +182,14 @@ TEST(CellDrag, MovingACellAcrossPagesTakesItsHotkeyAndDropsIconCaches) {
     TempDir dir;
     const std::string icons = dir.path().string();
     Board board = DefaultBoard();
-    board.GridCell(2, 0) = {"/a", "FILE", "a", 2, 65, 2100};
-    board.GridCell(3, 4) = {"/old", "FILE", "old", 3, 66, 2204};
+    board.GridCell(2, 0) = {"/a", "FILE", "a", {65, 2}, 2100};
+    board.GridCell(3, 4) = {"/old", "FILE", "old", {66, 3}, 2204};
     WriteText(dir / "Icon_2_0.ico", "x");
     WriteText(dir / "Icon_3_4.ico", "x");
     WriteText(dir / "Icon_3_0.ico", "kept");
 
     EXPECT_TRUE(MoveCell(board, icons, {kGridGroup, 0}, {kGridGroup, 4}, 2, 3));
-    EXPECT_EQ(board.GridCell(3, 4), (ShortcutEntry{"/a", "FILE", "a", 2, 65, 2100}));
+    EXPECT_EQ(board.GridCell(3, 4), (ShortcutEntry{"/a", "FILE", "a", {65, 2}, 2100}));
     EXPECT_FALSE(board.GridCell(2, 0).InUse());
     EXPECT_EQ(board.GridCell(2, 0).hotkeyId, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "Icon_2_0.ico"));

@@ -46,7 +46,7 @@ CommandRun Files(std::vector<std::string> args) {
 
 std::string BoardText(const std::string& title, const std::string& path) {
     Board board = DefaultBoard();
-    board.GridCell(1, 0) = {path, "FILE", title, 6, 'A', 2000};
+    board.GridCell(1, 0) = {path, "FILE", title, {'A', 6}, 2000};
     board.pageTitles[0] = title;
     return CXML::BoardDocument(board);
 }

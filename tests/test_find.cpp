@@ -102,8 +102,8 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     Board b = DefaultBoard();
     const std::string docs = dir / "文档";
     std::filesystem::create_directory(docs);
-    b.GridCell(7, 12) = {docs, "FOLDER", "文档", 0, 0, 0};
-    b.functionRow[4] = {"/usr/bin/gedit", "FILE", "记事本", 0, 0, 0};
+    b.GridCell(7, 12) = {docs, "FOLDER", "文档", {0, 0}, 0};
+    b.functionRow[4] = {"/usr/bin/gedit", "FILE", "记事本", {0, 0}, 0};
     ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
     RecordingPorts ports;
     ports.autostart.exists = true;

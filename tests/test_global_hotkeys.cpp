@@ -72,7 +72,7 @@ TEST_F(HotkeyFixture, AssigningACellHotkey) {
     EXPECT_THAT(hotkeys.calls, ElementsAre("unregister 1104", "register 1004", "register 1104"));
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
     EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);  // the cell keeps its old hotkey, still working
-    EXPECT_EQ(board.functionRow[4].virtualKeyCode, 0x41);
+    EXPECT_EQ(board.functionRow[4].hotkey.virtualKeyCode, 0x41);
     EXPECT_TRUE(hotkeys.held.count(1104));
 
     page = 4;
@@ -100,12 +100,12 @@ TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
     TempDir dir;
     const std::uint32_t ctrlAlt = kRegControl | kRegAlt;
     // Ids need not match places (boards from elsewhere, hand edits): A at slot 0 carries 2001.
-    board.GridCell(1, 0) = {"/a", "FILE", "a", 6, 'A', 2001};
-    board.GridCell(1, 5) = {"/b", "FILE", "b", 6, 'B', 2005};
-    board.GridCell(1, 7) = {"/c", "FILE", "c", 6, 'C', 2007};
+    board.GridCell(1, 0) = {"/a", "FILE", "a", {'A', 6}, 2001};
+    board.GridCell(1, 5) = {"/b", "FILE", "b", {'B', 6}, 2005};
+    board.GridCell(1, 7) = {"/c", "FILE", "c", {'C', 6}, 2007};
     for (int slot : {0, 5, 7}) {
         const ShortcutEntry& cell = board.GridCell(1, slot);
-        RegisterCellHotkey(cell.hotkey(), cell.hotkeyId, hotkeys, messages);
+        RegisterCellHotkey(cell.hotkey, cell.hotkeyId, hotkeys, messages);
     }
     const auto drag = [&](int from, int to) {
         const std::int32_t replaced = board.GridCell(1, to).hotkeyId;

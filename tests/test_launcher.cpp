@@ -50,9 +50,9 @@ protected:
 
 TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
     Board b = DefaultBoard();
-    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
-    b.GridCell(1, 2) = {"/e", "FILE", "e", 0, 0, 0};
-    b.GridCell(2, 0) = {"/page2", "FILE", "p2", 6, 'B', 2100};
+    b.functionRow[0] = {"/f1", "FILE", "f1", {'A', 6}, 1000};
+    b.GridCell(1, 2) = {"/e", "FILE", "e", {0, 0}, 0};
+    b.GridCell(2, 0) = {"/page2", "FILE", "p2", {'B', 6}, 2100};
     b.pageTitles[3] = "工作";
     b.callUpHotkey = {0x41, 0x03};
     b.options.minimizeInTaskbar = false;
@@ -76,8 +76,8 @@ TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
 
 TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCellHotkeysInTheFilesOrder) {
     Board b = DefaultBoard();
-    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
-    b.GridCell(2, 0) = {"/p2", "FILE", "p2", 6, 'B', 1000};  // the same id again: the first record wins
+    b.functionRow[0] = {"/f1", "FILE", "f1", {'A', 6}, 1000};
+    b.GridCell(2, 0) = {"/p2", "FILE", "p2", {'B', 6}, 1000};  // the same id again: the first record wins
     b.pageTitles[3] = "工作";
     b.options.keepCentred = true;
     WriteBoard(b);
@@ -114,12 +114,12 @@ TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCel
 
 TEST_F(LauncherTest, AnEditBeforeTheStartCompletesLeavesOnlyTheEditedBoardsHotkeys) {
     Board b = DefaultBoard();
-    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'A', 1000};
+    b.functionRow[0] = {"/f1", "FILE", "f1", {'A', 6}, 1000};
     WriteBoard(b);
     core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
     core->ReadBoard();
     core->DrawBoard();
-    b.functionRow[0] = {"/f1", "FILE", "f1", 6, 'C', 1000};
+    b.functionRow[0] = {"/f1", "FILE", "f1", {'C', 6}, 1000};
     WriteBoard(b);
     core->FilesChanged();
     EXPECT_TRUE(core->CompleteStart());
@@ -166,9 +166,9 @@ TEST_F(LauncherTest, TheOptionBoxesChangeAndSaveTheirOptions) {
 
 TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     Board b = DefaultBoard();
-    b.GridCell(3, 5) = {"page3", "FILE", "", 2, 65, 2205};
-    b.GridCell(1, 9) = {"page1", "FILE", "", 2, 65, 2205};  // a copy: same id, earlier in the order
-    b.GridCell(2, 0) = {"later", "FILE", "", 2, 66, 1002};
+    b.GridCell(3, 5) = {"page3", "FILE", "", {65, 2}, 2205};
+    b.GridCell(1, 9) = {"page1", "FILE", "", {65, 2}, 2205};  // a copy: same id, earlier in the order
+    b.GridCell(2, 0) = {"later", "FILE", "", {66, 2}, 1002};
     // a record whose path was emptied by hand, ahead of "later" in the search order
     std::string document = CXML::BoardDocument(b);
     document.insert(document.find("<shortcuts>"),
@@ -190,8 +190,8 @@ TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
 
 TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
     Board b = DefaultBoard();
-    b.GridCell(2, 0) = {"page2/q", "FILE", "q", 0, 0, 0};
-    b.functionRow[11] = {"f12", "FILE", "f12", 0, 0, 0};
+    b.GridCell(2, 0) = {"page2/q", "FILE", "q", {0, 0}, 0};
+    b.functionRow[11] = {"f12", "FILE", "f12", {0, 0}, 0};
     WriteBoard(b);
     Start();
 
@@ -245,8 +245,8 @@ TEST_F(LauncherTest, CloseEndsTheProgramWhenCloseMinimisingIsOff) {
 
 TEST_F(LauncherTest, DraggingMovesTheCellAsksBeforeOverwritingAndSaves) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"a", "FILE", "a", 6, 'A', 2000};
-    b.GridCell(1, 1) = {"b", "FILE", "b", 6, 'B', 2001};
+    b.GridCell(1, 0) = {"a", "FILE", "a", {'A', 6}, 2000};
+    b.GridCell(1, 1) = {"b", "FILE", "b", {'B', 6}, 2001};
     WriteBoard(b);
     Start();
 
@@ -351,13 +351,13 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
 
 TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"/old", "FILE", "old", 6, 'A', 2000};
+    b.GridCell(1, 0) = {"/old", "FILE", "old", {'A', 6}, 2000};
     WriteBoard(b);
     Start();
     ASSERT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 2000);
 
-    b.GridCell(1, 0) = {"/new", "FILE", "new", 6, 'B', 2000};
-    b.GridCell(4, 3) = {"/page4", "FILE", "p4", 6, 'C', 2303};
+    b.GridCell(1, 0) = {"/new", "FILE", "new", {'B', 6}, 2000};
+    b.GridCell(4, 3) = {"/page4", "FILE", "p4", {'C', 6}, 2303};
     b.pageTitles[3] = "新页";
     b.callUpHotkey = {0x41, 0x03};
     WriteText(dir / "shortcuts.xml", CXML::BoardDocument(b));  // as an editor writes: in place
@@ -384,7 +384,7 @@ TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {
 TEST_F(LauncherTest, ACommandAfterAHandEditKeepsTheEditAndAddsItsOwnChange) {
     Start();
     Board edited = DefaultBoard();
-    edited.GridCell(2, 5) = {"/by-hand", "FILE", "手改", 0, 0, 0};
+    edited.GridCell(2, 5) = {"/by-hand", "FILE", "手改", {0, 0}, 0};
     WriteText(dir / "shortcuts.xml", CXML::BoardDocument(edited));  // the watcher has not run yet
     core->TaskbarClicked(false);
     const Board saved = Saved();
@@ -395,7 +395,7 @@ TEST_F(LauncherTest, ACommandAfterAHandEditKeepsTheEditAndAddsItsOwnChange) {
 TEST_F(LauncherTest, ASaveNeverOverwritesAFileChangedSinceItWasRead) {
     Start();
     Board edited = DefaultBoard();
-    edited.GridCell(1, 1) = {"/theirs", "FILE", "theirs", 0, 0, 0};
+    edited.GridCell(1, 1) = {"/theirs", "FILE", "theirs", {0, 0}, 0};
     const std::string theirs = CXML::BoardDocument(edited);
     WriteText(dir / "shortcuts.xml", theirs);
     EXPECT_FALSE(core->Save());
@@ -407,7 +407,7 @@ TEST_F(LauncherTest, ASaveNeverOverwritesAFileChangedSinceItWasRead) {
 
 TEST_F(LauncherTest, AnEditThatCannotBeReadWaitsForTheEditorThenForTheUser) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"kept", "FILE", "kept", 0, 0, 0};
+    b.GridCell(1, 0) = {"kept", "FILE", "kept", {0, 0}, 0};
     WriteBoard(b);
     Start();
     const auto keptAside = [&] {
@@ -416,7 +416,7 @@ TEST_F(LauncherTest, AnEditThatCannotBeReadWaitsForTheEditorThenForTheUser) {
         return false;
     };
     Board edit = b;
-    edit.GridCell(1, 1) = {"added", "FILE", "added", 0, 0, 0};
+    edit.GridCell(1, 1) = {"added", "FILE", "added", {0, 0}, 0};
     const std::string whole = CXML::BoardDocument(edit);
 
     // An editor that pauses half-way: nothing is said, moved or written; the file is looked at again soon.
@@ -497,9 +497,9 @@ TEST_F(LauncherTest, AnEditorSavingWhileTheLauncherSavesLosesNothing) {
 TEST_F(LauncherTest, ANamedCellOpensAsItsHotkeyWouldOrSaysWhyNot) {
     for (const char* name : {"f5", "q3", "slash10", "q3-edited"}) WriteText(dir / name, "");
     Board b = DefaultBoard();
-    b.functionRow[4] = {dir / "f5", "FILE", "f5", 0, 0, 0};
-    b.GridCell(3, 0) = {dir / "q3", "FILE", "q3", 6, 'Q', 2040};
-    b.GridCell(10, 33) = {dir / "slash10", "FILE", "s", 0, 0, 0};
+    b.functionRow[4] = {dir / "f5", "FILE", "f5", {0, 0}, 0};
+    b.GridCell(3, 0) = {dir / "q3", "FILE", "q3", {'Q', 6}, 2040};
+    b.GridCell(10, 33) = {dir / "slash10", "FILE", "s", {0, 0}, 0};
     WriteBoard(b);
     Start();
     EXPECT_EQ(core->OpenNamedCell("F5"), "");

@@ -52,8 +52,8 @@ protected:
 
 TEST_F(CellCommandsTest, PasteTakesTheSourceAtItsOwnPageAndCutOntoItselfKeepsTheCell) {
     Board b = DefaultBoard();
-    b.GridCell(2, 0) = {"/page2", "FILE", "p2", 0, 0, 0};
-    b.GridCell(3, 0) = {"/page3", "FILE", "p3", 0, 0, 0};
+    b.GridCell(2, 0) = {"/page2", "FILE", "p2", {0, 0}, 0};
+    b.GridCell(3, 0) = {"/page3", "FILE", "p3", {0, 0}, 0};
     Start(b);
     core->ShowPage(2);
     EXPECT_TRUE(core->OpenCellMenu(Grid(0)).cellInUse);
@@ -80,15 +80,15 @@ TEST_F(CellCommandsTest, PasteTakesTheSourceAtItsOwnPageAndCutOntoItselfKeepsThe
 
 TEST_F(CellCommandsTest, CopiesShareTheirHotkeyAndNoClearLeavesAGrabWithNothingBehindIt) {
     Board b = DefaultBoard();
-    b.GridCell(1, 3) = {"/a", "FILE", "a", 6, 'A', 2003};
-    b.GridCell(1, 4) = {"/old", "FILE", "old", 6, 'O', 2004};
+    b.GridCell(1, 3) = {"/a", "FILE", "a", {'A', 6}, 2003};
+    b.GridCell(1, 4) = {"/old", "FILE", "old", {'O', 6}, 2004};
     Start(b);
     core->OpenCellMenu(Grid(3));
     core->CopyCellCommand();
     core->OpenCellMenu(Grid(4));
     messages.answers = {true};
     core->PasteCell();
-    EXPECT_EQ(Saved().GridCell(1, 4), (ShortcutEntry{"/a", "FILE", "a", 6, 'A', 2003}));
+    EXPECT_EQ(Saved().GridCell(1, 4), (ShortcutEntry{"/a", "FILE", "a", {'A', 6}, 2003}));
     EXPECT_EQ(OpenedPath('A'), "/a");               // the first of the two copies
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'O'), 0);    // the replaced cell's combination is free
 
@@ -104,7 +104,7 @@ TEST_F(CellCommandsTest, CopiesShareTheirHotkeyAndNoClearLeavesAGrabWithNothingB
 
 TEST_F(CellCommandsTest, AFunctionKeyCellPastedIntoTheGridMovesWithItsHotkey) {
     Board b = DefaultBoard();
-    b.functionRow[2] = {"/f3", "FILE", "f3", 6, 'F', 1002};
+    b.functionRow[2] = {"/f3", "FILE", "f3", {'F', 6}, 1002};
     Start(b);
     core->OpenCellMenu(Row(2));
     core->CutCell();
@@ -114,16 +114,16 @@ TEST_F(CellCommandsTest, AFunctionKeyCellPastedIntoTheGridMovesWithItsHotkey) {
     core->PasteCell();
     const Board saved = Saved();
     EXPECT_FALSE(saved.functionRow[2].InUse());
-    EXPECT_EQ(saved.GridCell(2, 7), (ShortcutEntry{"/f3", "FILE", "f3", 6, 'F', 1002}));
+    EXPECT_EQ(saved.GridCell(2, 7), (ShortcutEntry{"/f3", "FILE", "f3", {'F', 6}, 1002}));
     EXPECT_EQ(OpenedPath('F'), "/f3");
     EXPECT_THAT(view.drawn, ElementsAre(Row(2), Grid(7)));  // the row button is blanked at once
 }
 
 TEST_F(CellCommandsTest, IconCacheFilesGoWhereTheirCellChanged) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"/a", "FILE", "a", 0, 0, 0};
-    b.GridCell(1, 1) = {"/b", "FILE", "b", 0, 0, 0};
-    b.GridCell(1, 2) = {"/c", "FILE", "c", 0, 0, 0};
+    b.GridCell(1, 0) = {"/a", "FILE", "a", {0, 0}, 0};
+    b.GridCell(1, 1) = {"/b", "FILE", "b", {0, 0}, 0};
+    b.GridCell(1, 2) = {"/c", "FILE", "c", {0, 0}, 0};
     Start(b);
     for (const char* f : {"Icon_1_0.ico", "Icon_1_1.ico", "Icon_1_2.ico", "Icon_1_5.ico"}) Cache(f);
     core->OpenCellMenu(Grid(0));
@@ -145,8 +145,8 @@ TEST_F(CellCommandsTest, ModifyStoresTitleTargetKindAndHotkey) {
     std::filesystem::create_directory(dir.path() / "folder");
     WriteText(dir / "file.txt", "x");
     Board b = DefaultBoard();
-    b.GridCell(4, 0) = {"/x", "FILE", "x", 6, 'A', 2001};  // carries the id of slot 1's place
-    b.GridCell(4, 1) = {"/y", "FILE", "y", 6, 'Y', 2300};  // and slot 0's
+    b.GridCell(4, 0) = {"/x", "FILE", "x", {'A', 6}, 2001};  // carries the id of slot 1's place
+    b.GridCell(4, 1) = {"/y", "FILE", "y", {'Y', 6}, 2300};  // and slot 0's
     Start(b);
     core->ShowPage(4);
     core->OpenCellMenu(Grid(1));
@@ -178,30 +178,30 @@ TEST_F(CellCommandsTest, ModifyStoresTitleTargetKindAndHotkey) {
     core->ModifyCell({"x", "/x", {0, 0}});  // the hotkey removed in the dialog is released
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'C'), 0);
     EXPECT_EQ(Saved().GridCell(4, 0).hotkeyId, 0);
-    EXPECT_EQ(Saved().GridCell(4, 0).virtualKeyCode, 0);
+    EXPECT_EQ(Saved().GridCell(4, 0).hotkey.virtualKeyCode, 0);
 }
 
 TEST_F(CellCommandsTest, LinkingKeepsTheHotkeyAndDroppingAsksFirstAndTakesTheFirstFile) {
     std::filesystem::create_directory(dir.path() / "my.folder");
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"/old", "FILE", "old", 6, 'A', 2000};
+    b.GridCell(1, 0) = {"/old", "FILE", "old", {'A', 6}, 2000};
     Start(b);
     core->OpenCellMenu(Grid(0));
     core->LinkFile("doc/notes.v2.txt");
-    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"doc/notes.v2.txt", "FILE", "notes.v2", 6, 'A', 2000}));
+    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"doc/notes.v2.txt", "FILE", "notes.v2", {'A', 6}, 2000}));
     core->HotkeyPressed(2000);
     EXPECT_THAT(opener.opened, ElementsAre("doc/notes.v2.txt"));
     core->LinkFolder(dir / "my.folder");
     EXPECT_EQ(Saved().GridCell(1, 0).title, "my");
     EXPECT_EQ(Saved().GridCell(1, 0).kind, "FOLDER");
     core->LinkSite("例子", "http://example.org");
-    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"http://example.org", "SITE", "例子", 6, 'A', 2000}));
+    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"http://example.org", "SITE", "例子", {'A', 6}, 2000}));
 
     messages.answers = {false};
     core->DropFiles(Grid(0), {dir / "my.folder"});
     EXPECT_EQ(Saved().GridCell(1, 0).path, "http://example.org");
     core->DropFiles(Grid(3), {dir / "my.folder", "/etc/hosts"});  // empty cell: no question
-    EXPECT_EQ(Saved().GridCell(1, 3), (ShortcutEntry{dir / "my.folder", "FOLDER", "my", 0, 0, 0}));
+    EXPECT_EQ(Saved().GridCell(1, 3), (ShortcutEntry{dir / "my.folder", "FOLDER", "my", {0, 0}, 0}));
     core->DropFiles(Grid(4), {"/gone/report"});
     EXPECT_EQ(Saved().GridCell(1, 4).kind, "FILE");
     EXPECT_EQ(Saved().GridCell(1, 4).title, "report");
@@ -219,8 +219,8 @@ TEST_F(CellCommandsTest, PageTitlesLabelTheirTabAndAreSaved) {
 
 TEST_F(CellCommandsTest, OpenContainingFolder) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {"/opt/tools/run.sh", "FILE", "run", 0, 0, 0};
-    b.GridCell(1, 1) = {"notes", "FILE", "notes", 0, 0, 0};
+    b.GridCell(1, 0) = {"/opt/tools/run.sh", "FILE", "run", {0, 0}, 0};
+    b.GridCell(1, 1) = {"notes", "FILE", "notes", {0, 0}, 0};
     Start(b);
     core->OpenCellMenu(Grid(0));
     core->OpenContainingFolder();
@@ -234,9 +234,9 @@ TEST_F(CellCommandsTest, OpenContainingFolder) {
 
 TEST_F(CellCommandsTest, TheLastOfCutAndCopyDecidesAndAChangedSourcePastesNothing) {
     Board b = DefaultBoard();
-    b.GridCell(1, 1) = {"/w", "FILE", "w", 0, 0, 0};   // W
-    b.GridCell(1, 9) = {"/p", "FILE", "p", 0, 0, 0};   // P
-    b.GridCell(1, 0) = {"/q", "FILE", "q", 0, 0, 0};   // Q
+    b.GridCell(1, 1) = {"/w", "FILE", "w", {0, 0}, 0};   // W
+    b.GridCell(1, 9) = {"/p", "FILE", "p", {0, 0}, 0};   // P
+    b.GridCell(1, 0) = {"/q", "FILE", "q", {0, 0}, 0};   // Q
     Start(b);
     core->OpenCellMenu(Grid(1));
     core->CutCell();
@@ -273,11 +273,11 @@ TEST_F(CellCommandsTest, TheLastOfCutAndCopyDecidesAndAChangedSourcePastesNothin
 
 TEST_F(CellCommandsTest, AnEmptiedCellHoldsNoGrabAndACopyKeepsTheSharedOne) {
     Board b = DefaultBoard();
-    b.GridCell(1, 3) = {"/a", "FILE", "a", 6, 'A', 2003};
-    b.GridCell(1, 4) = {"/s", "SITE", "s", 6, 'S', 2004};
-    b.GridCell(1, 6) = {"/d", "FILE", "d", 6, 'D', 2006};
-    b.GridCell(1, 7) = {"/f", "FILE", "f", 0, 0, 0};
-    b.GridCell(1, 8) = {"", "FILE", "", 6, 'G', 2008};  // a record with no target
+    b.GridCell(1, 3) = {"/a", "FILE", "a", {'A', 6}, 2003};
+    b.GridCell(1, 4) = {"/s", "SITE", "s", {'S', 6}, 2004};
+    b.GridCell(1, 6) = {"/d", "FILE", "d", {'D', 6}, 2006};
+    b.GridCell(1, 7) = {"/f", "FILE", "f", {0, 0}, 0};
+    b.GridCell(1, 8) = {"", "FILE", "", {'G', 6}, 2008};  // a record with no target
     Start(b);
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'G'), 0);  // takes nothing at start
 
@@ -315,10 +315,10 @@ TEST_F(CellCommandsTest, AnEmptiedCellHoldsNoGrabAndACopyKeepsTheSharedOne) {
 
 TEST_F(CellCommandsTest, AMissingFileIsToldAndTheWindowStays) {
     Board b = DefaultBoard();
-    b.GridCell(1, 0) = {(dir / "gone.txt"), "FILE", "gone", 6, 'G', 2000};
-    b.GridCell(1, 1) = {"C:\\Tools\\x.exe", "FILE", "x", 0, 0, 0};
-    b.GridCell(1, 2) = {"www.example.com", "SITE", "web", 0, 0, 0};
-    b.GridCell(1, 3) = {dir.path().string(), "FOLDER", "here", 0, 0, 0};
+    b.GridCell(1, 0) = {(dir / "gone.txt"), "FILE", "gone", {'G', 6}, 2000};
+    b.GridCell(1, 1) = {"C:\\Tools\\x.exe", "FILE", "x", {0, 0}, 0};
+    b.GridCell(1, 2) = {"www.example.com", "SITE", "web", {0, 0}, 0};
+    b.GridCell(1, 3) = {dir.path().string(), "FOLDER", "here", {}, 0};
     Start(b);
     core->OpenCell(Grid(0));
     core->HotkeyPressed(2000);
@@ -368,8 +368,8 @@ TEST_F(CellCommandsTest, TargetsAreJudgedByWhatTheDiskPortSays) {
     disk.kinds = {{"/srv/photos", PathKind::Folder}, {"/srv/report.pdf", PathKind::Other},
                   {"/srv/gone.txt", PathKind::Missing}, {"/srv/locked/file", PathKind::Unknown}};
     Board b = DefaultBoard();
-    b.GridCell(1, 2) = {"/srv/gone.txt", "FILE", "gone", 0, 0, 0};
-    b.GridCell(1, 3) = {"/srv/locked/file", "FILE", "locked", 0, 0, 0};
+    b.GridCell(1, 2) = {"/srv/gone.txt", "FILE", "gone", {0, 0}, 0};
+    b.GridCell(1, 3) = {"/srv/locked/file", "FILE", "locked", {0, 0}, 0};
     Start(b);
     core->DropFiles(Grid(0), {"/srv/photos"});
     core->DropFiles(Grid(1), {"/srv/report.pdf"});

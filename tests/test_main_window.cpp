@@ -59,10 +59,10 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
     board.options.autoStart = 0;
     board.options.keepCentred = true;
     board.options.minimizeInTaskbar = false;
-    board.functionRow[0] = {dir / "tool", "FILE", "工具", 6, 78, 1000};
-    board.GridCell(1, 0) = {"/nowhere/gone.txt", "FILE", "已删除", 0, 0, 0};
-    board.GridCell(1, 1) = {dir.path().string(), "FOLDER", "目录", 0, 0, 0};
-    board.GridCell(2, 5) = {"https://example.org/", "SITE", "例子网站名字很长很长", 0, 0, 0};
+    board.functionRow[0] = {dir / "tool", "FILE", "工具", {78, 6}, 1000};
+    board.GridCell(1, 0) = {"/nowhere/gone.txt", "FILE", "已删除", {0, 0}, 0};
+    board.GridCell(1, 1) = {dir.path().string(), "FOLDER", "目录", {}, 0};
+    board.GridCell(2, 5) = {"https://example.org/", "SITE", "例子网站名字很长很长", {0, 0}, 0};
     board.pageTitles[1] = "工作";
     board.callUpHotkey = {0x41, 0x03};
     WriteBoard(board);
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
 TEST_F(MainWindowTest, CachedIconsAreReadBackInsteadOfAskingAgain) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
-    board.GridCell(1, 3) = {"/bin/true", "FILE", "t", 0, 0, 0};
+    board.GridCell(1, 3) = {"/bin/true", "FILE", "t", {0, 0}, 0};
     WriteBoard(board);
     std::filesystem::create_directory(dir.path() / "icons");
     ASSERT_TRUE(WriteIconFile(Solid(Qt::green), dir / "icons/Icon_1_3.ico"));
@@ -147,9 +147,9 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
     board.options.minimizeInTaskbar = false;
-    board.GridCell(2, 0) = {"page2/q", "FILE", "q", 0, 0, 0};
-    board.GridCell(10, 33) = {"page10/slash", "FILE", "s", 0, 0, 0};
-    board.functionRow[9] = {"f10", "FILE", "f10", 0, 0, 0};
+    board.GridCell(2, 0) = {"page2/q", "FILE", "q", {0, 0}, 0};
+    board.GridCell(10, 33) = {"page10/slash", "FILE", "s", {0, 0}, 0};
+    board.functionRow[9] = {"f10", "FILE", "f10", {0, 0}, 0};
     WriteBoard(board);
     Start();
     QWidget* focus = dlg->gridButton(3);
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
 TEST_F(MainWindowTest, EscWithTheFindListOpenClosesTheListAndKeepsTheLauncherRunning) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
-    board.GridCell(1, 0) = {"page/notes", "FILE", "notes", 0, 0, 0};
+    board.GridCell(1, 0) = {"page/notes", "FILE", "notes", {0, 0}, 0};
     WriteBoard(board);
     Start();
     Key(dlg->gridButton(3), Qt::Key_Tab);
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, AnActiveWindowReportOfTheHideArrivingAfterTheCallUpLeaves
     Board board = DefaultBoard();
     board.options.autoStart = 0;
     board.options.minimizeInTaskbar = false;
-    board.GridCell(1, 0) = {"page1/q", "FILE", "q", 0, 0, 0};
+    board.GridCell(1, 0) = {"page1/q", "FILE", "q", {0, 0}, 0};
     WriteBoard(board);
     Start();
     dlg->FollowActiveWindow();
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
     board.options.minimizeInTaskbar = false;  // put away means hidden
-    board.functionRow[0] = {"/bin/true", "FILE", "工具", 6, 78, 1000};
+    board.functionRow[0] = {"/bin/true", "FILE", "工具", {78, 6}, 1000};
     board.callUpHotkey = {0x41, 0x03};
     WriteBoard(board);
     autostart.emplace();

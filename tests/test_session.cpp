@@ -41,14 +41,14 @@ protected:
 
 TEST_F(SessionTest, AHandEditIsHandedOnWithTheBoardItReplacedAndItsHotkeysInFileOrder) {
     Board mine = DefaultBoard();
-    mine.GridCell(1, 0) = {"/mine", "FILE", "mine", 6, 'A', 2000};
+    mine.GridCell(1, 0) = {"/mine", "FILE", "mine", {'A', 6}, 2000};
     HandEdit(mine);
     EXPECT_THAT(session.ReadBoardFile(), ElementsAre(CellHotkeyRecord{{'A', 6}, 2000}));
     EXPECT_TRUE(events.replaced.empty());  // the start's own read is the caller's to register
 
     Board theirs = DefaultBoard();
-    theirs.functionRow[2] = {"/f3", "FILE", "f3", 6, 'C', 1002};
-    theirs.GridCell(1, 0) = {"/theirs", "FILE", "theirs", 6, 'B', 2000};
+    theirs.functionRow[2] = {"/f3", "FILE", "f3", {'C', 6}, 1002};
+    theirs.GridCell(1, 0) = {"/theirs", "FILE", "theirs", {'B', 6}, 2000};
     HandEdit(theirs);
     session.SyncWithDisk();
     ASSERT_EQ(events.replaced.size(), 1u);

@@ -70,10 +70,10 @@ TEST(VirtualKeys, EveryBoardKeyAndTheUsualOthersHaveAnXkbName) {
 TEST(Bindings, TheCallUpAndEveryHotkeyCellInEachCompositorsWords) {
     Board board;
     board.callUpHotkey = {0xC0, kModCtrl};
-    board.functionRow[0] = {"/bin/true", "FILE", "工具", kModCtrl | kModShift, 'N', 1000};
-    board.GridCell(3, 0) = {"/bin/true", "FILE", "第\n二行", kModAlt, 0xDB, 2040};
-    board.GridCell(3, 1) = {"/bin/true", "FILE", "no hotkey", 0, 0, 0};
-    board.GridCell(4, 1) = {"", "FILE", "", kModAlt, 'W', 2041};  // emptied: no binding
+    board.functionRow[0] = {"/bin/true", "FILE", "工具", {'N', kModCtrl | kModShift}, 1000};
+    board.GridCell(3, 0) = {"/bin/true", "FILE", "第\n二行", {0xDB, kModAlt}, 2040};
+    board.GridCell(3, 1) = {"/bin/true", "FILE", "no hotkey", {0, 0}, 0};
+    board.GridCell(4, 1) = {"", "FILE", "", {'W', kModAlt}, 2041};  // emptied: no binding
     const std::string program = "/opt/my tools/varnholm";
     EXPECT_EQ(BindingLines(board, "sway", program),
               "# Ombrel Varnholm: the call-up and the cell hotkeys (varnholm --print-bindings sway)\n"

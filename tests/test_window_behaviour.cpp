@@ -59,8 +59,8 @@ TEST(AutoHide, SuppressedExactlyWhileDragModeOrADialog) {
 
 TEST(CellDrag, PressOnAnOccupiedCellThenReleaseDecides) {
     Board board = DefaultBoard();
-    board.GridCell(2, 0) = {"/a", "FILE", "a", 2, 65, 2100};
-    board.GridCell(2, 1) = {"/b", "FILE", "b", 0, 0, 0};
+    board.GridCell(2, 0) = {"/a", "FILE", "a", {65, 2}, 2100};
+    board.GridCell(2, 1) = {"/b", "FILE", "b", {0, 0}, 0};
     RunState run;
     run.currentPage = 2;
 

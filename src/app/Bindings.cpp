@@ -8,11 +8,11 @@ namespace varnholm {
 std::vector<DesktopBinding> BoardBindings(const Board& board) {
     std::vector<DesktopBinding> bindings{{board.callUpHotkey, "--toggle", "呼出/隐藏 Ombrel"}};
     board.ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
-        if (!cell.InUse() || cell.modifiers == 0 || cell.virtualKeyCode == 0 || cell.hotkeyId == 0) return;
+        if (!cell.InUse() || cell.hotkey.modifiers == 0 || cell.hotkey.virtualKeyCode == 0 || cell.hotkeyId == 0) return;
         std::string title = cell.title;
         for (char& c : title)
             if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one line of a config file, whatever the title holds
-        bindings.push_back({cell.hotkey(), "--open " + std::to_string(cell.hotkeyId), CellNameText(button, page) + " " + title});
+        bindings.push_back({cell.hotkey, "--open " + std::to_string(cell.hotkeyId), CellNameText(button, page) + " " + title});
     });
     return bindings;
 }

@@ -133,7 +133,7 @@ bool CellsCore::PasteNow() {
         if (source.cellGroup == kFunctionRowGroup || run.clipboardPage == run.currentPage) view_.ShowCell(source);
         view_.ShowCell(target);
         const ShortcutEntry& moved = board_.CellOf(target, run.currentPage);
-        RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys_, messages);
+        RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys_, messages);
         if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
     } else if (run.copyPending) {
         run.copyPending = false;
@@ -171,7 +171,7 @@ void CellsCore::OpenContainingFolder() {
 CellsCore::Edit CellsCore::ForEditing() const {
     if (!run_.currentButton) return {};
     const ShortcutEntry& cell = board_.CellOf(*run_.currentButton, run_.currentPage);
-    return {cell.title, cell.path, {cell.virtualKeyCode, cell.modifiers}};
+    return {cell.title, cell.path, cell.hotkey};
 }
 
 void CellsCore::Modify(const Edit& edit) {
@@ -283,7 +283,7 @@ std::string CellsCore::OpenNamed(std::string_view name) {
 
 std::optional<HotkeyCode> CellsCore::CombinationOf(std::int32_t id) const {
     if (id == kCallUpHotkeyId) return board_.callUpHotkey;
-    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) return HotkeyCode{cell->virtualKeyCode, cell->modifiers};
+    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) return cell->hotkey;
     return std::nullopt;
 }
 

@@ -31,11 +31,9 @@ struct ShortcutEntry {
     std::string path;
     std::string kind;
     std::string title;
-    std::uint16_t modifiers = 0;
-    std::uint16_t virtualKeyCode = 0;
+    HotkeyCode hotkey;  // none: both parts 0
     std::int32_t hotkeyId = 0;
 
-    HotkeyCode hotkey() const { return {virtualKeyCode, modifiers}; }
     // Every "is this cell empty" decision looks at the path alone.
     bool InUse() const { return !path.empty(); }
     friend bool operator==(const ShortcutEntry&, const ShortcutEntry&) = default;

@@ -20,9 +20,13 @@ enum RegisterModifier : std::uint32_t {
     kRegShift = 0x0004,
 };
 
+// Key first, then modifiers; no other order compiles, so the two cannot be swapped unseen.
 struct HotkeyCode {
     std::uint16_t virtualKeyCode = 0;
     std::uint16_t modifiers = 0;
+
+    constexpr HotkeyCode() = default;
+    constexpr HotkeyCode(std::uint16_t key, std::uint16_t mods) : virtualKeyCode(key), modifiers(mods) {}
 
     friend bool operator==(const HotkeyCode&, const HotkeyCode&) = default;
 };

@@ -10,8 +10,7 @@ namespace varnholm {
 void EmptyCell(ShortcutEntry& cell) {
     cell.path.clear();
     cell.title.clear();
-    cell.modifiers = 0;
-    cell.virtualKeyCode = 0;
+    cell.hotkey = {};
     cell.hotkeyId = 0;
 }
 

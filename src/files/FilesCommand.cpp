@@ -30,8 +30,8 @@ void AppendCell(std::string& out, const ShortcutEntry& cell) {
     out += ",\"path\":" + JsonString(cell.path);
     out += ",\"kind\":" + JsonString(cell.kind);
     out += ",\"title\":" + JsonString(cell.title);
-    out += ",\"modifiers\":" + std::to_string(cell.modifiers);
-    out += ",\"virtualKeyCode\":" + std::to_string(cell.virtualKeyCode);
+    out += ",\"modifiers\":" + std::to_string(cell.hotkey.modifiers);
+    out += ",\"virtualKeyCode\":" + std::to_string(cell.hotkey.virtualKeyCode);
     out += ",\"hotkeyId\":" + std::to_string(cell.hotkeyId) + "}";
 }
 

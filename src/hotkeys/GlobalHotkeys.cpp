@@ -36,9 +36,9 @@ void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotk
 }
 
 void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys) {
-    if (cell.InUse() || (cell.hotkeyId == 0 && cell.modifiers == 0 && cell.virtualKeyCode == 0)) return;
+    if (cell.InUse() || (cell.hotkeyId == 0 && cell.hotkey == HotkeyCode{})) return;
     const std::int32_t id = cell.hotkeyId;
-    cell.modifiers = cell.virtualKeyCode = 0;
+    cell.hotkey = {};
     cell.hotkeyId = 0;
     ReleaseIfUnused(board, id, hotkeys);
 }
@@ -49,14 +49,14 @@ void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code,
     const std::int32_t old = cell.hotkeyId;
     if (code.virtualKeyCode == 0 && code.modifiers == 0) {
         // Removed in the dialog: released, not kept for the next start.
-        cell.modifiers = cell.virtualKeyCode = 0;
+        cell.hotkey = {};
         cell.hotkeyId = 0;
         ReleaseIfUnused(board, old, hotkeys);
         return;
     }
     if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
-    if (code.virtualKeyCode == cell.virtualKeyCode && code.modifiers == cell.modifiers) return;
-    const HotkeyCode oldCode{cell.virtualKeyCode, cell.modifiers};
+    if (code == cell.hotkey) return;
+    const HotkeyCode oldCode = cell.hotkey;
     std::int32_t id = CellHotkeyId(button.cellGroup, page, button.cellIndex);
     // Ids need not match places (copies, boards from elsewhere): never take another cell's.
     if (const ShortcutEntry* holder = FindHotkeyCell(board, id); holder && holder != &cell)
@@ -64,8 +64,7 @@ void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code,
     cell.hotkeyId = 0;  // while it changes, the cell holds no id; a copy keeps the old one
     ReleaseIfUnused(board, old, hotkeys);
     if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
-        cell.virtualKeyCode = code.virtualKeyCode;
-        cell.modifiers = code.modifiers;
+        cell.hotkey = code;
         cell.hotkeyId = id;
         messages.Tell(kHotkeyRegistered);
     } else {
@@ -81,7 +80,7 @@ void RehomeMovedHotkey(Board& board, ButtonRef target, int page, std::int32_t re
     const ShortcutEntry& moved = board.CellOf(target, page);
     // A copy elsewhere may still carry the replaced cell's combination.
     if (replacedId != moved.hotkeyId) ReleaseIfUnused(board, replacedId, hotkeys);
-    RegisterCellHotkey(moved.hotkey(), moved.hotkeyId, hotkeys, messages);
+    RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys, messages);
 }
 
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {

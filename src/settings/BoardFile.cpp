@@ -27,8 +27,8 @@ void AddCellFields(xml::Writer& out, const ShortcutEntry& cell) {
     out.Leaf("path", cell.path);
     out.Leaf("path", cell.kind);  // the kind really sits in a second "path"
     out.Leaf("text", cell.title);
-    out.Leaf("modifier", cell.modifiers);
-    out.Leaf("virtualKeyCode", cell.virtualKeyCode);
+    out.Leaf("modifier", cell.hotkey.modifiers);
+    out.Leaf("virtualKeyCode", cell.hotkey.virtualKeyCode);
     out.Leaf("hotkeyId", cell.hotkeyId);
 }
 
@@ -37,8 +37,8 @@ void ReadCellFields(const std::vector<pugi::xml_node>& children, std::size_t fir
     cell.path = xml::Text(children[first]);
     cell.kind = xml::Text(children[first + 1]);
     cell.title = xml::Text(children[first + 2]);
-    cell.modifiers = ParseLow16(xml::Text(children[first + 3]));
-    cell.virtualKeyCode = ParseLow16(xml::Text(children[first + 4]));
+    cell.hotkey.modifiers = ParseLow16(xml::Text(children[first + 3]));
+    cell.hotkey.virtualKeyCode = ParseLow16(xml::Text(children[first + 4]));
     cell.hotkeyId = ParseDecimal(xml::Text(children[first + 5]));
 }
 
@@ -163,7 +163,7 @@ BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, cons
                 ReadOlderRecord(children, board);
             } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board); cell && cell->InUse()) {
                 // A record with no target opens nothing: it takes no combination from other programs.
-                read.hotkeys.push_back({cell->hotkey(), cell->hotkeyId});
+                read.hotkeys.push_back({cell->hotkey, cell->hotkeyId});
             }
         } else if (element == "hotkey") {
             if (children.size() < 2) continue;

@@ -31,17 +31,17 @@ bool IsDialogKey(const QKeyEvent& e) {
 HotkeyEdit::HotkeyEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
     setContextMenuPolicy(Qt::NoContextMenu);
-    ShowText(0, 0);
+    ShowText({});
 }
 
 void HotkeyEdit::setValue(std::uint16_t word) {
     value_ = word;
     const HotkeyCode code = FromControlValue(word);
-    ShowText(code.modifiers, code.virtualKeyCode);
+    ShowText(code);
 }
 
-void HotkeyEdit::ShowText(std::uint16_t modifiers, std::uint16_t key) {
-    const std::string text = HotkeyDisplayText({key, modifiers});
+void HotkeyEdit::ShowText(HotkeyCode code) {
+    const std::string text = HotkeyDisplayText(code);
     setText(text.empty() ? QString("无") : QString::fromStdString(text));
 }
 
@@ -64,7 +64,7 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
     }
     const std::uint16_t modifiers = HotkeyModifiersOf(e->modifiers());
     if (IsModifierKey(e->key())) {
-        if (!refused_) ShowText(modifiers, 0);  // shows the modifiers held so far
+        if (!refused_) ShowText({0, modifiers});  // shows the modifiers held so far
         return;
     }
     refused_ = false;

@@ -26,7 +26,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void ShowText(std::uint16_t modifiers, std::uint16_t key);
+    void ShowText(HotkeyCode code);
     std::uint16_t value_ = 0;
     bool refused_ = false;  // the refusal stays readable until the next key
 };
