@@ -39,6 +39,13 @@ file "$root/usr/share/icons/hicolor/48x48/apps/varnholm.png" | holds '48 x 48' |
 file "$root/usr/bin/varnholm" | holds ', stripped' || fail "the launcher in the package is not stripped"
 [ "$(stat -c %s "$root/usr/bin/varnholm")" -lt 4000000 ] || fail "the launcher in the package is larger than a stripped build"
 gzip -dc "$root/usr/share/doc/varnholm/changelog.gz" | holds '^varnholm (' || fail "the package has no changelog"
+# Every place that says the version says the one project() says.
+version=$(env -u DISPLAY "$root/usr/bin/varnholm" --version | sed -n 's/^varnholm \([^ ]*\) .*/\1/p')
+[ -n "$version" ] || fail "--version printed no number"
+for page in varnholm varnholm-files; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" | head -1 | holds "\"varnholm $version\"" ||
+    fail "the manual page $page(1) does not carry version $version"
+done
 
 env -u DISPLAY "$root/usr/bin/varnholm" --help | holds -- '--toggle' || fail "--help needs no display and names --toggle"
 env -u DISPLAY "$root/usr/bin/varnholm-files" --help | holds 'dump-board' || fail "varnholm-files --help"
