@@ -110,37 +110,36 @@ void CellsCore::Paste() {
 }
 
 bool CellsCore::PasteNow() {
-    RunState& run = run_;
-    if (!run.clipboardSource || !run.currentButton) return false;
-    const ButtonRef target = *run.currentButton;
-    const ButtonRef source = *run.clipboardSource;
+    if (!run_.clipboardSource || !run_.currentButton) return false;
+    const ButtonRef target = *run_.currentButton;
+    const ButtonRef source = *run_.clipboardSource;
     MessagePort& messages = session_.messages();
     // Moved, cleared or edited since (also while the question below was open):
     // what the user took is gone, and the target keeps its cell.
     const auto sourceGone = [&] {
-        if (!(run.cutPending || run.copyPending) || board_.CellOf(source, run.clipboardPage) == run.clipboardCell)
+        if (!(run_.cutPending || run_.copyPending) || board_.CellOf(source, run_.clipboardPage) == run_.clipboardCell)
             return false;
-        run.cutPending = run.copyPending = false;
+        run_.cutPending = run_.copyPending = false;
         messages.Tell("剪切或复制的单元格已被移动、修改或清除，无法粘贴。");
         return true;
     };
     if (sourceGone()) return false;
-    if (board_.CellOf(target, run.currentPage).InUse() && (!messages.Ask("是否覆盖？", "注意！") || sourceGone())) return false;
-    const std::int32_t replacedId = board_.CellOf(target, run.currentPage).hotkeyId;
-    if (run.cutPending) {
-        run.cutPending = false;
-        MoveCell(board_, session_.iconsDir(), source, target, run.clipboardPage, run.currentPage);
-        if (source.cellGroup == kFunctionRowGroup || run.clipboardPage == run.currentPage) view_.ShowCell(source);
+    if (board_.CellOf(target, run_.currentPage).InUse() && (!messages.Ask("是否覆盖？", "注意！") || sourceGone())) return false;
+    const std::int32_t replacedId = board_.CellOf(target, run_.currentPage).hotkeyId;
+    if (run_.cutPending) {
+        run_.cutPending = false;
+        MoveCell(board_, session_.iconsDir(), source, target, run_.clipboardPage, run_.currentPage);
+        if (source.cellGroup == kFunctionRowGroup || run_.clipboardPage == run_.currentPage) view_.ShowCell(source);
         view_.ShowCell(target);
-        const ShortcutEntry& moved = board_.CellOf(target, run.currentPage);
+        const ShortcutEntry& moved = board_.CellOf(target, run_.currentPage);
         RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys_, messages);
         if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
-    } else if (run.copyPending) {
-        run.copyPending = false;
+    } else if (run_.copyPending) {
+        run_.copyPending = false;
         // The copy lands on its own position, so its icon is made afresh for it.
-        CopyCell(board_, session_.iconsDir(), source, target, run.clipboardPage, run.currentPage);
+        CopyCell(board_, session_.iconsDir(), source, target, run_.clipboardPage, run_.currentPage);
         view_.ShowCell(target);
-        if (replacedId != board_.CellOf(target, run.currentPage).hotkeyId) ReleaseIfUnused(replacedId);
+        if (replacedId != board_.CellOf(target, run_.currentPage).hotkeyId) ReleaseIfUnused(replacedId);
     }
     return true;
 }

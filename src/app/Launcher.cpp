@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/WindowControl.h"
-#include "cells/CellCommands.h"
 #include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
