@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("varnholm-hotkeys-" + std::to_string(getpid()));
     fs::create_directories(dir / "config/autostart");
     std::ofstream(dir / "config/autostart/Varnholm.desktop") << "[Desktop Entry]\n";
+    std::ofstream(dir / ".no-tray-told") << "told\n";
     fs::copy_file(argv[1], dir / "varnholm", fs::copy_options::overwrite_existing);
     const std::string stamp = fs::absolute(argv[3]).string();
     Board board;

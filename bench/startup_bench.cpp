@@ -144,6 +144,7 @@ std::string PrepareLauncherFolder(const std::string& launcher) {
     const fs::path dir = fs::temp_directory_path() / ("varnholm-startup-" + std::to_string(getpid()));
     fs::create_directories(dir / "config/autostart");
     std::ofstream(dir / "config/autostart/Varnholm.desktop") << "[Desktop Entry]\n";
+    std::ofstream(dir / ".no-tray-told") << "told\n";
     fs::copy_file(launcher, dir / "varnholm", fs::copy_options::overwrite_existing);
     Board board;
     ResetToDefaults(board);

@@ -11,7 +11,8 @@ PACKAGES=(
   libglib2.0-bin xdg-utils desktop-file-utils appstream dpkg-dev file lintian
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool trayer x11-utils x11-apps x11-xserver-utils imagemagick python3
+  xvfb xauth openbox xdotool trayer wmctrl
+  xfwm4 mutter kwin-x11 marco mate-settings-daemon-common i3-wm x11-utils x11-apps x11-xserver-utils imagemagick python3
   dbus-daemon at-spi2-core python3-pyatspi
   sway xwayland grim wtype qt6-wayland
   gnome-settings-daemon-common dconf-service dconf-cli xdg-desktop-portal python3-dbus python3-gi

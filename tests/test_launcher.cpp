@@ -188,7 +188,7 @@ TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     EXPECT_EQ(window.state, State::Hidden);
 }
 
-TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
+TEST_F(LauncherTest, KeysShowPagesOpenCellsAndPutTheWindowAway) {
     Board b = DefaultBoard();
     b.GridCell(2, 0) = {"page2/q", "FILE", "q", {0, 0}, 0};
     b.functionRow[11] = {"f12", "FILE", "f12", {0, 0}, 0};
@@ -217,10 +217,11 @@ TEST_F(LauncherTest, KeysShowPagesOpenCellsAndHideOrEndTheProgram) {
     EXPECT_EQ(core->Key(0x09, false, KeyFocus::SearchBox, false, false), KeyOutcome::TabOutOfSearch);
     EXPECT_EQ(window.quits, 0);
 
-    // Esc in the search box ends the program, and the close that follows is not refused
+    // Esc in the search box puts the window away as everywhere else: a resident launcher never ends by it
+    window.ShowNormal();
     EXPECT_EQ(core->Key(0x1B, false, KeyFocus::SearchBox, false, false), KeyOutcome::Handled);
-    EXPECT_EQ(window.quits, 1);
-    EXPECT_TRUE(core->CloseRequested());
+    EXPECT_EQ(window.state, State::Hidden);
+    EXPECT_EQ(window.quits, 0);
 }
 
 TEST_F(LauncherTest, CloseHidesWhileCloseMinimisingIsOnAndExitSavesAndEnds) {

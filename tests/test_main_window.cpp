@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     EXPECT_FALSE(dlg->isVisible());
 }
 
-TEST_F(MainWindowTest, EscWithTheFindListOpenClosesTheListAndKeepsTheLauncherRunning) {
+TEST_F(MainWindowTest, EscInTheSearchBoxClosesTheFindListThenPutsTheWindowAwayAndNeverEndsTheLauncher) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
     board.GridCell(1, 0) = {"page/notes", "FILE", "notes", {0, 0}, 0};
@@ -198,8 +198,23 @@ TEST_F(MainWindowTest, EscWithTheFindListOpenClosesTheListAndKeepsTheLauncherRun
     EXPECT_EQ(dlg->findList()->currentRow(), -1);
     EXPECT_FALSE(core->run().exiting);
     EXPECT_TRUE(dlg->isVisible());
-    Key(dlg->searchEdit(), Qt::Key_Escape);  // no list open: Esc in the search box ends the program
-    EXPECT_TRUE(core->run().exiting);
+    Key(dlg->searchEdit(), Qt::Key_Escape);  // no list open: the window goes away as Esc does anywhere in it
+    EXPECT_FALSE(core->run().exiting);
+    EXPECT_FALSE(dlg->isVisible() && !dlg->isMinimized());
+}
+
+TEST_F(MainWindowTest, TabFromAFocusedCellGoesToTheSearchBoxSoTypedWordsOpenNoCell) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.GridCell(1, 14) = {"page/d", "FILE", "d", {0, 0}, 0};
+    WriteBoard(board);
+    Start();
+    dlg->gridButton(3)->setFocus();
+    Key(dlg->gridButton(3), Qt::Key_Tab);
+    ASSERT_EQ(dlg->focusWidget(), dlg->searchEdit());
+    Key(dlg->searchEdit(), Qt::Key_D, Qt::NoModifier, "d");
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(dlg->searchEdit()->text(), "d");
 }
 
 TEST_F(MainWindowTest, APageTitleWithAnAmpersandIsShownAsTyped) {
@@ -258,11 +273,13 @@ TEST_F(MainWindowTest, AnActiveWindowReportOfTheHideArrivingAfterTheCallUpLeaves
     EXPECT_FALSE(dlg->isVisible());
     core->ToggleWindow();
     ASSERT_TRUE(dlg->isVisible());
-    dlg->OnActiveWindowChanged(0);  // late: the keyboard left the window when it was hidden
+    const quint32 another = 0x5a5a5a;  // a window of another program
+    dlg->OnActiveWindowChanged(another);  // late: the keyboard left the window when it was hidden
+    dlg->OnActiveWindowChanged(0);
     EXPECT_TRUE(dlg->isVisible());
     // Once the window manager has given it the keyboard, losing it puts the window away as ever.
     dlg->OnActiveWindowChanged(ours);
-    dlg->OnActiveWindowChanged(0);
+    dlg->OnActiveWindowChanged(another);
     EXPECT_FALSE(dlg->isVisible());
 }
 

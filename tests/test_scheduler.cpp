@@ -203,3 +203,16 @@ TEST_F(TickTest, ARunDueWhileADialogIsOpenLeavesTheWindowAndTheDialogWhereTheyAr
     EXPECT_THAT(opener.opened, ElementsAre("/due"));
     EXPECT_EQ(window.state, RecordingWindow::State::Visible);
 }
+
+TEST_F(TickTest, ARunDueWhileTheUserTypesInTheWindowLeavesItWithTheKeyboard) {
+    Start({Only(Record("/due"), 0, 0, 9, 30), Only(Record("/next"), 0, 0, 9, 31)});
+    window.hasKeyboard = true;
+    clock.now = At(2026, 6, 1, 9, 30, 0);
+    core->MinuteTick();
+    EXPECT_THAT(opener.opened, ElementsAre("/due"));
+    EXPECT_EQ(window.state, RecordingWindow::State::Visible);
+    window.hasKeyboard = false;  // the window shown but another program has the keyboard: put aside as before
+    clock.now = At(2026, 6, 1, 9, 31, 0);
+    core->MinuteTick();
+    EXPECT_EQ(window.state, RecordingWindow::State::Minimised);
+}

@@ -116,6 +116,65 @@ TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {
     EXPECT_EQ(asked, (std::vector<SingleInstance::Request>{ask("open F5"), ask("open 3:Q"), withLeave}));
 }
 
+// Callers that connect and say nothing, or send a line without end, must not
+// hold up the launcher: the request of a real start behind them is answered
+// at once, and they are dropped at their deadline.
+TEST(SingleInstance, IdleAndOversizedCallersHoldUpNoRequest) {
+    TempDir dir;
+    SingleInstance running(dir.path().string());
+    ASSERT_EQ(running.Acquire({}), SingleInstance::Outcome::First);
+    int asked = 0;
+    running.onRequest = [&asked](const SingleInstance::Request&) -> std::string {
+        ++asked;
+        return {};
+    };
+    const std::string name = SingleInstance::SocketName(dir.path().string());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);  // taken from the queue, as a running launcher does
+        if (i == 0) {
+            const std::string endless(4096, 'x');  // no line end, longer than any request
+            ASSERT_GT(send(fd, endless.data(), endless.size(), MSG_NOSIGNAL), 0);
+        }
+        idle.push_back(fd);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    std::atomic<bool> done = false;
+    SingleInstance::Outcome outcome{};
+    QElapsedTimer took;
+    took.start();
+    std::thread later([&] {
+        SingleInstance second(dir.path().string());
+        outcome = second.Acquire({"show", {}, {}});
+        done = true;
+    });
+    while (!done && took.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 answeredAfter = took.elapsed();
+    later.join();
+    EXPECT_EQ(outcome, SingleInstance::Outcome::CalledUp);
+    EXPECT_EQ(asked, 1);
+    // Waiting on each silent caller in turn took 1.6 s and more.
+    EXPECT_LT(answeredAfter, 800) << "the request waited behind the silent callers";
+
+    // The silent callers are let go: each sees its connection closed.
+    QElapsedTimer dropped;
+    dropped.start();
+    while (dropped.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (const int fd : idle) {
+        char c;
+        const ssize_t got = recv(fd, &c, 1, MSG_DONTWAIT);  // 0, or a reset where our bytes went unread
+        EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << "a silent caller was kept past its deadline";
+        close(fd);
+    }
+}
+
 // The request's line: what is asked, then the desktop's leave to take the
 // keyboard. Anything else, a part twice, or a value that could break the line is no request.
 TEST(SingleInstance, ARequestLineCarriesTheLeaveToTakeTheKeyboardAndNothingElse) {

@@ -27,7 +27,7 @@ TEST(KeyRules, KeysOutsideTheSearchBox) {
 TEST(KeyRules, KeysInTheSearchBox) {
     EXPECT_EQ(DecideKey(0x0D, false, KeyFocus::SearchBox, false, false).kind, KeyAction::SearchEnter);
     EXPECT_EQ(DecideKey(0x09, false, KeyFocus::SearchBox, false, false).kind, KeyAction::SearchTab);
-    EXPECT_EQ(DecideKey(0x1B, false, KeyFocus::SearchBox, false, false).kind, KeyAction::EndProgram);
+    EXPECT_EQ(DecideKey(0x1B, false, KeyFocus::SearchBox, false, false).kind, KeyAction::HideWindow);
     EXPECT_EQ(DecideKey(0x51, false, KeyFocus::SearchBox, false, false).kind, KeyAction::PassOn);
     EXPECT_EQ(DecideKey(0x31, false, KeyFocus::SearchBox, false, false).kind, KeyAction::PassOn);
 }
@@ -122,7 +122,8 @@ TEST(WindowPlace, ACentredWindowCalledUpIsCentredOnTheScreenWithThePointer) {
 TEST(KeyRules, AFocusedControlTakesItsOwnKeysAndTheBoardKeysStayTheBoards) {
     struct Case { std::uint16_t key; bool shift; bool dragging; KeyAction::Kind kind; };
     const Case cases[] = {
-        {0x09, false, false, KeyAction::PassOn},  {0x09, true, false, KeyAction::PassOn},   // Tab, Shift+Tab
+        // Tab goes to the search box from anywhere, so typed words never open cells; Shift+Tab walks back
+        {0x09, false, false, KeyAction::FocusSearch},  {0x09, true, false, KeyAction::PassOn},
         {0x25, false, false, KeyAction::PassOn},  {0x28, false, false, KeyAction::PassOn},  // arrows
         {0x0D, false, false, KeyAction::PassOn},  {0x20, false, false, KeyAction::PassOn},  // Enter, Space
         {0x5D, false, false, KeyAction::PassOn},  {0x79, true, false, KeyAction::PassOn},   // menu key, Shift+F10

@@ -266,18 +266,33 @@ void CellsCore::OpenByHotkey(std::int32_t id) {
     if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) session_.LaunchCell(cell->path);
 }
 
-std::string CellsCore::OpenNamed(std::string_view name) {
+const ShortcutEntry* CellsCore::Named(std::string_view name, std::string& refusal) const {
     const std::optional<CellName> cell = ParseCellName(name);
-    if (!cell) return "没有这个单元格：" + std::string(name);
-    session_.SyncWithDisk();
+    if (!cell) {
+        refusal = "没有这个单元格：" + std::string(name);
+        return nullptr;
+    }
     const ShortcutEntry* entry = nullptr;
-    if (cell->hotkeyId != 0) entry = FindHotkeyCell(board_, cell->hotkeyId);
+    if (cell->hotkeyId != 0) entry = FindHotkeyCell(const_cast<Board&>(board_), cell->hotkeyId);
     else if (cell->button.cellGroup == kFunctionRowGroup) entry = &board_.functionRow[cell->button.cellIndex];
     else entry = &board_.GridCell(cell->page, cell->button.cellIndex);
-    if (!entry) return "没有单元格使用热键编号 " + std::string(name);
-    if (!entry->InUse()) return "单元格 " + std::string(name) + " 是空的";
-    session_.LaunchCell(entry->path);
-    return {};
+    if (!entry) refusal = "没有单元格使用热键编号 " + std::string(name);
+    else if (!entry->InUse()) refusal = "单元格 " + std::string(name) + " 是空的";
+    return refusal.empty() ? entry : nullptr;
+}
+
+std::string CellsCore::RefusalToOpen(std::string_view name) const {
+    std::string refusal;
+    Named(name, refusal);
+    return refusal;
+}
+
+std::string CellsCore::OpenNamed(std::string_view name) {
+    std::string refusal;
+    if (!ParseCellName(name)) return RefusalToOpen(name);
+    session_.SyncWithDisk();
+    if (const ShortcutEntry* entry = Named(name, refusal)) session_.LaunchCell(entry->path);
+    return refusal;
 }
 
 std::optional<HotkeyCode> CellsCore::CombinationOf(std::int32_t id) const {

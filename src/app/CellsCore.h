@@ -65,9 +65,13 @@ public:
     // The first cell with the id opens, even when its path has since been emptied.
     void OpenByHotkey(std::int32_t id);
     std::string OpenNamed(std::string_view name);
+    // Why OpenNamed would refuse the cell on the board held now ("" when it would open it); shows nothing.
+    std::string RefusalToOpen(std::string_view name) const;
     std::optional<HotkeyCode> CombinationOf(std::int32_t id) const;
 
 private:
+    // The cell a command-line name names, or null with the reason in `refusal`.
+    const ShortcutEntry* Named(std::string_view name, std::string& refusal) const;
     // The cell of the button the menu was opened on, or null.
     ShortcutEntry* MenuCell();
     void TakeToClipboard(bool cut);

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/CellName.h"
 #include "common/BuildSettings.h"
 
 namespace varnholm {
+
+namespace {
+CommandLine Bad(std::string why) { return {CommandLine::Action::Bad, std::move(why), {}}; }
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -20,10 +25,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const bool takesValue = arg == "--open" || arg == "--print-bindings";
         if (takesValue && value.empty()) {
-            if (i + 1 >= args.size()) return {CommandLine::Action::Bad, arg + " needs a value"};
+            if (i + 1 >= args.size()) return Bad(arg + " needs a value");
             value = args[++i];
         } else if (!takesValue && !value.empty()) {
-            return {CommandLine::Action::Bad, "unknown option: " + args[i]};
+            return Bad("unknown option: " + args[i]);
         }
         CommandLine::Action action;
         if (arg == "--help" || arg == "-h") action = CommandLine::Action::Help;
@@ -33,14 +38,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--toggle") action = CommandLine::Action::Toggle;
         else if (arg == "--open") action = CommandLine::Action::Open;
         else if (arg == "--print-bindings") action = CommandLine::Action::PrintBindings;
-        else return {CommandLine::Action::Bad, "unknown option: " + arg};
+        else return Bad("unknown option: " + arg);
         if (line.action != CommandLine::Action::Run && line.action != action)
-            return {CommandLine::Action::Bad, "one option at a time"};
+            return Bad("one option at a time");
         if (action == CommandLine::Action::Open && !ParseCellName(value))
-            return {CommandLine::Action::Bad, "no such cell: " + value + " (F1..F12, PAGE:KEY as 3:Q, or a hotkey id)"};
+            return Bad("no such cell: " + value + " (F1..F12, PAGE:KEY as 3:Q, or a hotkey id)");
         if (action == CommandLine::Action::PrintBindings &&
             std::find(std::begin(kBindingFormats), std::end(kBindingFormats), value) == std::end(kBindingFormats))
-            return {CommandLine::Action::Bad, "--print-bindings knows sway, i3 and hyprland, not " + value};
+            return Bad("--print-bindings knows sway, i3 and hyprland, not " + value);
         line.action = action;
         line.argument = value;
     }

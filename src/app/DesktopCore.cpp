@@ -9,6 +9,7 @@
 #include "common/FileIo.h"
 #include "desktop/UpdateCheck.h"
 #include "desktop/WebSearch.h"
+#include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
 
@@ -127,6 +128,16 @@ void DesktopCore::SyncBindings() {
     if (bindings_->NeedsConsent() && ReadWholeFile(BindingsChoicePath()).content != "yes\n") return;
     if (const std::string error = bindings_->Bind(BoardBindings(session_.board())); !error.empty())
         session_.messages().Tell("无法更新桌面的键盘快捷键：" + error);
+}
+
+void DesktopCore::TellNoTray() {
+    const std::string toldPath = JoinPath(session_.dataFolder(), ".no-tray-told");
+    if (ReadWholeFile(toldPath).status == ReadStatus::Ok) return;
+    const HotkeyCode callUp = session_.board().callUpHotkey;
+    const std::string hotkey = callUp.virtualKeyCode != 0 ? "界面呼出热键 " + HotkeyDisplayText(callUp) + "，或" : "";
+    session_.messages().Tell("这个桌面没有通知区域（托盘），窗口收起后没有图标可点。\n要把窗口叫回来，请按" + hotkey +
+                             "运行命令 varnholm --show。");
+    WriteFileAtomically(toldPath, "told\n");
 }
 
 }  // namespace varnholm

@@ -47,6 +47,10 @@ public:
     void OfferBindings();
     void SyncBindings();
 
+    // The desktop has no tray: said once per data folder how a window put
+    // away comes back, since there is no icon to click.
+    void TellNoTray();
+
 private:
     // Makes the autostart entry; false when the program file is gone (the program then ends).
     bool CreateAutostart();

@@ -85,10 +85,6 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus
         case KeyAction::FocusSearch: return KeyOutcome::FocusSearch;
         case KeyAction::SearchEnter: return KeyOutcome::LeaveSearch;
         case KeyAction::SearchTab: return KeyOutcome::TabOutOfSearch;
-        case KeyAction::EndProgram:
-            // Esc in the search box (with no find list open) ends the program; every change is already saved.
-            session_.EndProgram();
-            return KeyOutcome::Handled;
     }
     return KeyOutcome::Handled;
 }

@@ -126,6 +126,7 @@ public:
     UpdateCheckRequest BeginUpdateCheck() { return desktop_.BeginUpdateCheck(); }
     void ReportUpdate(int latest, bool background) { desktop_.ReportUpdate(latest, background); }
     bool BackgroundUpdateDue() const { return desktop_.BackgroundUpdateDue(); }
+    void TellNoTray() { desktop_.TellNoTray(); }
     static std::string VersionFileAddress() { return DesktopCore::VersionFileAddress(); }
 
     // --- find as you type
@@ -139,6 +140,7 @@ public:
     // `varnholm --open CELL` from another start: the cell opens as its hotkey
     // would. Empty when it did; else why not, for the other start to say.
     std::string OpenNamedCell(std::string_view name) { return cells_.OpenNamed(name); }
+    std::string RefusalToOpenCell(std::string_view name) const { return cells_.RefusalToOpen(name); }
     // The combination registered under an id: the call-up hotkey's or a cell's.
     std::optional<HotkeyCode> CombinationOf(std::int32_t id) const { return cells_.CombinationOf(id); }
     // Another start of the program on the same files asks for the window.

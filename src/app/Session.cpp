@@ -187,8 +187,9 @@ void Session::LaunchCell(const std::string& target) {
 
 void Session::LaunchUnasked(const std::string& target) {
     // The window is put aside for the user's own launches; while one of our
-    // dialogs or boxes is open it stays, so nothing the user is doing vanishes.
-    if (suppression_.dialogOpen()) {
+    // dialogs or boxes is open, or the user is typing in the window, it stays,
+    // so nothing the user is doing vanishes and no typed key lands elsewhere.
+    if (suppression_.dialogOpen() || window_.HasKeyboard()) {
         if (!target.empty()) opener_.Open(target);
         return;
     }

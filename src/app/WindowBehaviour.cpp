@@ -11,10 +11,12 @@ std::optional<int> SlotForKey(std::uint16_t vk) { return BoardKeySlot(&BoardKey:
 
 namespace {
 
-// What a focused control does with a key itself: move the focus (Tab, the
-// arrows), press or toggle it (Enter, Space), open its menu (the menu key, Shift+F10).
+// What a focused control does with a key itself: move the focus back
+// (Shift+Tab) or among the cells (the arrows), press or toggle it (Enter,
+// Space), open its menu (the menu key, Shift+F10). Tab alone is the window's:
+// it goes to the search box from anywhere, so typed words never reach a cell.
 bool ControlKey(std::uint16_t vk, bool shift) {
-    return vk == kVkTab || (vk >= kVkLeft && vk <= kVkDown) || vk == kVkReturn || vk == kVkSpace || vk == kVkApps ||
+    return (vk == kVkTab && shift) || (vk >= kVkLeft && vk <= kVkDown) || vk == kVkReturn || vk == kVkSpace || vk == kVkApps ||
            (vk == kVkF10 && shift);
 }
 
@@ -27,7 +29,8 @@ KeyAction DecideKey(std::uint16_t vk, bool numericPad, KeyFocus focus, bool shif
     if (focus == KeyFocus::SearchBox) {
         if (vk == kVkReturn) return {KeyAction::SearchEnter};
         if (vk == kVkTab) return {KeyAction::SearchTab};
-        if (vk == kVkEscape) return {KeyAction::EndProgram};
+        // A resident launcher is never ended by a stray Esc: the window goes away as everywhere else.
+        if (vk == kVkEscape) return {KeyAction::HideWindow};
         return {KeyAction::PassOn};
     }
     if (numericPad) return {KeyAction::Consume};

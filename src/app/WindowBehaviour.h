@@ -44,7 +44,6 @@ struct KeyAction {
         FocusSearch,
         SearchEnter,     // leave the search box and search
         SearchTab,       // leave the search box
-        EndProgram,      // Esc in the search box
     } kind;
     int value = 0;
     friend bool operator==(const KeyAction&, const KeyAction&) = default;

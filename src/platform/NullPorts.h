@@ -87,12 +87,14 @@ public:
     enum class State { Visible, Minimised, Hidden };
     State state = State::Visible;
     bool taskbarChecked = true;
+    bool hasKeyboard = false;
     std::string caption;
     int centred = 0;
     int quits = 0;
 
     bool IsMinimised() const override { return state == State::Minimised; }
     bool IsVisible() const override { return state != State::Hidden; }
+    bool HasKeyboard() const override { return hasKeyboard && state == State::Visible; }
     void ShowNormal() override { state = State::Visible; }
     void Minimise() override { state = State::Minimised; }
     void Hide() override { state = State::Hidden; }

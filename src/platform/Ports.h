@@ -19,6 +19,8 @@ public:
     virtual ~WindowPort() = default;
     virtual bool IsMinimised() const = 0;
     virtual bool IsVisible() const = 0;
+    // The window (or a dialog of ours) has the keyboard: the user is working in it.
+    virtual bool HasKeyboard() const = 0;
     virtual void ShowNormal() = 0;
     virtual void Minimise() = 0;
     virtual void Hide() = 0;

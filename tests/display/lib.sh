@@ -16,11 +16,13 @@ trap cleanup EXIT
 holds() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 fail() { echo "FAIL: $*"; [ -f "$work/log.txt" ] && cat "$work/log.txt"; exit 1; }
 
-# A folder with a launcher copy and an autostart entry, so no question is asked.
+# A folder with a launcher copy and an autostart entry, so no question is asked
+# (nor the word, on a display without a tray, of how the window comes back).
 prepare() { # dir
   mkdir -p "$1/config/autostart"
   cp "$build/varnholm" "$1/"
   printf '[Desktop Entry]\nType=Application\nExec=true\n' > "$1/config/autostart/Varnholm.desktop"
+  touch "$1/.no-tray-told"
 }
 
 # A script that appends "NAME <argument count>" to $work/ran.txt.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <chrono>
@@ -87,6 +88,7 @@ std::optional<SingleInstance::Request> SingleInstance::Parse(const std::string& 
 SingleInstance::SingleInstance(const std::string& dataFolder) : folder_(dataFolder) {}
 
 SingleInstance::~SingleInstance() {
+    while (!callers_.empty()) Drop(callers_.back().get());
     notifier_.reset();
     if (listenFd_ >= 0) close(listenFd_);
     if (lockFd_ >= 0) close(lockFd_);
@@ -114,38 +116,95 @@ SingleInstance::Outcome SingleInstance::Acquire(const Request& request) {
     sockaddr_un address;
     const socklen_t length = AbstractAddress(SocketName(folder_), address);
     if (listenFd_ >= 0 && bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        listen(listenFd_, 4) == 0) {
+        listen(listenFd_, 16) == 0) {
         notifier_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
         connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
     }
     return Outcome::First;
 }
 
+struct SingleInstance::Caller {
+    int fd = -1;
+    std::string received;
+    std::unique_ptr<QSocketNotifier> readable;
+    std::unique_ptr<QTimer> deadline;
+};
+
+namespace {
+// A later start writes its one line at once; a caller that is slower, or
+// sends more, or holds many connections, is dropped without an answer.
+constexpr int kCallersAtOnce = 8;
+constexpr int kCallerDeadlineMs = 1000;
+constexpr std::size_t kLongestLine = 1024;
+}  // namespace
+
 void SingleInstance::Accept() {
-    for (int handled = 0; handled < 8; ++handled) {
-        const int peer = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    for (int accepted = 0; accepted < 16; ++accepted) {
+        const int peer = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0) return;
         // Only the same user may call the window up; anyone else is dropped at once.
         ucred credentials{};
         socklen_t size = sizeof credentials;
-        if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != getuid()) {
+        if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != getuid() ||
+            static_cast<int>(callers_.size()) >= kCallersAtOnce) {
             close(peer);
             continue;
         }
-        char line[1024] = {};
-        timeval wait{0, 200000};  // a second start writes at once; never wait long
-        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        const ssize_t n = recv(peer, line, sizeof line - 1, 0);
-        std::string asked(line, n > 0 ? static_cast<std::size_t>(n) : 0);
-        while (!asked.empty() && (asked.back() == '\n' || asked.back() == '\r')) asked.pop_back();
-        if (const std::optional<Request> request = Parse(asked); request && onRequest) {
-            const std::string refusal = onRequest(*request);
-            // The other start reports what really happened.
-            const std::string reply = refusal.empty() ? "ok\n" : "no " + refusal + "\n";
-            send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
-        }
-        close(peer);
+        auto caller = std::make_unique<Caller>();
+        Caller* raw = caller.get();
+        caller->fd = peer;
+        caller->readable = std::make_unique<QSocketNotifier>(peer, QSocketNotifier::Read);
+        connect(caller->readable.get(), &QSocketNotifier::activated, this, [this, raw] { Read(raw); });
+        caller->deadline = std::make_unique<QTimer>();
+        caller->deadline->setSingleShot(true);
+        connect(caller->deadline.get(), &QTimer::timeout, this, [this, raw] { Drop(raw); });
+        caller->deadline->start(kCallerDeadlineMs);
+        callers_.push_back(std::move(caller));
+        Read(raw);  // a line written before the connection was taken is there already
     }
+}
+
+void SingleInstance::Read(Caller* caller) {
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = recv(caller->fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // the rest comes later
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Drop(caller);  // gone before a whole line
+        caller->received.append(buffer, static_cast<std::size_t>(n));
+        if (const std::size_t end = caller->received.find('\n'); end != std::string::npos) {
+            if (end > kLongestLine) return Drop(caller);
+            std::string line = caller->received.substr(0, end);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return Answer(caller, line);
+        }
+        if (caller->received.size() > kLongestLine) return Drop(caller);
+    }
+}
+
+void SingleInstance::Answer(Caller* caller, const std::string& line) {
+    const int fd = std::exchange(caller->fd, -1);
+    Drop(caller);
+    if (const std::optional<Request> request = Parse(line); request && onRequest) {
+        // Answered before the request is carried out, so a box it leads to never holds up the caller.
+        const std::string refusal = onRequest(*request);
+        const std::string reply = refusal.empty() ? "ok\n" : "no " + refusal + "\n";
+        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    close(fd);
+}
+
+void SingleInstance::Drop(Caller* caller) {
+    const auto it = std::find_if(callers_.begin(), callers_.end(), [caller](const auto& c) { return c.get() == caller; });
+    if (it == callers_.end()) return;
+    std::unique_ptr<Caller> gone = std::move(*it);
+    callers_.erase(it);
+    gone->readable->setEnabled(false);
+    gone->deadline->stop();
+    if (gone->fd >= 0) close(gone->fd);
+    // Deleted once back in the event loop: this may run inside the notifier's or the timer's own signal.
+    gone->readable.release()->deleteLater();
+    gone->deadline.release()->deleteLater();
 }
 
 SingleInstance::Outcome SingleInstance::AskRunning(const Request& request) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace varnholm {
 
@@ -50,14 +51,21 @@ public:
     static std::string SocketName(const std::string& dataFolder);
 
 private:
+    // A caller's connection while its request line arrives: read as the
+    // socket becomes readable, never waited for, dropped at its deadline.
+    struct Caller;
     Outcome AskRunning(const Request& request);
     void Accept();
+    void Read(Caller* caller);
+    void Drop(Caller* caller);
+    void Answer(Caller* caller, const std::string& line);
 
     std::string folder_;
     std::string error_;
     int lockFd_ = -1;
     int listenFd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::vector<std::unique_ptr<Caller>> callers_;
 };
 
 }  // namespace varnholm

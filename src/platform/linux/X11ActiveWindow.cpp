@@ -52,7 +52,7 @@ bool X11ActiveWindow::nativeEventFilter(const QByteArray& eventType, void* messa
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
         std::memcpy(&active, xcb_get_property_value(reply), 4);
     free(reply);
-    if (active != 0) emit activeWindowChanged(active);
+    emit activeWindowChanged(active);  // None too: the keyboard may have gone to no X11 window at all
     return false;  // Qt follows the root's properties too
 }
 

@@ -19,7 +19,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 signals:
-    // Another window became the active one (never sent for "none").
+    // Another window became the active one; 0 when none is (the desktop, or a
+    // program that is no X11 window, has the keyboard).
     void activeWindowChanged(quint32 window);
 
 private:

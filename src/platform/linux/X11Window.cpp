@@ -4,6 +4,10 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "platform/linux/X11Atoms.h"
 #include "platform/linux/X11Hotkeys.h"
 
@@ -41,7 +45,46 @@ void SendEndOfStartup(xcb_connection_t* c, std::uint32_t root, std::uint32_t win
     xcb_flush(c);
 }
 
+// The name the running window manager gives itself (_NET_WM_NAME of its check window).
+std::string WindowManagerName(xcb_connection_t* c, std::uint32_t root) {
+    auto windowProperty = [c](std::uint32_t window, xcb_atom_t atom, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, type, 0, 256), nullptr);
+        std::string value;
+        if (reply && xcb_get_property_value_length(reply) > 0)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return value;
+    };
+    const std::string check = windowProperty(root, InternAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != 4) return {};
+    std::uint32_t wm = 0;
+    std::memcpy(&wm, check.data(), 4);
+    return windowProperty(wm, InternAtom(c, "_NET_WM_NAME"), InternAtom(c, "UTF8_STRING"));
+}
+
 }  // namespace
+
+std::optional<bool> IsIconic(QWindow* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return std::nullopt;
+    const xcb_atom_t wmState = InternAtom(c, "WM_STATE");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<std::uint32_t>(window->winId()), wmState, wmState, 0, 2), nullptr);
+    std::uint32_t state = 0;  // withdrawn
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        std::memcpy(&state, xcb_get_property_value(reply), 4);
+    std::free(reply);
+    return state == 3;  // IconicState
+}
+
+bool WindowManagerNeverIconifies() {
+    xcb_connection_t* c = Connection();
+    if (!c) return false;
+    const std::string name = WindowManagerName(c, Root(c));
+    return name == "i3" || name == "wlroots wm";
+}
 
 void EndStartup(QWindow* window, const std::string& startupId) {
     xcb_connection_t* c = Connection();

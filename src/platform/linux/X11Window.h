@@ -23,4 +23,12 @@ void EndStartup(QWindow* window, const std::string& startupId);
 // asked of the server: Qt's own idea lags behind a move by the title bar.
 std::optional<QPoint> ClientPositionOnScreen(QWindow* window);
 
+// Whether the window manager has iconified the window (its WM_STATE is
+// Iconic); nothing where the program does not run on X11.
+std::optional<bool> IsIconic(QWindow* window);
+
+// A window manager known to have no iconic state at all (i3, the X11 window
+// manager of wlroots compositors): a request to minimise is never honoured there.
+bool WindowManagerNeverIconifies();
+
 }  // namespace varnholm

@@ -1,6 +1,7 @@
 #include "ui/dialogs/DesktopDialogs.h"
 
 #include <QClipboard>
+#include <QDBusInterface>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPainter>
@@ -60,6 +61,17 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
+namespace {
+
+// As Qt decides which kind of tray icon to make: a StatusNotifierItem where a
+// host has registered with the watcher, an embedded icon otherwise.
+bool StatusNotifierHostRunning() {
+    QDBusInterface watcher("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher");
+    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+}  // namespace
+
 CTrayIcon::CTrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QObject(parent), tray_(icon) {
     tray_.setToolTip("Ombrel");
     QAction* toggle = menu_.addAction("显示/隐藏主界面");
@@ -70,10 +82,17 @@ CTrayIcon::CTrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QO
     connect(check, &QAction::triggered, this, [c = commands.checkUpdate] { c(); });
     connect(exit, &QAction::triggered, this, [c = commands.exit] { c(); });
     tray_.setContextMenu(&menu_);
-    // A double click toggles the window; a single click does nothing.
-    connect(&tray_, &QSystemTrayIcon::activated, this, [c = commands.toggle](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::DoubleClick) c();
-    });
+    // In a tray of embedded icons a double click toggles the window and a single
+    // click does nothing. A StatusNotifierItem host (Plasma, XFCE's panel) sends
+    // no double click: its activation (a left click) and secondary activation
+    // (a middle click) toggle it there.
+    const bool statusNotifier = StatusNotifierHostRunning();
+    connect(&tray_, &QSystemTrayIcon::activated, this,
+            [c = commands.toggle, statusNotifier](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::DoubleClick ||
+                    (statusNotifier && (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::MiddleClick)))
+                    c();
+            });
 }
 
 bool CTrayIcon::AddToTray() {

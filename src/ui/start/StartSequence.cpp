@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "app/Launcher.h"
@@ -26,11 +27,7 @@ void StartSequence::ShowWindow() {
     window_.BuildContents();
     core_.DrawBoard();
     windowReady_ = true;
-    if (!waitingRequests_.empty())
-        QTimer::singleShot(0, &window_, [this] {
-            for (const SingleInstance::Request& request : std::exchange(waitingRequests_, {}))
-                if (const std::string refusal = CarryOut(request); !refusal.empty()) core_.messages().Tell(refusal);
-        });
+    if (!queued_.empty()) QTimer::singleShot(0, &window_, [this] { RunQueued(); });
     TracePhase("page drawn");
 }
 
@@ -53,9 +50,25 @@ bool StartSequence::Complete() {
 }
 
 std::string StartSequence::Request(const SingleInstance::Request& request) {
-    if (windowReady_) return CarryOut(request);
-    waitingRequests_.push_back(request);
+    if (windowReady_ && request.what.rfind("open ", 0) == 0)
+        if (std::string refusal = core_.RefusalToOpenCell(request.what.substr(5)); !refusal.empty()) return refusal;
+    const bool waiting = std::any_of(queued_.begin(), queued_.end(),
+                                     [&](const SingleInstance::Request& q) { return q.what == request.what; });
+    if (!waiting) queued_.push_back(request);
+    if (windowReady_) QTimer::singleShot(0, &window_, [this] { RunQueued(); });
     return {};
+}
+
+void StartSequence::RunQueued() {
+    // A box shown by one request runs its own event loop, where the next request may arrive:
+    // that one waits here for its turn instead of opening a box inside the box.
+    if (std::exchange(running_, true)) return;
+    while (!queued_.empty()) {
+        const SingleInstance::Request request = queued_.front();
+        queued_.pop_front();
+        if (const std::string refusal = CarryOut(request); !refusal.empty()) core_.messages().Tell(refusal);
+    }
+    running_ = false;
 }
 
 std::string StartSequence::CarryOut(const SingleInstance::Request& request) {

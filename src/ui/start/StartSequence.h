@@ -8,6 +8,7 @@
 // translations, the icons and tray, the watchers and, a moment later in the
 // background, the installed applications.
 #include <QTranslator>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,13 +36,16 @@ public:
 
     // A request of another start or of the desktop portal ("show", "hide",
     // "toggle", "open F5", with the leave to take the keyboard it was given):
-    // "" when done, else why not. One that comes while a box of the start is
-    // open (an unreadable board, a hotkey taken), before the window's controls
-    // exist, waits until they do (and what it ran into is told in a box).
+    // "" when it will be done, else why not. It is carried out after this
+    // returns, so the caller is answered before any box it leads to; requests
+    // run one after another, never inside a box an earlier one opened, and a
+    // request already waiting is not queued twice. One that comes before the
+    // window's controls exist (a box of the start is open) waits until they do.
     std::string Request(const SingleInstance::Request& request);
 
 private:
     std::string CarryOut(const SingleInstance::Request& request);
+    void RunQueued();
 
     Launcher& core_;
     CQueltDlg& window_;
@@ -50,7 +54,8 @@ private:
     QTranslator qtTexts_;
     bool windowReady_ = false;
     bool completed_ = false;
-    std::vector<SingleInstance::Request> waitingRequests_;
+    std::deque<SingleInstance::Request> queued_;
+    bool running_ = false;
 };
 
 }  // namespace varnholm

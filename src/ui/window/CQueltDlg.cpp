@@ -70,7 +70,10 @@ QAccessibleInterface* ClientAreaAccessible(const QString&, QObject* object) {
 
 CQueltDlg::CQueltDlg(Build build)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowStaysOnTopHint) {
+    // The minimise function is offered (a window with a taskbar entry is expected to have one):
+    // without it mutter refuses to minimise the window at all.
     setWindowTitle(kProgramTitle);
 
     // One base unit from the dialog font keeps the window's proportions on any font size.
@@ -86,6 +89,17 @@ CQueltDlg::CQueltDlg(Build build)
 
     keyLabelFont_ = QFont("Arial");
     keyLabelFont_.setPointSize(8);
+
+    iconifyCheck_.setSingleShot(true);
+    iconifyCheck_.setInterval(400);
+    connect(&iconifyCheck_, &QTimer::timeout, this, &CQueltDlg::CheckIconified);
+    leftForNone_.setSingleShot(true);
+    leftForNone_.setInterval(150);
+    connect(&leftForNone_, &QTimer::timeout, this, [this] {
+        if (!lastActiveWasOurs_ || QApplication::activeWindow()) return;
+        lastActiveWasOurs_ = false;
+        core_->Deactivated();
+    });
 
     TracePhase("window: fonts");
     BuildMenu();
@@ -343,7 +357,8 @@ void CQueltDlg::StartDesktopServices() {
                                                             [this] { StartUpdateCheck(false); },
                                                             [this] { core_->ExitCommand(); }},
                                         this);
-    tray_->AddToTray();  // no tray on this desktop: the call-up hotkey still brings the window
+    // No tray on this desktop: the call-up hotkey still brings the window, and the user is told so once.
+    if (!tray_->AddToTray()) core_->TellNoTray();
     // Three minutes after start, once: the weekly check, on Sundays.
     QTimer::singleShot(180000, this, [this] {
         if (core_->BackgroundUpdateDue()) StartUpdateCheck(true);
@@ -512,8 +527,9 @@ void CQueltDlg::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-bool CQueltDlg::IsMinimised() const { return isMinimized(); }
+bool CQueltDlg::IsMinimised() const { return isMinimized() || (hiddenForMinimise_ && !isVisible()); }
 bool CQueltDlg::IsVisible() const { return isVisible(); }
+bool CQueltDlg::HasKeyboard() const { return QApplication::activeWindow() != nullptr; }
 void CQueltDlg::ShowNormal() {
     // The window comes back where it went away: a window manager places a
     // window mapped again as a new one unless it is told the position first.
@@ -532,6 +548,9 @@ void CQueltDlg::ShowNormal() {
             // a position set on it before mapping is sent to the window manager as the user's own.
             if (QWindow* native = windowHandle()) native->setPosition(placed.left, placed.top);
             else move(placed.left, placed.top);
+            // Some window managers (i3) take that position for their frame's: checked once mapped.
+            arriveAt_ = QPoint(placed.left, placed.top);
+            QTimer::singleShot(150, this, [this] { CorrectArrival(); });
         } else {
             // Elsewhere than it went away: a window manager maps it where it was,
             // so it is moved once mapped. Kept centred, it goes to the screen the
@@ -550,22 +569,49 @@ void CQueltDlg::ShowNormal() {
     // only be raised: the desktop is asked with the leave it gave the caller.
     const Activation activation = std::exchange(activation_, {});
     const ActivationToken token(activation);
+    iconifyCheck_.stop();
+    hiddenForMinimise_ = false;
     showNormal();
     if (showAt_) move(*std::exchange(showAt_, std::nullopt));
     raise();
     if (!ActivateCalledUp(windowHandle(), activation)) activateWindow();
+}
+void CQueltDlg::CorrectArrival() {
+    const std::optional<QPoint> wanted = std::exchange(arriveAt_, std::nullopt);
+    if (!wanted || !isVisible()) return;
+    const std::optional<QPoint> actual = ClientPositionOnScreen(windowHandle());
+    if (actual && *actual != *wanted) move(pos() + (*wanted - *actual));
 }
 void CQueltDlg::HandActivation(Activation activation) {
     // Handed and not used (the window was put away, a cell opened): the launch is over all the same.
     if (!activation_.startupId.empty()) EndStartup(windowHandle(), activation_.startupId);
     activation_ = std::move(activation);
 }
-void CQueltDlg::Minimise() { showMinimized(); }
+void CQueltDlg::Minimise() {
+    // i3 has no iconic state and ignores the request: the window is hidden at once.
+    if (WindowManagerNeverIconifies()) {
+        HideForMinimise();
+        return;
+    }
+    showMinimized();
+    // Other window managers may refuse it too; a window put away never stays on screen.
+    iconifyCheck_.start();
+}
+void CQueltDlg::HideForMinimise() {
+    Hide();
+    hiddenForMinimise_ = true;  // still "minimised" to the core, so the next call-up brings it back
+}
+void CQueltDlg::CheckIconified() {
+    if (!isVisible() || !windowHandle() || !(windowHandle()->windowStates() & Qt::WindowMinimized)) return;
+    if (IsIconic(windowHandle()) == false) HideForMinimise();
+}
 void CQueltDlg::Hide() {
     // A window put away is active no more. The window manager's word that
     // the keyboard went elsewhere may come only after the window is called
     // up again; it then tells of the hide, not of a new loss, and must not put it away.
     lastActiveWasOurs_ = false;
+    hiddenForMinimise_ = false;
+    iconifyCheck_.stop();
     if (isVisible()) {
         // Qt may not have heard yet of a move by the title bar: the server knows.
         awayAt_ = ClientPositionOnScreen(windowHandle()).value_or(geometry().topLeft());
@@ -600,6 +646,14 @@ void CQueltDlg::OnHotkey(int id) {
 void CQueltDlg::OnActiveWindowChanged(quint32 window) {
     // Only a change from our window to another program's counts; windows of
     // our own (a question, a dialog) are not another program.
+    // None after ours: through XWayland a native Wayland program (or the
+    // desktop itself) has the keyboard. Our own windows pass through None
+    // while they map, so it counts only if none of ours is active a moment later.
+    if (window == 0) {
+        if (lastActiveWasOurs_) leftForNone_.start();
+        return;
+    }
+    leftForNone_.stop();
     const bool ours = QWidget::find(window) != nullptr;
     const bool wasOurs = lastActiveWasOurs_;
     lastActiveWasOurs_ = ours;

@@ -77,6 +77,7 @@ public:
     // WindowPort
     bool IsMinimised() const override;
     bool IsVisible() const override;
+    bool HasKeyboard() const override;
     void ShowNormal() override;
     void Minimise() override;
     void Hide() override;
@@ -162,7 +163,17 @@ private:
     Activation activation_;
     QPointer<QScreen> callUpScreen_;  // kept centred, called up here: until the window has arrived
     std::optional<QPoint> showAt_;     // where the frame goes once the window is mapped again
+    std::optional<QPoint> arriveAt_;   // where the client area was asked to come back
+    void CorrectArrival();
     bool lastActiveWasOurs_ = false;
+    // None became the active window after ours: checked again a moment later,
+    // as our own dialogs pass through None while they map.
+    QTimer leftForNone_;
+    // A minimise the window manager did not carry out is a hide; the core still sees a minimised window.
+    void HideForMinimise();
+    void CheckIconified();
+    QTimer iconifyCheck_;
+    bool hiddenForMinimise_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
     int baseX_ = 7, baseY_ = 15;
