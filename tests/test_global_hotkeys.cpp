@@ -80,6 +80,22 @@ TEST_F(HotkeyFixture, AssigningACellHotkey) {
     EXPECT_EQ(board.GridCell(4, 7).hotkeyId, 2307);
 }
 
+// A copy keeps the original's id and combination: the original, changed, takes
+// a free id, and the copy's key goes on working.
+TEST_F(HotkeyFixture, AfterACopyTheOriginalCanChangeItsHotkey) {
+    const ButtonRef q{kGridGroup, 0};
+    AssignCellHotkey(board, q, 1, {0x41, 0x06}, hotkeys, messages);
+    board.GridCell(1, 0).path = "/a";
+    ASSERT_EQ(board.GridCell(1, 0).hotkeyId, 2000);
+    board.GridCell(1, 5) = board.GridCell(1, 0);  // the copy, after the original in the board's order
+    messages.told.clear();
+    AssignCellHotkey(board, q, 1, {0x42, 0x06}, hotkeys, messages);
+    EXPECT_THAT(messages.told, ElementsAre("全局快捷键注册成功！"));
+    EXPECT_NE(board.GridCell(1, 0).hotkeyId, 2000);
+    EXPECT_EQ(hotkeys.IdFor(kRegAlt | kRegControl, 0x42), board.GridCell(1, 0).hotkeyId);
+    EXPECT_EQ(hotkeys.IdFor(kRegAlt | kRegControl, 0x41), 2000);  // the copy's
+}
+
 TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
     for (HotkeyCode unchanged : {HotkeyCode{0, 0}, HotkeyCode{0x41, 0}, kDefaultCallUpHotkey})
         EXPECT_EQ(ApplyCallUpHotkey(board, unchanged, hotkeys, messages), "");
@@ -89,9 +105,15 @@ TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
 
     hotkeys.takenElsewhere.insert({kRegAlt, 0x70});
-    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
+    // A refused change keeps the old combination working, not only in the file.
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+");
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
-    EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));  // kept for the file, inactive until restart
+    EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
+    EXPECT_EQ(hotkeys.IdFor(kRegShift | kRegControl, 0x20), 5000);
+    // Neither the new nor the old one to be had: no call-up hotkey, as the caption says.
+    hotkeys.takenElsewhere.insert({kRegShift | kRegControl, 0x20});
+    hotkeys.Unregister(5000);
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
     EXPECT_FALSE(hotkeys.held.count(5000));
 }
 

@@ -515,3 +515,51 @@ TEST_F(LauncherTest, ANamedCellOpensAsItsHotkeyWouldOrSaysWhyNot) {
     EXPECT_EQ(core->OpenNamedCell("3:Q"), "");
     EXPECT_THAT(opener.opened, ElementsAre(dir / "f5", dir / "q3", dir / "q3", dir / "slash10", dir / "q3-edited"));
 }
+
+// Without a tray a window put away has no icon to click: the way back is said
+// once per data folder, naming the call-up hotkey the board holds.
+TEST_F(LauncherTest, ADesktopWithoutATrayIsToldOnceHowTheWindowComesBack) {
+    Board b = DefaultBoard();
+    b.callUpHotkey = {'K', 6};  // Ctrl+Alt+K
+    WriteBoard(b);
+    Start();
+    messages.told.clear();
+    core->TellNoTray();
+    ASSERT_EQ(messages.told.size(), 1u);
+    EXPECT_NE(messages.told[0].find("CTRL+ALT+K"), std::string::npos) << messages.told[0];
+    EXPECT_NE(messages.told[0].find("varnholm --show"), std::string::npos) << messages.told[0];
+    core->TellNoTray();
+    Start();  // the next start on the same folder
+    core->TellNoTray();
+    EXPECT_EQ(messages.told.size(), 1u);
+}
+
+// A hand edit registers the board's hotkeys again: a refusal already told is
+// not told again, a new one is, and many refusals come in one box.
+TEST_F(LauncherTest, AHandEditTellsOnlyTheHotkeyRefusalsThatAreNew) {
+    hotkeys.takenElsewhere = {{kRegAlt | kRegControl, 'A'}, {kRegAlt | kRegControl, 'B'}};
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/a", "FILE", "a", {'A', 6}, 2000};
+    WriteBoard(b);
+    Start();
+    EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+A注册失败！可能已被其他程序占用！"));
+
+    b.GridCell(1, 0).title = "renamed by a sync tool";
+    WriteBoard(b);
+    core->FilesChanged();
+    ASSERT_EQ(board().GridCell(1, 0).title, "renamed by a sync tool");
+    EXPECT_EQ(messages.told.size(), 1u) << messages.told.back();
+
+    b.GridCell(1, 1) = {"/b", "FILE", "b", {'B', 6}, 2001};
+    WriteBoard(b);
+    core->FilesChanged();
+    EXPECT_EQ(messages.told.back(), "全局快捷键CTRL+ALT+B注册失败！可能已被其他程序占用！");
+    EXPECT_EQ(messages.told.size(), 2u);
+
+    for (int slot = 2; slot < 34; ++slot) b.GridCell(2, slot) = {"/many", "FILE", "m", {'C', 6}, 2100 + slot};
+    hotkeys.takenElsewhere.insert({kRegAlt | kRegControl, 'C'});
+    WriteBoard(b);
+    core->FilesChanged();
+    ASSERT_EQ(messages.told.size(), 3u);
+    EXPECT_NE(messages.told.back().find("共32个热键注册失败"), std::string::npos) << messages.told.back();
+}

@@ -2,7 +2,9 @@
 // page switches, clicks, keys and the option boxes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -215,6 +217,49 @@ TEST_F(MainWindowTest, TabFromAFocusedCellGoesToTheSearchBoxSoTypedWordsOpenNoCe
     Key(dlg->searchEdit(), Qt::Key_D, Qt::NoModifier, "d");
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_EQ(dlg->searchEdit()->text(), "d");
+}
+
+TEST_F(MainWindowTest, TheFindListGoesWithTheKeyboardAndAStaleRowOpensOnlyWhatItsCellHoldsNow) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.GridCell(1, 0) = {"page/notes", "FILE", "notes", {0, 0}, 0};
+    board.GridCell(1, 1) = {"page/notebook", "FILE", "notebook", {0, 0}, 0};
+    WriteBoard(board);
+    Start();
+    auto* hint = dlg->findChild<QLabel*>("1064");
+    Key(dlg->gridButton(3), Qt::Key_Tab);
+    dlg->searchEdit()->setText("note");
+    ASSERT_TRUE(dlg->findList() && dlg->findList()->isVisible());
+    ASSERT_TRUE(hint->isVisible());
+    // The offscreen window is never active, so the focus moves are sent as the window system would.
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);  // the box's own context menu
+    QApplication::sendEvent(dlg->searchEdit(), &menu);
+    EXPECT_TRUE(dlg->findList()->isVisible());
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);  // a click on a cell
+    QApplication::sendEvent(dlg->searchEdit(), &out);
+    EXPECT_FALSE(dlg->findList()->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(dlg->searchEdit(), &in);
+    EXPECT_TRUE(hint->isVisible());
+    dlg->searchEdit()->setText("notes");
+    ASSERT_TRUE(dlg->findList()->isVisible());
+    board.GridCell(1, 0) = {};  // cleared meanwhile, by a hand edit
+    WriteBoard(board);
+    Key(dlg->searchEdit(), Qt::Key_Down);
+    Key(dlg->searchEdit(), Qt::Key_Return);
+    EXPECT_TRUE(opener.opened.empty());
+    ASSERT_FALSE(messages.told.empty());
+    EXPECT_NE(messages.told.back().find("已经改变"), std::string::npos) << messages.told.back();
+
+    // A row that still holds what it showed opens it, and the spent query is cleared.
+    dlg->searchEdit()->setFocus(Qt::MouseFocusReason);
+    dlg->searchEdit()->setText("notebook");
+    Key(dlg->searchEdit(), Qt::Key_Down);
+    Key(dlg->searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"page/notebook"});
+    EXPECT_EQ(dlg->searchEdit()->text(), "");
 }
 
 TEST_F(MainWindowTest, APageTitleWithAnAmpersandIsShownAsTyped) {

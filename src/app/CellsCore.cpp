@@ -251,7 +251,20 @@ void CellsCore::SetPageTitle(int page, const std::string& title) {
 void CellsCore::ReleaseIfUnused(std::int32_t id) { varnholm::ReleaseIfUnused(board_, id, hotkeys_); }
 
 void CellsCore::RegisterHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder) {
-    for (const CellHotkeyRecord& h : inFileOrder) RegisterCellHotkey(h.code, h.id, hotkeys_, session_.messages());
+    // A hand edit registers the whole board again: only a refusal that is new is told, and
+    // many refusals (a board with one combination on many cells) are told in one box.
+    std::set<std::pair<std::int32_t, std::uint16_t>> refused;
+    std::vector<HotkeyCode> news;
+    for (const CellHotkeyRecord& h : inFileOrder) {
+        if (TryRegisterCellHotkey(h.code, h.id, hotkeys_)) continue;
+        const std::pair<std::int32_t, std::uint16_t> key{h.id, ToControlValue(h.code)};
+        if (refused.insert(key).second && !refused_.count(key)) news.push_back(h.code);
+    }
+    refused_ = std::move(refused);
+    if (news.size() <= 3)
+        for (const HotkeyCode& code : news) session_.messages().Tell(HotkeysRefusedText({code}));
+    else
+        session_.messages().Tell(HotkeysRefusedText(news));
 }
 
 void CellsCore::LetGoOf(const Board& before) {

@@ -5,6 +5,8 @@
 // the cells' own hotkeys.
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +91,8 @@ private:
     BoardView& view_;
     HotkeyPort& hotkeys_;
     FileSystemPort& disk_;
+    // The cells' combinations (id, control value) refused when the board's hotkeys were last registered.
+    std::set<std::pair<std::int32_t, std::uint16_t>> refused_;
 };
 
 }  // namespace varnholm

@@ -23,10 +23,21 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
     return MainCaption(kProgramTitle, code);
 }
 
+bool TryRegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys) {
+    if (code.modifiers == 0 || code.virtualKeyCode == 0 || hotkeyId == 0) return true;
+    return hotkeys.Register(hotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered;
+}
+
 void RegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys, MessagePort& messages) {
-    if (code.modifiers == 0 || code.virtualKeyCode == 0 || hotkeyId == 0) return;
-    if (hotkeys.Register(hotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) != HotkeyResult::Registered)
-        messages.Tell("全局快捷键" + HotkeyDisplayText(code) + "注册失败！可能已被其他程序占用！");
+    if (!TryRegisterCellHotkey(code, hotkeyId, hotkeys)) messages.Tell(HotkeysRefusedText({code}));
+}
+
+std::string HotkeysRefusedText(const std::vector<HotkeyCode>& refused) {
+    if (refused.size() == 1) return "全局快捷键" + HotkeyDisplayText(refused[0]) + "注册失败！可能已被其他程序占用！";
+    std::string names;
+    for (std::size_t i = 0; i < refused.size() && i < 5; ++i) names += (i ? "、" : "") + HotkeyDisplayText(refused[i]);
+    return "全局快捷键" + names + (refused.size() > 5 ? "等" : "") + "共" + std::to_string(refused.size()) +
+           "个热键注册失败！可能已被其他程序占用！";
 }
 
 
@@ -57,11 +68,11 @@ void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code,
     if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
     if (code == cell.hotkey) return;
     const HotkeyCode oldCode = cell.hotkey;
-    std::int32_t id = CellHotkeyId(button.cellGroup, page, button.cellIndex);
-    // Ids need not match places (copies, boards from elsewhere): never take another cell's.
-    if (const ShortcutEntry* holder = FindHotkeyCell(board, id); holder && holder != &cell)
-        id = FreeCellHotkeyId(board, button.cellGroup, page);
     cell.hotkeyId = 0;  // while it changes, the cell holds no id; a copy keeps the old one
+    std::int32_t id = CellHotkeyId(button.cellGroup, page, button.cellIndex);
+    // Ids need not match places (copies, boards from elsewhere): never take one another cell
+    // still holds, which is still registered with that cell's combination.
+    if (FindHotkeyCell(board, id)) id = FreeCellHotkeyId(board, button.cellGroup, page);
     ReleaseIfUnused(board, old, hotkeys);
     if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
         cell.hotkey = code;
@@ -92,6 +103,11 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
         return MainCaption(kProgramTitle, code);
     }
     messages.Tell(kHotkeyTaken);
+    // A refused change keeps the combination that worked until now, as a cell's does.
+    const HotkeyCode old = board.callUpHotkey;
+    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(old.modifiers), old.virtualKeyCode) ==
+        HotkeyResult::Registered)
+        return MainCaption(kProgramTitle, old);
     return NoCallUpHotkeyCaption(kProgramTitle);
 }
 

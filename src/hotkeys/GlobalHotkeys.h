@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/Board.h"
 #include "platform/Ports.h"
@@ -24,6 +25,10 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
 
 // Nothing when any of the three is 0; a refusal is told with the hotkey's text.
 void RegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys, MessagePort& messages);
+// The same without a word: false only when a usable combination was refused.
+bool TryRegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys);
+// "全局快捷键…注册失败！…" for one combination, or one summary for many.
+std::string HotkeysRefusedText(const std::vector<HotkeyCode>& refused);
 
 
 // Releases a combination no cell in use holds any more; copies share theirs.

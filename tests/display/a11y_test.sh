@@ -76,7 +76,7 @@ sleep 0.3
 xdotool key Tab
 a11y wait-focus "搜索内容" || fail "Tab from the window did not go to the search box"
 a11y exists "回车即可启动搜索" || fail "the search hint, shown now, is not offered to a screen reader"
-tab_to "Q q3" Tab
+tab_to "Q q3" shift+Tab  # Tab from a control comes back to the search box; Shift+Tab walks every control
 xdotool key Right
 a11y wait-focus "W w3" || fail "Right from Q did not reach W"
 
@@ -102,7 +102,7 @@ xdotool key Escape
 sleep 0.3
 
 # The search service from the keyboard: Tab round to the logo, Space opens its menu.
-tab_to "选择搜索引擎" Tab
+tab_to "选择搜索引擎" shift+Tab
 menu_choose 2 "Google" space
 xdotool key Tab
 a11y wait-focus "搜索内容" || fail "Tab from the logo did not reach the search box"
@@ -136,7 +136,7 @@ xdotool key Escape
 sleep 0.3
 xdotool key Escape
 sleep 0.3
-tab_to "Q q3" Tab
+tab_to "Q q3" shift+Tab  # Tab from a control comes back to the search box; Shift+Tab walks every control
 menu_choose 1 "修改资料和热键" shift+F10
 a11y fields "修改快捷方式" > "$work/modify-fields.txt" || fail "the modify dialog: $(tail -1 "$work/modify-fields.txt")"
 grep -qxF "text: 热键：" "$work/modify-fields.txt" || fail "the hotkey field is not named by its label"

@@ -216,13 +216,16 @@ fi
 exec 9>&-
 grep -q "did not answer" "$work/locked.err" || fail "no word on the unanswered call-up: $(cat "$work/locked.err")"
 
-# Esc in the search box ends the program (the default options hide on close; the quit is not refused).
+# Esc in the search box puts the window away as Esc anywhere in it; the launcher, its tray and hotkeys live on.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 wait_for eval '[ "$(active_window)" = "$main" ]' || fail "no focus before Esc in the search box"
 xdotool key Tab
 sleep 0.2
 xdotool key Escape
-wait_for ended "$main_pid" || fail "Esc in the search box did not end the program"
+wait_for eval '! viewable "$main" || xprop -id "$main" WM_STATE | holds Iconic' || fail "Esc in the search box left the window on screen"
+sleep 0.5
+ended "$main_pid" && fail "Esc in the search box ended the program"
+kill "$main_pid"; wait "$main_pid" 2>/dev/null || true
 
 # A combination that another client already holds fails with a message.
 holder="$work/holder"; taker="$work/taker"

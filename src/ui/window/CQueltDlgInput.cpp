@@ -32,6 +32,20 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
                 !(find_ && find_->Holds(watched)))
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
+        case QEvent::FocusIn:
+            if (watched == searchEdit_) {
+                if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());
+                searchHintPicture_->show();
+            }
+            return false;
+        case QEvent::FocusOut:
+            // The hint and the find list belong to the search box while it has the keyboard; a
+            // menu of its own (its context menu) is no loss of it.
+            if (watched == searchEdit_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                searchHintPicture_->hide();
+                if (find_) find_->Hide();
+            }
+            return false;
         default: return false;
     }
 }

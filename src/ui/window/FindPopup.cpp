@@ -19,9 +19,7 @@ QListWidget* FindPopup::List() {
     QObject::connect(list_, &QListWidget::itemClicked, list_, [this](QListWidgetItem* item) {
         const int row = list_->row(item);
         if (row < 0 || row >= static_cast<int>(found_.size())) return;
-        const FoundItem chosen = found_[row];
-        list_->hide();
-        core_().OpenFound(chosen);
+        Open(row, false);
     });
     return list_;
 }
@@ -79,6 +77,8 @@ void FindPopup::Open(int row, bool showOnly) {
     // Out of the search box, as after a search: the window's keys act again.
     list_->hide();
     leaveBox_();
+    // The query is spent: the box is left empty for the next one.
+    if (!showOnly) box_->clear();
     if (showOnly) core_().ShowFound(chosen);
     else core_().OpenFound(chosen);
 }
