@@ -326,6 +326,20 @@ TEST_F(MainWindowTest, AnActiveWindowReportOfTheHideArrivingAfterTheCallUpLeaves
     dlg->OnActiveWindowChanged(ours);
     dlg->OnActiveWindowChanged(another);
     EXPECT_FALSE(dlg->isVisible());
+
+    // None after ours: through XWayland a native Wayland program has the keyboard. Our own
+    // window coming up within a moment (a dialog mapping) is no leaving; none coming up is.
+    core->ToggleWindow();
+    dlg->OnActiveWindowChanged(ours);
+    dlg->OnActiveWindowChanged(0);
+    dlg->OnActiveWindowChanged(ours);
+    QTest::qWait(300);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->OnActiveWindowChanged(0);
+    QApplication::setActiveWindow(nullptr);  // as the X server's focus leaving our windows tells Qt
+    EXPECT_TRUE(dlg->isVisible());  // not at once
+    QTest::qWait(300);
+    EXPECT_FALSE(dlg->isVisible());
 }
 
 class NoApplications : public ApplicationsPort {
