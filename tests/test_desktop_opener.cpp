@@ -131,10 +131,45 @@ TEST(DesktopOpener, AnAddressWithoutSchemeOpensInTheBrowser) {
         {"notes.txt", "https://notes.txt"},  // not a file here: taken for a host, as a browser would
         {"my file.txt", "my file.txt"},
         {"1.2", "1.2"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"nas:5000/app?x=1", "http://nas:5000/app?x=1"},
+        {"host:port", "host:port"},
         {"readme", "readme"},
         {".hidden", ".hidden"},
     };
     for (const Case& c : cases) EXPECT_EQ(WithWebScheme(c.typed), c.opened) << c.typed;
+}
+
+// A program named as people name it on the desktop they come from runs from
+// the search path with its words as arguments, without a shell.
+TEST(DesktopOpener, AProgramNamedByItsNameRunsFromTheSearchPath) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(dir / "other");
+    WriteScript(dir / "bin/mytool", "");
+    WriteText(dir / "other/notrun", "");  // not executable
+    const std::string path = "relative:" + (dir / "other") + ":" + (dir / "bin");
+    struct Case { std::string typed; std::vector<std::string> command; };
+    const std::vector<Case> cases = {
+        {"mytool", {(dir / "bin/mytool")}},
+        {"mytool  ~/文档 a;b $(x)", {(dir / "bin/mytool"), "/home/u/文档", "a;b", "$(x)"}},
+        {"notrun", {}}, {"nosuch arg", {}}, {"./mytool", {}}, {"bin/mytool", {}},
+        {"localhost:8080", {}}, {"-mytool", {}}, {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProgramCommand(c.typed, path, "/home/u"), c.command) << c.typed;
+
+    // The whole way: the opener runs it, its arguments whole.
+    WriteScript(dir / "bin/recorder", "printf '%s|' \"$@\" > \"" + (dir / "out") + "\"\n");
+    const char* old = getenv("PATH");
+    const std::string saved = old ? old : "";
+    setenv("PATH", ((dir / "bin") + ":" + saved).c_str(), 1);
+    {
+        DesktopOpener opener;
+        opener.Open("recorder one 'two three'");
+    }
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(WaitForFile(dir / "out"));
+    EXPECT_EQ(ReadText(dir / "out"), "one|'two|three'|");
 }
 
 TEST(DownloadAddress, PlainHttpOnlyToThisMachineAsLibcurlReadsTheAddress) {

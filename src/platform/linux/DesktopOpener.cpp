@@ -11,6 +11,7 @@
 
 #include "common/FileIo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -149,8 +150,49 @@ std::string AbsoluteTarget(const std::string& target) {
     return JoinPath(cwd, target);
 }
 
+std::vector<std::string> ProgramCommand(const std::string& target, const std::string& searchPath, const std::string& home) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < target.size();) {
+        const std::size_t end = std::min(target.find(' ', at), target.size());
+        if (end > at) words.push_back(target.substr(at, end - at));
+        at = end + 1;
+    }
+    // A name, not a path or an address: "a/b", "x:y" and "-opt" are never looked up.
+    if (words.empty() || words[0].find_first_of("/:") != std::string::npos || words[0][0] == '-' ||
+        words[0][0] == '.')
+        return {};
+    std::string program;
+    for (std::size_t at = 0; at <= searchPath.size() && program.empty();) {
+        const std::size_t end = std::min(searchPath.find(':', at), searchPath.size());
+        const std::string folder = searchPath.substr(at, end - at);
+        at = end + 1;
+        if (folder.empty() || folder[0] != '/') continue;  // the folder we happen to run in is no search path
+        const std::string candidate = JoinPath(folder, words[0]);
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            program = candidate;
+    }
+    if (program.empty()) return {};
+    words[0] = program;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (!home.empty() && (words[i] == "~" || words[i].rfind("~/", 0) == 0)) words[i] = home + words[i].substr(1);
+    return words;
+}
+
 std::string WithWebScheme(const std::string& target) {
     if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) return target;
+    // name:port, as a local server is typed ("localhost:8080/app")
+    if (const std::size_t colon = target.find(':'); colon != std::string::npos && colon > 0) {
+        const std::size_t end = std::min(target.find_first_of("/?#", colon), target.size());
+        const std::string host = target.substr(0, colon), port = target.substr(colon + 1, end - colon - 1);
+        const bool hostOk = std::all_of(host.begin(), host.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        });
+        const bool portOk = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+        if (hostOk && portOk && target.find(' ') == std::string::npos) return "http://" + target;
+    }
     // host.name[:port][/...] with no spaces: what people type into a browser's address bar
     const std::size_t end = target.find_first_of("/?#");
     const std::string host = target.substr(0, end);
@@ -173,8 +215,18 @@ void OpenNow(const std::string& absoluteTarget) {
     std::string resolved = absoluteTarget;
     const TargetKind kind = ClassifyTarget(resolved);
     struct stat st {};
-    // An address typed without a scheme opens in the browser, as it does on the desktop people come from.
-    if (kind == TargetKind::DefaultHandler && stat(resolved.c_str(), &st) != 0) resolved = WithWebScheme(resolved);
+    if (kind == TargetKind::DefaultHandler && stat(resolved.c_str(), &st) != 0) {
+        // A program named as on the desktop people come from runs from the search path, with its arguments.
+        const char* path = getenv("PATH");
+        const char* home = getenv("HOME");
+        if (std::vector<std::string> program = ProgramCommand(resolved, path ? path : "", home ? home : "");
+            !program.empty()) {
+            SpawnDetached(program);
+            return;
+        }
+        // An address typed without a scheme opens in the browser.
+        resolved = WithWebScheme(resolved);
+    }
     SpawnDetached(OpenCommand(kind, resolved));
 }
 

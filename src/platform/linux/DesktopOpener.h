@@ -30,9 +30,16 @@ bool SpawnDetached(const std::vector<std::string>& argv);
 // name never picks up another program of the same name on PATH.
 std::string AbsoluteTarget(const std::string& target);
 
-// "www.example.com" or "example.org/page" gets "https://" in front; anything
+// "www.example.com" or "example.org/page" gets "https://" in front, a host with
+// a port and no dot ("localhost:8080") "http://"; anything
 // else (a scheme already, a name with spaces, a file) is left as it is.
 std::string WithWebScheme(const std::string& target);
+
+// A typed target whose first word names a program on the search path
+// ("mousepad", "thunar ~/文档"): that program's path and the other words as
+// its arguments (split at spaces, a leading "~" the home folder), run without
+// a shell. Nothing for a path, an address or a name found on no folder of `searchPath`.
+std::vector<std::string> ProgramCommand(const std::string& target, const std::string& searchPath, const std::string& home);
 
 // Opens targets in order on a thread of its own: starting a program takes a
 // few milliseconds, and a minute with a thousand timed runs must not hold the
