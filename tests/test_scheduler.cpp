@@ -216,3 +216,26 @@ TEST_F(TickTest, ARunDueWhileTheUserTypesInTheWindowLeavesItWithTheKeyboard) {
     core->MinuteTick();
     EXPECT_EQ(window.state, RecordingWindow::State::Minimised);
 }
+
+// The editor was opened on a run-once record that then fired: the scheduler's
+// own change is no other program's edit, so the user's edit is kept and the
+// record stays spent unless the user changed its mode.
+TEST_F(TickTest, AnEditOfARunOnceRecordThatFiredMeanwhileIsKept) {
+    const TimeExecute once = Only(Record("/once", WorkMode::RunOnce), 0, 0, 9, 30);
+    const TimeExecute other = Only(Record("/other", WorkMode::RunOnce), 0, 0, 9, 30);
+    Start({once, other});
+    clock.now = At(2026, 6, 1, 9, 30, 0);
+    core->MinuteTick();
+    ASSERT_EQ(Saved()[0].workMode, WorkMode::Invalid);
+
+    TimeExecute edited = once;
+    edited.title = "renamed";
+    EXPECT_TRUE(core->ReplaceTimedRun(once, edited));
+    EXPECT_EQ(Saved()[0].title, "renamed");
+    EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);  // spent: it must not run again
+    TimeExecute again = other;
+    again.workMode = WorkMode::Loop;  // the user chose another mode: that mode stands
+    EXPECT_TRUE(core->ReplaceTimedRun(other, again));
+    EXPECT_EQ(Saved()[1].workMode, WorkMode::Loop);
+    EXPECT_TRUE(messages.told.empty()) << messages.told.front();
+}

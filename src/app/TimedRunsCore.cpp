@@ -1,5 +1,7 @@
 #include "app/TimedRunsCore.h"
 
+#include <algorithm>
+
 namespace varnholm {
 
 void TimedRunsCore::MinuteTick() {
@@ -14,6 +16,8 @@ void TimedRunsCore::MinuteTick() {
             if (!run.commandOrApplication.empty()) session_.LaunchUnasked(run.commandOrApplication);
             if (run.workMode == WorkMode::RunOnce) {
                 spent.push_back(run);
+                spentByUs_.push_back(run);
+                if (spentByUs_.size() > 1000) spentByUs_.erase(spentByUs_.begin());
                 run.workMode = WorkMode::Invalid;
             }
         }
@@ -40,6 +44,12 @@ TimeExecuteList TimedRunsCore::Current() {
 TimeExecute* TimedRunsCore::Shown(const TimeExecute& shown) {
     for (TimeExecute& run : session_.timedRuns())
         if (run == shown) return &run;
+    if (std::find(spentByUs_.begin(), spentByUs_.end(), shown) != spentByUs_.end()) {
+        TimeExecute spent = shown;
+        spent.workMode = WorkMode::Invalid;
+        for (TimeExecute& run : session_.timedRuns())
+            if (run == spent) return &run;
+    }
     session_.messages().Tell("定时运行项目“" + shown.title + "”已被其他程序修改或删除，列表已重新读取，请再做一次。");
     return nullptr;
 }
@@ -54,8 +64,13 @@ bool TimedRunsCore::Add(const TimeExecute& run) {
 bool TimedRunsCore::Replace(const TimeExecute& shown, const TimeExecute& edited) {
     return session_.ChangeTimedRuns([&] {
         TimeExecute* run = Shown(shown);
-        if (run) *run = edited;
-        return run != nullptr;
+        if (!run) return false;
+        // Spent by the scheduler while the editor was open: the user's edit is kept, and the
+        // record stays spent unless the user chose another mode.
+        const bool spentMeanwhile = run->workMode == WorkMode::Invalid && shown.workMode == WorkMode::RunOnce;
+        *run = edited;
+        if (spentMeanwhile && edited.workMode == WorkMode::RunOnce) run->workMode = WorkMode::Invalid;
+        return true;
     });
 }
 

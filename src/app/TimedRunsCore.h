@@ -24,6 +24,9 @@ public:
 private:
     // The record the list showed, as it is now, or null after telling the user it is gone.
     TimeExecute* Shown(const TimeExecute& shown);
+    // Run-once records as they were before the scheduler spent them: a list
+    // still showing one acts on the spent record, not on "another program's" edit.
+    TimeExecuteList spentByUs_;
 
     Session& session_;
     ClockPort& clock_;
