@@ -6,6 +6,12 @@
 #include "CoreTestSupport.h"
 #include "app/Session.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 using namespace varnholm;
 using namespace varnholm::testing;
 using ::testing::ElementsAre;
@@ -90,4 +96,43 @@ TEST_F(SessionTest, OnlyAWrittenBoardIsToldAsSaved) {
     session.SyncWithDisk();
     EXPECT_EQ(events.replaced.size(), 1u);
     EXPECT_EQ(session.board().pageTitles[0], "他们的");
+}
+
+// An editor saving (by rename, as editors do) while the session reads and
+// saves: no edit is ever overwritten by what the session read before it. The
+// editor checks, before each save, that its previous edit is still in the file.
+TEST_F(SessionTest, AnEditorSavingDuringReadsAndSavesLosesNoEdit) {
+    Board board = DefaultBoard();
+    for (int page = 1; page <= kPageCount; ++page)
+        for (int slot = 0; slot < kSlotsPerPage; ++slot)
+            board.GridCell(page, slot) = {"/" + std::string(1200, 'p'), "FILE", "t", {0, 0}, 0};
+    HandEdit(board);  // about 500 KB: reads and writes take a while
+    session.ReadBoardFile();
+    std::atomic<bool> stop = false;
+    std::atomic<int> lost = 0, edits = 0;
+    std::thread editor([&] {
+        Board mine = board;
+        const auto edition = [&] {
+            const std::string text = ReadText(dir / "shortcuts.xml");
+            const std::size_t at = text.find("<text>edit ");
+            return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 11);
+        };
+        for (int n = 1; !stop; ++n) {
+            if (n > 1 && edition() < n - 1) ++lost;
+            mine.GridCell(1, 0).title = "edit " + std::to_string(n);
+            WriteText(dir / "shortcuts.xml.editor", CXML::BoardDocument(mine));
+            std::filesystem::rename(dir / "shortcuts.xml.editor", dir / "shortcuts.xml");
+            ++edits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(n % 7));
+        }
+    });
+    for (int i = 0; i < 150 && !lost; ++i)
+        session.ChangeBoard([&] {
+            session.board().GridCell(2, 0).title = "ours " + std::to_string(i);
+            return true;
+        });
+    stop = true;
+    editor.join();
+    EXPECT_GT(edits, 10);
+    EXPECT_EQ(lost, 0) << "of " << edits << " edits";
 }

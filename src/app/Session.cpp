@@ -32,19 +32,27 @@ std::vector<CellHotkeyRecord> Session::ReadBoardFile() {
 
     const std::string path = BoardPath();
     std::vector<CellHotkeyRecord> hotkeys;
+    // Stamped before it is read: an edit that lands during the read differs from
+    // the stamp and is read next time, never taken for what was read.
+    boardStamp_ = StampOf(path);
     if (std::filesystem::exists(path, ignored)) {
         BoardRead read = CXML::ReadBoard(path, board_);
-        if (!read.result.ok) TellUnreadable(path, read.result.error);
+        if (!read.result.ok) {
+            TellUnreadable(path, read.result.error);
+            boardStamp_ = StampOf(path);  // set aside: none there now
+        }
         hotkeys = std::move(read.hotkeys);
     }
-    boardStamp_ = StampOf(path);
     return hotkeys;
 }
 
 void Session::ReadTimedRunsFile() {
+    timedStamp_ = StampOf(TimedRunsPath());  // before the read, as the board's
     const IoResult read = CXML::LoadTimeExecutes(timeExecutes_, dataFolder_, kTimeExecutesFileName);
-    if (!read.ok) TellUnreadable(TimedRunsPath(), read.error);
-    timedStamp_ = StampOf(TimedRunsPath());
+    if (!read.ok) {
+        TellUnreadable(TimedRunsPath(), read.error);
+        timedStamp_ = StampOf(TimedRunsPath());
+    }
 }
 
 void Session::RecheckFiles() {
@@ -87,6 +95,7 @@ void Session::SyncWithDisk() {
 void Session::ReloadBoard() {
     Board edited;
     ResetToDefaults(edited);
+    const FileStamp readAt = StampOf(BoardPath());  // of the bytes about to be read, or older
     const BoardRead read = CXML::ReadBoard(BoardPath(), edited);
     if (!read.result.ok) {
         // Once the user chooses it: kept aside, and the board in memory written in its place.
@@ -97,13 +106,14 @@ void Session::ReloadBoard() {
         return;
     }
     boardEdit_.reset();
-    boardStamp_ = StampOf(BoardPath());
+    boardStamp_ = readAt;
     const Board before = std::exchange(board_, std::move(edited));
     events_.BoardReplaced(before, read.hotkeys);
 }
 
 void Session::ReloadTimedRuns() {
     TimeExecuteList edited;
+    const FileStamp readAt = StampOf(TimedRunsPath());
     const IoResult read = CXML::ReadTimeExecutes(TimedRunsPath(), edited);
     if (!read.ok) {
         if (UnreadableWhileRunning(TimedRunsPath(), read.error, timedEdit_)) {
@@ -114,7 +124,7 @@ void Session::ReloadTimedRuns() {
     }
     timedEdit_.reset();
     timeExecutes_ = std::move(edited);
-    timedStamp_ = StampOf(TimedRunsPath());
+    timedStamp_ = readAt;
 }
 
 bool Session::TellUnreadable(const std::string& path, const std::string& reason, bool running) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 namespace varnholm {
@@ -174,15 +175,31 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
         return IoResult::Fail(Describe("无法写入", path, err));
     }
     // The flush took a while; an editor may have saved meanwhile. Theirs stands.
-    // (This narrows the window to the moment between this look and the rename;
-    // no lock that editors honour closes it.)
-    if (unchangedSince && StampOf(target) != *unchangedSince) {
+    const auto theirsStands = [&] {
         ::unlink(temp.c_str());
         IoResult changed = IoResult::Fail(path + " 在保存时被其他程序修改");
         changed.changedOnDisk = true;
         return changed;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    };
+    if (unchangedSince && StampOf(target) != *unchangedSince) return theirsStands();
+    // An editor's save can still land between that look and the rename. Exchanged
+    // instead of renamed, the file we replace is at hand afterwards: when it is not
+    // the one we read, it is put back and ours dropped.
+    if (unchangedSince && unchangedSince->exists) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            if (StampOf(temp) != *unchangedSince) {
+                ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+                return theirsStands();
+            }
+            ::unlink(temp.c_str());
+        } else if ((errno == EINVAL || errno == ENOSYS) && ::rename(temp.c_str(), target.c_str()) == 0) {
+            // A file system that cannot exchange: the plain rename, as before.
+        } else {
+            int err = errno;
+            ::unlink(temp.c_str());
+            return IoResult::Fail(Describe("无法替换", path, err));
+        }
+    } else if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         return IoResult::Fail(Describe("无法替换", path, err));
