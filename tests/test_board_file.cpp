@@ -291,3 +291,19 @@ TEST(WriteBoard, WritesAFileThatReadsBack) {
     EXPECT_EQ(again.GridCell(4, 7), board.GridCell(4, 7));
     EXPECT_FALSE(CXML::ReadBoard(dir / "missing.xml", again).result.ok);
 }
+
+// Escaped, a board read from a 1 MB file can grow past what the reader takes:
+// it is never written, and the file on disk stays as it was.
+TEST(WriteBoard, ABoardTheReaderWouldRefuseIsNotWritten) {
+    TempDir dir;
+    Board board = DefaultBoard();
+    board.GridCell(1, 0) = {"/small", "FILE", "small", {0, 0}, 0};
+    ASSERT_TRUE(CXML::WriteBoard(board, dir / kBoardFileName).ok);
+    const std::string before = ReadText(dir / kBoardFileName);
+    for (int slot = 1; slot < kSlotsPerPage; ++slot)
+        board.GridCell(1, slot) = {"/" + std::string(130000, '&'), "FILE", "amp", {0, 0}, 0};  // &amp; each
+    const IoResult written = CXML::WriteBoard(board, dir / kBoardFileName);
+    EXPECT_FALSE(written.ok);
+    EXPECT_NE(written.error.find("4 MB"), std::string::npos) << written.error;
+    EXPECT_EQ(ReadText(dir / kBoardFileName), before);
+}

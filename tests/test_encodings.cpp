@@ -29,7 +29,7 @@ std::string Encode(const std::string& utf8, const char* to) {
     return out;
 }
 
-std::string Declared(const char* encoding) {
+std::string Declared(const std::string& encoding) {
     return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n";
 }
 
@@ -97,6 +97,9 @@ TEST(Encodings, AFileNotValidInItsEncodingIsRefusedWithTheReason) {
         {"gbk-cut", Encode(Declared("GBK") + simplified, "GBK") + "\x81", "不是有效的 GB18030"},
         {"unknown", Declared("KLINGON-8") + simplified, "KLINGON-8"},
         {"utf16-odd", Encode(simplified, "UTF-16LE") + "<", "UTF-16LE"},
+        // A crafted name of half a megabyte took iconv half a minute; no real name is that long.
+        {"huge-name", Declared(std::string(512 * 1024, 'A')) + simplified, "编码名称无效"},
+        {"odd-name", Declared("GBK//TRANSLIT") + simplified, "编码名称无效"},
     };
     for (const Case& c : cases) {
         const std::string in = dir / (std::string(c.name) + ".xml");

@@ -2,6 +2,8 @@
 // page switches, clicks, keys and the option boxes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -269,6 +271,32 @@ TEST_F(MainWindowTest, APageTitleWithAnAmpersandIsShownAsTyped) {
     WriteBoard(board);
     Start();
     EXPECT_EQ(dlg->tabBar()->tabText(1), "2-R&&D");  // drawn as "2-R&D", no mnemonic
+}
+
+// A pipe under a desktop entry's name, as a cell's target: its icon is looked
+// up at every start, and reading a pipe waited for a writer that never came.
+TEST_F(MainWindowTest, APipeNamedLikeADesktopEntryDoesNotHoldUpTheStart) {
+    ASSERT_EQ(mkfifo((dir / "tool.desktop").c_str(), 0600), 0);
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.GridCell(1, 0) = {dir / "tool.desktop", "FILE", "tool", {0, 0}, 0};
+    WriteBoard(board);
+    Start();  // hung here
+    EXPECT_FALSE(dlg->gridButton(0)->icon().isNull());
+}
+
+TEST_F(MainWindowTest, AHugePageTitleIsShownCutAndKeptWhole) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    for (int i = 0; i < 300000; ++i) board.pageTitles[0] += "标";
+    WriteBoard(board);
+    QElapsedTimer took;
+    took.start();
+    Start();
+    EXPECT_LT(took.elapsed(), 5000);  // it took a minute
+    EXPECT_EQ(dlg->tabBar()->tabText(0).size(), 64);
+    EXPECT_TRUE(dlg->tabBar()->tabText(0).startsWith("1-标标"));
+    EXPECT_EQ(core->board().pageTitles[0].size(), 900000u);  // the file's title stays whole
 }
 
 TEST_F(MainWindowTest, AUserAskingForAnUpdateCheckWhileTheBackgroundOneRunsGetsItsAnswer) {

@@ -219,6 +219,13 @@ IoResult WriteFileAtomically(const std::string& path, std::string_view data, Dur
     return done;
 }
 
+IoResult WriteReadable(const std::string& path, std::string_view data, Durability durability,
+                       const FileStamp* unchangedSince) {
+    if (static_cast<long long>(data.size()) > kMaxReadSize)
+        return IoResult::Fail("无法保存 " + path + "：设置将超过 4 MB，保存后无法再读取；文件未作更改，请删减过长的内容");
+    return WriteFileAtomically(path, data, durability, unchangedSince);
+}
+
 std::string XdgBaseFolder(std::string_view variableValue, std::string_view home, std::string_view fallback) {
     if (!variableValue.empty() && variableValue[0] == '/') return std::string(variableValue);
     return JoinPath(home, fallback);

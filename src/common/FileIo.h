@@ -56,6 +56,12 @@ enum class Durability { Flushed, Unflushed };
 IoResult WriteFileAtomically(const std::string& path, std::string_view data,
                              Durability durability = Durability::Flushed, const FileStamp* unchangedSince = nullptr);
 
+// The same for a settings file: a document the reader would refuse as too
+// large is not written at all (the file on disk stays as it was), since the
+// next start would set it aside.
+IoResult WriteReadable(const std::string& path, std::string_view data, Durability durability = Durability::Flushed,
+                       const FileStamp* unchangedSince = nullptr);
+
 // Why a file operation failed, in the interface's language where people meet it.
 std::string ErrnoReason(int err);
 

@@ -144,7 +144,7 @@ std::string CXML::BoardDocument(const Board& board) {
 
 IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durability durability,
                           const FileStamp* unchangedSince) {
-    return WriteFileAtomically(fullPath, BoardDocument(board), durability, unchangedSince);
+    return WriteReadable(fullPath, BoardDocument(board), durability, unchangedSince);
 }
 
 

@@ -42,6 +42,15 @@ std::string IconvName(const std::string& declared) {
     return declared;
 }
 
+// An encoding's name as XML spells one ([A-Za-z][A-Za-z0-9._-]*), and of a
+// length real names have: a crafted one of many kilobytes costs iconv seconds.
+bool IsEncodingName(const std::string& name) {
+    if (name.empty() || name.size() > 40 || !(name[0] >= 'A' && name[0] <= 'Z')) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-')) return false;
+    return true;
+}
+
 bool IsUtf8Name(const std::string& name) { return name.empty() || name == "UTF-8" || name == "UTF8"; }
 
 DecodedDocument Fail(const std::string& why) {
@@ -104,7 +113,10 @@ DecodedDocument DecodeDocument(std::string_view bytes, const std::string& name) 
     else if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '<') return Convert(bytes, "UTF-16BE", name);
 
     const std::string declared = DeclaredEncoding(bytes);
-    if (!IsUtf8Name(declared)) return Convert(bytes, IconvName(declared), name);
+    if (!IsUtf8Name(declared)) {
+        if (!IsEncodingName(declared)) return Fail(name + " 的 XML 声明中的编码名称无效");
+        return Convert(bytes, IconvName(declared), name);
+    }
 
     if (const std::size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos) {
         return Fail(name + " 不是有效的 UTF-8 文本（第 " + std::to_string(bad) +

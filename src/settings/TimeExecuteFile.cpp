@@ -64,7 +64,7 @@ IoResult CXML::LoadTimeExecutes(TimeExecuteList& list, std::string_view dataDir,
 
 IoResult CXML::WriteTimeExecutes(const TimeExecuteList& list, const std::string& fullPath, Durability durability,
                                  const FileStamp* unchangedSince) {
-    return WriteFileAtomically(fullPath, TimeExecutesDocument(list), durability, unchangedSince);
+    return WriteReadable(fullPath, TimeExecutesDocument(list), durability, unchangedSince);
 }
 
 IoResult CXML::SaveTimeExecutes(const TimeExecuteList& list, std::string_view dataDir, std::string_view fileName) {

@@ -30,12 +30,13 @@ QImage RenderIcon(const QIcon& icon) {
 }
 
 // The Icon= key of a desktop entry, without parsing the whole file format.
+// Read as the settings files are: a pipe or a device under the name never blocks the start.
 QString DesktopEntryIcon(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    const ReadResult file = ReadWholeFile(path);
+    if (file.status != ReadStatus::Ok) return {};
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& raw : QByteArray::fromStdString(file.content).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith('[')) {
             inEntry = line == "[Desktop Entry]";
             continue;

@@ -111,9 +111,16 @@ CButtonST* BoardWidget::ButtonAt(QPoint global) const {
     return nullptr;
 }
 
+namespace {
+constexpr int kLongestTabText = 64;
+}  // namespace
+
 void BoardWidget::SetTabText(int tabIndex, const std::string& text) {
-    // A title is shown as typed: "R&D" is no Alt+D mnemonic.
-    tabBar_->setTabText(tabIndex, Q(text).replace('&', "&&"));
+    // A title is shown as typed: "R&D" is no Alt+D mnemonic. A tab shows a few
+    // dozen characters at most; laying out megabytes of a crafted title took a minute.
+    QString shown = Q(text.size() > 4096 ? text.substr(0, 4096) : text);
+    if (shown.size() > kLongestTabText) shown = shown.left(kLongestTabText - 1) + QChar(0x2026);
+    tabBar_->setTabText(tabIndex, shown.replace('&', "&&"));
 }
 
 void BoardWidget::SelectTab(int page) {
