@@ -17,7 +17,7 @@ export DISPLAY=":$n"
 "$build/tests/ping_heartbeat" 10 100 >"$work/pings.txt" &
 heartbeat=$!
 prepare "$work"
-printf '<NewDataSet></NewDataSet>' >"$work/shortcuts.xml"
+{ printf '<NewDataSet>'; rec 1 0 0 /nonexistent/gone.txt FILE gone; printf '</NewDataSet>'; } >"$work/shortcuts.xml"
 start "$work"
 /usr/bin/python3 "$(dirname "$0")/channel_client.py" "$work" 5 >"$work/client.txt" 2>&1 || client_failed=1
 XDG_CONFIG_HOME="$work/config" timeout 5 "$work/varnholm" --show || fail "--show among the hostile callers was not answered"
@@ -29,4 +29,23 @@ echo "callers: $(cat "$work/client.txt")"
 worst=$(sed -n 's/.*worst \([0-9.]*\) ms.*/\1/p' "$work/pings.txt")
 awk -v w="$worst" 'BEGIN { exit !(w < 100) }' || fail "the window was held up for $worst ms"
 ended "$pid" && fail "the launcher ended"
+
+# Fifty --open of a cell whose file is gone: each is answered at once (the box
+# comes after the answer), and the boxes do not stack one inside another.
+boxes() { xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$wid" | wc -l; }
+opens=()
+for i in $(seq 50); do XDG_CONFIG_HOME="$work/config" timeout 3 "$work/varnholm" --open F1 >/dev/null 2>&1 & opens+=($!); done
+opens_failed=0
+for job in "${opens[@]}"; do wait "$job" || opens_failed=$((opens_failed + 1)); done
+[ "$opens_failed" = 0 ] || fail "$opens_failed of 50 --open calls were not answered while the launcher's box showed"
+shown=0
+for _ in $(seq 10); do
+  wait_for eval '[ "$(boxes)" -ge 1 ]' || break
+  [ "$(boxes)" -le 1 ] || fail "$(boxes) boxes at once: one request's box opened inside another's"
+  shown=$((shown + 1))
+  xdotool key Return 2>/dev/null || true  # the box has the keyboard: the heartbeat focuses what it maps
+  sleep 0.3
+done
+[ "$shown" -ge 1 ] && [ "$shown" -le 2 ] || fail "$shown boxes for fifty requests of the same missing file"
+ended "$pid" && fail "the launcher ended under the stacked requests"
 echo "PASS: the channel never held up the window"
