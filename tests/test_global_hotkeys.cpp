@@ -101,12 +101,12 @@ TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
         EXPECT_EQ(ApplyCallUpHotkey(board, unchanged, hotkeys, messages), "");
     EXPECT_TRUE(hotkeys.calls.empty());
 
-    EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+");
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
 
     hotkeys.takenElsewhere.insert({kRegAlt, 0x70});
     // A refused change keeps the old combination working, not only in the file.
-    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+");
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
     EXPECT_EQ(hotkeys.IdFor(kRegShift | kRegControl, 0x20), 5000);
@@ -167,5 +167,5 @@ TEST(CallUpCaption, NamesTheCallUpHotkey) {
     EXPECT_EQ(MainCaption("T", {0, 0}), "T——未设置界面呼出热键");
     EXPECT_EQ(MainCaption("T", {0x41, 0}), "T——界面呼出热键: A");
     EXPECT_EQ(MainCaption("T", {0, 0x02}), "T——界面呼出热键: CTRL");
-    EXPECT_EQ(MainCaption("T", {0x20, 0x02}), "T——界面呼出热键: CTRL+");
+    EXPECT_EQ(MainCaption("T", {0x20, 0x02}), "T——界面呼出热键: CTRL+SPACE");
 }

@@ -8,7 +8,7 @@ TEST(HotkeyDisplayText, JoinsModifiersInFixedOrderAndTheKeyName) {
     struct Case { std::uint16_t modifiers; std::uint16_t key; const char* text; };
     const Case cases[] = {
         {0x07, 0x41, "SHIFT+CTRL+ALT+A"}, {0x06, 0x70, "CTRL+ALT+F1"}, {0x02, 0, "CTRL"},
-        {0x04, 0, "ALT"}, {0, 0x41, "A"}, {0x02, 0x20, "CTRL+"}, {0x02, 0x4F, "CTRL+O "},
+        {0x04, 0, "ALT"}, {0, 0x41, "A"}, {0x02, 0x20, "CTRL+SPACE"}, {0x02, 0x4F, "CTRL+O "},
         {0x03, 0x53, "SHIFT+CTRL+S"}, {0x0A, 0xC0, "CTRL+~"}, {0x01, 0x87, "SHIFT+F24"}, {0, 0, ""},
     };
     for (const Case& c : cases)
@@ -24,8 +24,11 @@ TEST(KeyDisplayName, UsesTheTableExactly) {
         {110, "."}, {190, "."}, {111, "/"}, {112, "F1"}, {123, "F12"}, {135, "F24"}, {144, "NUM LOCK"},
         {145, "SCROLL LOCK"}, {186, ";"}, {187, "="}, {188, ","}, {192, "~"}, {219, "["}, {220, "\\"},
         {221, "]"}, {222, "\""},
-        // keys the table does not name
-        {8, ""}, {9, ""}, {13, ""}, {27, ""}, {32, ""}, {46, ""}, {91, ""}, {136, ""}, {191, ""}, {0xFFFF, ""},
+        // every key a hotkey field takes has a name: a caption "CTRL+" named nothing
+        {8, "BACKSPACE"}, {9, "TAB"}, {13, "ENTER"}, {27, "ESC"}, {32, "SPACE"}, {44, "PRINT SCREEN"},
+        {46, "DEL"}, {93, "APPS"}, {191, "/"},
+        // keys no hotkey field takes
+        {91, ""}, {136, ""}, {0xFFFF, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyDisplayName(c.key), c.name) << c.key;
 }

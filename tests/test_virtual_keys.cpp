@@ -54,7 +54,7 @@ TEST(BoardKeys, OneKeyPerSlotInEveryColumn) {
     EXPECT_EQ(kBoardKeys[12].evdevCode, 30);
     EXPECT_EQ(kBoardKeys[24].evdevCode, 44);
     EXPECT_EQ(KeyDisplayName(0x4F), "O ");
-    EXPECT_EQ(KeyDisplayName(0xBF), "");
+    EXPECT_EQ(KeyDisplayName(0xBF), "/");
 }
 
 TEST(VirtualKeys, EveryBoardKeyAndTheUsualOthersHaveAnXkbName) {

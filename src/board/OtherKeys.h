@@ -55,14 +55,14 @@ inline constexpr OtherKey kOtherKeys[] = {
     {0x90, 0, 0xFF7F, 0x01000025, 0, false, "NUM LOCK", "Num_Lock"},
     // Editing, moving and the rest.
     {0x03, 0, 0xFF6B, 0, 0, false, "Ctrl-Break", "Break"},
-    {0x08, 0, 0xFF08, 0x01000003, 0, false, "", "BackSpace"},
-    {0x09, 0, 0xFF09, 0x01000001, 0x01000002, false, "", "Tab"},
-    {0x0D, 0, 0xFF0D, 0x01000004, 0x01000005, false, "", "Return"},
+    {0x08, 0, 0xFF08, 0x01000003, 0, false, "BACKSPACE", "BackSpace"},
+    {0x09, 0, 0xFF09, 0x01000001, 0x01000002, false, "TAB", "Tab"},
+    {0x0D, 0, 0xFF0D, 0x01000004, 0x01000005, false, "ENTER", "Return"},
     {0x12, 0, 0, 0x01000023, 0, false, "", ""},  // Alt
-    {0x13, 0, 0xFF13, 0x01000008, 0, false, "", "Pause"},
+    {0x13, 0, 0xFF13, 0x01000008, 0, false, "PAUSE", "Pause"},
     {0x14, 0, 0xFFE5, 0x01000024, 0, false, "CAPS LOCK", "Caps_Lock"},
-    {0x1B, 0, 0xFF1B, 0x01000000, 0, false, "", "Escape"},
-    {0x20, 0, 0x0020, 0x20, 0, false, "", "space"},
+    {0x1B, 0, 0xFF1B, 0x01000000, 0, false, "ESC", "Escape"},
+    {0x20, 0, 0x0020, 0x20, 0, false, "SPACE", "space"},
     {0x21, 0, 0xFF55, 0x01000016, 0, false, "PAGE UP", "Prior"},
     {0x22, 0, 0xFF56, 0x01000017, 0, false, "PAGE DOWN", "Next"},
     {0x23, 0, 0xFF57, 0x01000011, 0, false, "END", "End"},
@@ -74,10 +74,10 @@ inline constexpr OtherKey kOtherKeys[] = {
     {0x29, 0, 0xFF60, 0, 0, false, "SELECT", "Select"},
     {0x2A, 0, 0xFF61, 0x01000009, 0, false, "Print", "Print"},
     {0x2B, 0, 0xFF62, 0, 0, false, "EXECUTE", "Execute"},
-    {0x2C, 0, 0xFF61, 0, 0, false, "", "Print"},  // Print Screen
+    {0x2C, 0, 0xFF61, 0, 0, false, "PRINT SCREEN", "Print"},
     {0x2D, 0, 0xFF63, 0x01000006, 0, false, "INS", "Insert"},
-    {0x2E, 0, 0xFFFF, 0x01000007, 0, false, "", "Delete"},
-    {0x5D, 0, 0, 0x01000055, 0, false, "", ""},  // the menu key
+    {0x2E, 0, 0xFFFF, 0x01000007, 0, false, "DEL", "Delete"},
+    {0x5D, 0, 0, 0x01000055, 0, false, "APPS", ""},  // the menu key
     {0x91, 0, 0xFF14, 0x01000026, 0, false, "SCROLL LOCK", "Scroll_Lock"},
 };
 

@@ -36,6 +36,9 @@ constexpr int kDialogHeightDlu = 197;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A native Wayland window, not one through XWayland.
+bool NativeWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
 // The window's client area as a screen reader sees it: only the controls
 // shown now. The "Moving……" label and the search hint come and go; hidden,
 // they are not offered.
@@ -172,6 +175,12 @@ void CQueltDlg::BuildControls() {
     dragDropBox_ = new QCheckBox("拖拽模式", client_);
     place(dragDropBox_, 7, 3, 38, 10, "1045");
     centredBox_ = new QCheckBox("保持在屏幕中央", client_);
+    if (NativeWayland()) {
+        // The compositor places a Wayland window; the box would promise what cannot be done.
+        centredBox_->setEnabled(false);
+        centredBox_->setToolTip("Wayland 窗口的位置由桌面安排，无法保持在屏幕中央。\n"
+                                "以 XWayland 运行（默认方式）时此项可用。");
+    }
     place(centredBox_, 46, 3, 62, 10, "1047");
     taskbarBox_ = new QCheckBox("最小时显示在任务栏中", client_);
     place(taskbarBox_, 110, 3, 80, 10, "1048");
@@ -311,7 +320,7 @@ bool CQueltDlg::CentredChecked() const { return centredBox_->isChecked(); }
 
 void CQueltDlg::SetCentredBox(bool checked, bool enabled) {
     centredBox_->setChecked(checked);
-    centredBox_->setEnabled(enabled);
+    centredBox_->setEnabled(enabled && !NativeWayland());
 }
 
 void CQueltDlg::OnHotkeySettings() {
