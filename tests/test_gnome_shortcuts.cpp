@@ -51,7 +51,7 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
     if (!SchemaInstalled()) GTEST_SKIP() << "GNOME's media-keys schema is not installed";
     setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
     setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    GnomeShortcuts gnome("/opt/my tools/varnholm");
+    GnomeShortcuts gnome("/opt/my tools/varnholm", "/home/u/.config/Varnholm");
     ASSERT_TRUE(gnome.Available());
     {  // the user's own shortcut
         GSettings* mine = g_settings_new_with_path(kCustom, kMine.c_str());
@@ -63,8 +63,8 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
         g_settings_set_strv(media, "custom-keybindings", list);
         g_object_unref(media);
     }
-    const std::string ours0 = std::string(GnomeShortcuts::kPathPrefix) + "0/";
-    const std::string ours1 = std::string(GnomeShortcuts::kPathPrefix) + "1/";
+    const std::string ours0 = GnomeShortcuts::PathPrefixFor("/home/u/.config/Varnholm") + "0/";
+    const std::string ours1 = GnomeShortcuts::PathPrefixFor("/home/u/.config/Varnholm") + "1/";
     const std::vector<DesktopBinding> board = {{{0xC0, kModCtrl}, "--toggle", "呼出/隐藏 Ombrel"},
                                                {{'N', kModCtrl | kModShift}, "--open 1000", "F1 工具"},
                                                {{0x07, kModCtrl}, "--open 1001", "F2 no key name"}};
@@ -77,12 +77,35 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
     EXPECT_EQ(gnome.Bind(board), "");  // again: the same
     EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, ours1}));
 
+    // An entry of an older version (no folder in its path) that runs this program is ours and goes.
+    const std::string old = std::string(GnomeShortcuts::kPathPrefix) + "7/";
+    {
+        GSettings* entry = g_settings_new_with_path(kCustom, old.c_str());
+        g_settings_set_string(entry, "command", "'/opt/my tools/varnholm' --open 1005");
+        g_object_unref(entry);
+        GSettings* media = g_settings_new(kMediaKeys);
+        const gchar* list[] = {kMine.c_str(), ours0.c_str(), ours1.c_str(), old.c_str(), nullptr};
+        g_settings_set_strv(media, "custom-keybindings", list);
+        g_object_unref(media);
+    }
     EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");  // a hotkey changed, a cell gone
     EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0}));
     EXPECT_EQ(Entry(ours0, "binding"), "<Alt>q");
     EXPECT_EQ(Entry(ours1, "name"), "") << "a shortcut of ours the board no longer has leaves no settings behind";
     EXPECT_EQ(Entry(kMine, "name"), "terminal");
     EXPECT_EQ(Entry(kMine, "binding"), "<Super>t");
+
+    // A second copy on other files keeps its own entries and leaves the first copy's alone.
+    GnomeShortcuts other("/home/u/stick/varnholm", "/home/u/stick");
+    const std::string others0 = GnomeShortcuts::PathPrefixFor("/home/u/stick") + "0/";
+    ASSERT_NE(others0, ours0);
+    EXPECT_EQ(other.Bind({{{'W', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");
+    EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, others0}));
+    EXPECT_EQ(Entry(others0, "command"), "/home/u/stick/varnholm --toggle");
+    EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");  // the first copy starts again
+    EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, others0}));
+    EXPECT_EQ(Entry(ours0, "binding"), "<Alt>q");
+    EXPECT_EQ(Entry(others0, "binding"), "<Alt>w");
 
     setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
     EXPECT_FALSE(gnome.Available());

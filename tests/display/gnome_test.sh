@@ -32,17 +32,23 @@ gsettings set "$custom:$prefix/custom0/" name terminal
 gsettings set "$custom:$prefix/custom0/" binding '<Super>t'
 gsettings set $media custom-keybindings "['$prefix/custom0/']"
 
+# Our entries carry a tag of the data folder (FNV-1a of its path), so copies on other files keep theirs.
+tag=$(/usr/bin/python3 -c 'import sys
+h = 2166136261
+for b in sys.argv[1].encode(): h = ((h ^ b) * 16777619) % 2**32
+print("%08x" % h)' "$work")
+ours="$prefix/varnholm-$tag"
 start "$work"
 question() { xdotool search --onlyvisible --name '^Ombrel$' 2>/dev/null | head -1; }
 wait_for eval '[ -n "$(question)" ]' || fail "the launcher did not ask about GNOME's shortcuts"
 xdotool windowactivate --sync "$(question)" 2>/dev/null || true
 xdotool key Return  # 是, the default
-wait_for eval '[ "$(gsettings get $media custom-keybindings)" = "['"'"'$prefix/custom0/'"'"', '"'"'$prefix/varnholm-0/'"'"', '"'"'$prefix/varnholm-1/'"'"']" ]' ||
+wait_for eval '[ "$(gsettings get $media custom-keybindings)" = "['"'"'$prefix/custom0/'"'"', '"'"'$ours-0/'"'"', '"'"'$ours-1/'"'"']" ]' ||
   fail "GNOME's shortcut list is not the user's and ours: $(gsettings get $media custom-keybindings)"
-[ "$(gsettings get "$custom:$prefix/varnholm-0/" binding)" = "'<Control>grave'" ] || fail "call-up: $(gsettings get "$custom:$prefix/varnholm-0/" binding)"
-[ "$(gsettings get "$custom:$prefix/varnholm-0/" command)" = "'$work/varnholm --toggle'" ] || fail "call-up command: $(gsettings get "$custom:$prefix/varnholm-0/" command)"
-[ "$(gsettings get "$custom:$prefix/varnholm-1/" binding)" = "'<Control><Shift>n'" ] || fail "F1: $(gsettings get "$custom:$prefix/varnholm-1/" binding)"
-[ "$(gsettings get "$custom:$prefix/varnholm-1/" command)" = "'$work/varnholm --open 1000'" ] || fail "F1 command"
+[ "$(gsettings get "$custom:$ours-0/" binding)" = "'<Control>grave'" ] || fail "call-up: $(gsettings get "$custom:$ours-0/" binding)"
+[ "$(gsettings get "$custom:$ours-0/" command)" = "'$work/varnholm --toggle'" ] || fail "call-up command: $(gsettings get "$custom:$ours-0/" command)"
+[ "$(gsettings get "$custom:$ours-1/" binding)" = "'<Control><Shift>n'" ] || fail "F1: $(gsettings get "$custom:$ours-1/" binding)"
+[ "$(gsettings get "$custom:$ours-1/" command)" = "'$work/varnholm --open 1000'" ] || fail "F1 command"
 [ "$(gsettings get "$custom:$prefix/custom0/" binding)" = "'<Super>t'" ] || fail "the user's own shortcut changed"
 dconf dump / > "$work/first.txt"
 
@@ -56,6 +62,6 @@ diff "$work/first.txt" "$work/second.txt" >/dev/null || fail "the second start c
 
 # The cell's hotkey edited in the file by hand: GNOME's shortcut follows.
 sed -i 's|<modifier>3</modifier><virtualKeyCode>78</virtualKeyCode>|<modifier>4</modifier><virtualKeyCode>78</virtualKeyCode>|' "$work/shortcuts.xml"
-wait_for eval '[ "$(gsettings get "$custom:$prefix/varnholm-1/" binding)" = "'"'"'<Alt>n'"'"'" ]' ||
-  fail "the edited hotkey did not reach GNOME: $(gsettings get "$custom:$prefix/varnholm-1/" binding)"
+wait_for eval '[ "$(gsettings get "$custom:$ours-1/" binding)" = "'"'"'<Alt>n'"'"'" ]' ||
+  fail "the edited hotkey did not reach GNOME: $(gsettings get "$custom:$ours-1/" binding)"
 echo "PASS: GNOME's custom shortcuts hold the call-up and the hotkey cells, once, and follow an edit"

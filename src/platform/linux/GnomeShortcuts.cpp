@@ -4,6 +4,9 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "common/Text.h"
 #include "platform/linux/DesktopPorts.h"
@@ -88,6 +91,17 @@ void SetString(const Gio& gio, GSettings* settings, const char* key, const std::
 
 }  // namespace
 
+GnomeShortcuts::GnomeShortcuts(std::string program, const std::string& dataFolder)
+    : program_(std::move(program)), prefix_(PathPrefixFor(dataFolder)) {}
+
+std::string GnomeShortcuts::PathPrefixFor(const std::string& dataFolder) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a: the same tag for the same folder in every build
+    for (unsigned char c : dataFolder) hash = (hash ^ c) * 16777619u;
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", hash);
+    return std::string(kPathPrefix) + tag + "-";
+}
+
 bool GnomeShortcuts::Available() {
     const std::string desktop = EnvironmentValue("XDG_CURRENT_DESKTOP");
     const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
@@ -105,7 +119,19 @@ std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
     if (!gio.ready || !HasSchema(gio, kMediaKeys) || !HasSchema(gio, kCustom)) return "GNOME 的快捷键设置不可用";
     GSettings* mediaKeys = gio.settingsNew(kMediaKeys);
     const std::vector<std::string> before = GetList(gio, mediaKeys, "custom-keybindings");
-    const auto ours = [](const std::string& path) { return path.rfind(kPathPrefix, 0) == 0; };
+    const std::string command = ShellWord(program_) + " ";
+    const auto ours = [&](const std::string& path) {
+        if (path.rfind(prefix_, 0) == 0) return true;
+        // Written before entries carried their folder ("varnholm-N"): ours when they run this program.
+        const std::string rest = path.rfind(kPathPrefix, 0) == 0 ? path.substr(std::strlen(kPathPrefix)) : "";
+        if (rest.empty() || rest.find_first_not_of("0123456789/") != std::string::npos) return false;
+        GSettings* entry = gio.settingsWithPath(kCustom, path.c_str());
+        gchar* runs = gio.getString(entry, "command");
+        const bool mine = runs && std::string(runs).rfind(command, 0) == 0;
+        gio.free(runs);
+        gio.unref(entry);
+        return mine;
+    };
 
     std::vector<std::string> after;
     for (const std::string& path : before)
@@ -114,10 +140,10 @@ std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
     for (const DesktopBinding& binding : bindings) {
         const std::string accelerator = Accelerator(binding.combination);
         if (accelerator.empty()) continue;
-        const std::string path = kPathPrefix + std::to_string(kept.size()) + "/";
+        const std::string path = prefix_ + std::to_string(kept.size()) + "/";
         GSettings* entry = gio.settingsWithPath(kCustom, path.c_str());
         SetString(gio, entry, "name", "Ombrel: " + binding.description);
-        SetString(gio, entry, "command", ShellWord(program_) + " " + binding.arguments);
+        SetString(gio, entry, "command", command + binding.arguments);
         SetString(gio, entry, "binding", accelerator);
         gio.unref(entry);
         kept.push_back(path);
@@ -130,7 +156,11 @@ std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
         for (const char* key : {"name", "command", "binding"}) gio.reset(entry, key);
         gio.unref(entry);
     }
-    if (after != before) {
+    // The same entries in another order are no change: two copies starting in turn must not reorder the list.
+    std::vector<std::string> sortedAfter = after, sortedBefore = before;
+    std::sort(sortedAfter.begin(), sortedAfter.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    if (sortedAfter != sortedBefore) {
         std::vector<const gchar*> values;
         for (const std::string& path : after) values.push_back(path.c_str());
         values.push_back(nullptr);

@@ -12,7 +12,7 @@
 namespace varnholm {
 
 LinuxPorts::LinuxPorts(QApplication& app, const std::string& program, const std::string& dataFolder)
-    : portalShortcuts(JoinPath(dataFolder, ".portal-shortcuts-told")), gnomeShortcuts(program), app_(app) {
+    : portalShortcuts(JoinPath(dataFolder, ".portal-shortcuts-told")), gnomeShortcuts(program, dataFolder), app_(app) {
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return;
     xcb_connection_t* c = x11->connection();
