@@ -232,7 +232,7 @@ void CellsCore::LinkSite(const std::string& title, const std::string& address) {
 void CellsCore::DropFiles(ButtonRef button, const std::vector<std::string>& paths) {
     session_.ChangeBoard([&] {
         if (paths.empty()) return false;
-        if (board_.CellOf(button, run_.currentPage).InUse() && !session_.messages().Ask("是否覆盖？", "提示")) return false;
+        if (board_.CellOf(button, run_.currentPage).InUse() && !session_.messages().AskPlain("是否覆盖？", "提示")) return false;
         const std::string& path = paths.front();
         const std::string kind = TargetKindOf(path, disk_.KindAt(path), kKindFile);
         return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));

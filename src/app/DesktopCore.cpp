@@ -117,7 +117,7 @@ void DesktopCore::OfferBindings() {
             "这个桌面不让程序自己注册全局热键。\n"
             "是否在桌面的“键盘快捷键”设置中为呼出热键和各单元格的热键添加自定义快捷键？\n"
             "热键改变时它们随之更新；本程序只改动它自己添加的快捷键。",
-            "Ombrel");
+            "询问——Ombrel");
         WriteFileAtomically(choicePath, yes ? "yes\n" : "no\n");
     }
     SyncBindings();

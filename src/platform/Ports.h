@@ -63,6 +63,8 @@ public:
     virtual void Fail(const std::string& text) = 0;
     // Yes / No; true for Yes.
     virtual bool Ask(const std::string& text, const std::string& caption) = 0;
+    // The same question without the question icon (the drop's 是否覆盖？).
+    virtual bool AskPlain(const std::string& text, const std::string& caption) { return Ask(text, caption); }
 };
 
 // Opens a target text with the desktop: never through a shell, never waited for.

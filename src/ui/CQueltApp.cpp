@@ -115,7 +115,10 @@ std::optional<int> TakeDataFolder(SingleInstance& instance, const CommandLine& l
             const std::string text = "无法取得数据文件夹的锁文件，程序不会启动（否则两个启动器可能互相覆盖设置）。\n" +
                                      instance.error();
             Say(stderr, "varnholm: " + text + "\n");
-            QMessageBox::critical(nullptr, "varnholm", QString::fromStdString(text));
+            // Qt's translations are not loaded yet: the box's button is named here, in Chinese.
+            QMessageBox box(QMessageBox::Critical, "varnholm", QString::fromStdString(text), QMessageBox::NoButton);
+            box.addButton("确定", QMessageBox::AcceptRole);
+            box.exec();
             return 1;
         }
         case SingleInstance::Outcome::Declined:
@@ -169,8 +172,9 @@ int PrintBindings(const std::string& format) {
 // The desktop portal's shortcuts: a press calls the window up or opens a cell,
 // and what the desktop made of our shortcuts is told in a box.
 void ConnectPortal(PortalShortcuts& portal, Launcher& core, StartSequence& start) {
-    portal.tell = [&core](const std::string& text) { core.messages().Notify(text, "Ombrel"); };
-    portal.ask = [&core](const std::string& text) { return core.messages().Ask(text, "Ombrel"); };
+    // The captions every box of ours carries: the program's name for a notice, 询问——Ombrel for a question.
+    portal.tell = [&core](const std::string& text) { core.messages().Tell(text); };
+    portal.ask = [&core](const std::string& text) { return core.messages().Ask(text, "询问——Ombrel"); };
     QObject::connect(&portal, &PortalShortcuts::activated, &portal,
                      [&core, &start](const QString& id, const QString& token) {
                          SingleInstance::Request request{"toggle", token.toStdString(), {}};

@@ -54,4 +54,8 @@ bool QtMessageBoxes::Ask(const std::string& text, const std::string& caption) {
     return Show(Parent(), QMessageBox::Question, QString::fromStdString(caption), text, true);
 }
 
+bool QtMessageBoxes::AskPlain(const std::string& text, const std::string& caption) {
+    return Show(Parent(), QMessageBox::NoIcon, QString::fromStdString(caption), text, true);
+}
+
 }  // namespace varnholm

@@ -15,6 +15,7 @@ public:
     void Notify(const std::string& text, const std::string& caption) override;
     void Fail(const std::string& text) override;
     bool Ask(const std::string& text, const std::string& caption) override;
+    bool AskPlain(const std::string& text, const std::string& caption) override;
 
 private:
     QWidget* Parent() const;

@@ -39,7 +39,7 @@ for b in sys.argv[1].encode(): h = ((h ^ b) * 16777619) % 2**32
 print("%08x" % h)' "$work")
 ours="$prefix/varnholm-$tag"
 start "$work"
-question() { xdotool search --onlyvisible --name '^Ombrel$' 2>/dev/null | head -1; }
+question() { xdotool search --onlyvisible --name '^询问——Ombrel$' 2>/dev/null | head -1; }
 wait_for eval '[ -n "$(question)" ]' || fail "the launcher did not ask about GNOME's shortcuts"
 xdotool windowactivate --sync "$(question)" 2>/dev/null || true
 xdotool key Return  # 是, the default

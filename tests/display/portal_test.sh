@@ -27,7 +27,7 @@ if [ "${2:-}" = version2 ]; then
     option optionsAtMainForm CheckBoxMinimizeInTaskbar false; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
   touch "$work/.wayland-notice-shown"
   start "$work"
-  asked() { xdotool search --onlyvisible --name '^Ombrel$' 2>/dev/null | head -1; }
+  asked() { xdotool search --onlyvisible --name '^询问——Ombrel$' 2>/dev/null | head -1; }
   wait_for eval '[ -n "$(asked)" ]' || fail "version 2: the user was not asked (calls: $(cat "$work/frontend.jsonl" 2>/dev/null))"
   grep -qF "是否现在打开桌面的快捷键设置？" "$work/.portal-shortcuts-told" ||
     fail "version 2: the user was told: $(cat "$work/.portal-shortcuts-told")"
@@ -75,7 +75,7 @@ make_script "$work/q3.sh" q3
   option optionsAtMainForm CheckBoxMinimizeInTaskbar false
   printf '</NewDataSet>'; } > "$work/shortcuts.xml"
 touch "$work/.wayland-notice-shown"
-told() { xdotool search --onlyvisible --name '^Ombrel$' 2>/dev/null | head -1; }
+told() { xdotool search --onlyvisible --name '^varnholm$' 2>/dev/null | head -1; }
 # The box that tells the desktop's answer: its text is checked, then it is closed.
 expect_told() { # text
   wait_for eval '[ -n "$(told)" ]' || fail "the user was not told the desktop's answer"
