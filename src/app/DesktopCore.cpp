@@ -133,11 +133,12 @@ void DesktopCore::SyncBindings() {
 void DesktopCore::TellNoTray() {
     const std::string toldPath = JoinPath(session_.dataFolder(), ".no-tray-told");
     if (ReadWholeFile(toldPath).status == ReadStatus::Ok) return;
+    // Remembered before the box shows: a launcher ended while it is open has told it all the same.
+    WriteFileAtomically(toldPath, "told\n");
     const HotkeyCode callUp = session_.board().callUpHotkey;
     const std::string hotkey = callUp.virtualKeyCode != 0 ? "界面呼出热键 " + HotkeyDisplayText(callUp) + "，或" : "";
     session_.messages().Tell("这个桌面没有通知区域（托盘），窗口收起后没有图标可点。\n要把窗口叫回来，请按" + hotkey +
                              "运行命令 varnholm --show。");
-    WriteFileAtomically(toldPath, "told\n");
 }
 
 }  // namespace varnholm

@@ -21,7 +21,12 @@ bool IsValidRow(int row) { return row >= 0 && row < kFunctionKeyCount; }
 
 std::string_view SlotLabel(int slot) { return IsValidSlot(slot) ? kBoardKeys[slot].label : std::string_view{}; }
 
-std::string FunctionKeyLabel(int row) { return IsValidRow(row) ? "F" + std::to_string(row + 1) : std::string{}; }
+std::string FunctionKeyLabel(int row) {
+    if (!IsValidRow(row)) return {};
+    std::string label = "F";  // appended, not "F" + …: GCC 12 warns wrongly (-Wrestrict) on that form at -O3
+    label += std::to_string(row + 1);
+    return label;
+}
 
 std::optional<int> SlotForCharacter(std::int32_t code) {
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {

@@ -119,9 +119,16 @@ std::string BoardJson(const Board& board, const std::array<std::string, kPageCou
     }
     out += "}";
     out += ",\"pageTitles\":[";
-    for (int i = 0; i < kPageCount; ++i) out += (i ? "," : "") + JsonString(board.pageTitles[i]);
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "," + std::string at -O3.
+    for (int i = 0; i < kPageCount; ++i) {
+        if (i) out += ',';
+        out += JsonString(board.pageTitles[i]);
+    }
     out += "],\"tabLabels\":[";
-    for (int i = 0; i < kPageCount; ++i) out += (i ? "," : "") + JsonString(tabLabels[i]);
+    for (int i = 0; i < kPageCount; ++i) {
+        if (i) out += ',';
+        out += JsonString(tabLabels[i]);
+    }
     return out + "]}";
 }
 

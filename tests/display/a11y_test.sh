@@ -49,7 +49,8 @@ tab_to() { # name key
   done
   fail "$2 never reached $1; the stops were: $(tr '\n' '|' < "$work/focus-order.txt")"
 }
-# Opens the menu of what has the keyboard by KEYS and chooses its Nth item by Down.
+# Opens the menu of what has the keyboard by KEYS and chooses its Nth item by Down: opened by
+# the keyboard, a menu starts on its first item, which a screen reader hears at once.
 menu_choose() { # n expected-item keys...
   local n=$1 item=$2
   shift 2
@@ -58,7 +59,7 @@ menu_choose() { # n expected-item keys...
   sleep 0.8
   xdotool key "$@"
   sleep 0.4
-  for _ in $(seq "$n"); do xdotool key Down; sleep 0.1; done
+  for _ in $(seq $((n - 1))); do xdotool key Down; sleep 0.1; done
   wait "$watcher" || true
   [ "$(grep -c . "$work/menu-focus.txt")" -ge "$n" ] || fail "the menu's items were not announced: $(cat "$work/menu-focus.txt")"
   tail -1 "$work/menu-focus.txt" | holds -x "menu item: $item" || fail "Down $n times chose $(tail -1 "$work/menu-focus.txt"), not $item"

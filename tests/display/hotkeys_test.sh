@@ -246,6 +246,29 @@ pids+=("$taker_pid")
 wait_for eval 'xdotool search --all --onlyvisible --pid $taker_pid --name "^varnholm$" >/dev/null 2>&1' ||
   fail "no message when Ctrl+Alt+T was already held by another program"
 
+# While the call-up field records, it takes the whole keyboard: Ctrl+Alt+T, held by the first
+# launcher, reaches the field and OK says it is taken (it used to go to its holder, leaving
+# "CTRL+ALT" in the field and OK saying nothing).
+recorder="$work/recorder"
+mkdir -p "$recorder"
+prepare "$recorder"
+{ printf '<NewDataSet>'; option hotkey hotkey_virtualKeyCode 120; option hotkey hotkey_modifiers 2; printf '</NewDataSet>'; } > "$recorder/shortcuts.xml"
+start "$recorder"
+recorder_pid=$pid
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+xdotool key alt
+sleep 0.3
+xdotool key Right Down Return
+wait_for eval 'xdotool search --all --onlyvisible --pid $recorder_pid --name "^快捷键设置$" >/dev/null 2>&1' ||
+  fail "the call-up hotkey dialog did not open"
+sleep 0.3
+xdotool key ctrl+alt+t
+sleep 0.3
+xdotool key Return
+wait_for eval 'xdotool search --all --onlyvisible --pid $recorder_pid --name "^varnholm$" >/dev/null 2>&1' ||
+  fail "Ctrl+Alt+T, held by another program, did not reach the hotkey field (OK said nothing)"
+kill "$recorder_pid"; wait "$recorder_pid" 2>/dev/null || true
+
 # Ctrl+Alt+F3 belongs to the server (it switches consoles): refused with the message, like a taken one.
 console="$work/console"
 mkdir -p "$console"

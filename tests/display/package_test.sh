@@ -54,7 +54,8 @@ env -u DISPLAY "$root/usr/bin/varnholm-files" --help | holds 'dump-board' || fai
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/varnholm.desktop" | head -1)
 mkdir -p "$work/home/.config/autostart"
 printf '[Desktop Entry]\nType=Application\nExec=true\n' > "$work/home/.config/autostart/Varnholm.desktop"
-mkdir -p "$work/home/.config/Varnholm" && touch "$work/home/.config/Varnholm/.no-tray-told"
+# (An unpacked copy's folder is writable, so it keeps its files there, as a copy anywhere does.)
+touch "$root/usr/bin/.no-tray-told"
 run() { env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PATH="$root/usr/bin:$PATH" "$@"; }
 env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PATH="$root/usr/bin:$PATH" $exec_line >>"$work/log.txt" 2>&1 &
 pid=$!

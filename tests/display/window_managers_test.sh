@@ -53,7 +53,8 @@ start_desktop() { # window manager
 # mutter keeps an iconified window mapped (it only stops drawing it): away is unmapped or iconic.
 iconic() { xprop -id "$wid" WM_STATE 2>/dev/null | holds Iconic; }
 # Asked of the root window: xdotool's own check of the window manager's support fails under mutter.
-active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}' | xargs printf '%d\n' 2>/dev/null || echo none; }
+# (xfwm4 writes a second value after the window: the first is the one.)
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p' | xargs printf '%d\n' 2>/dev/null || echo none; }
 away() { ! viewable "$wid" || iconic; }
 shown() { viewable "$wid" && ! iconic; }
 has_keyboard() { [ "$(active_window)" = "$wid" ]; }

@@ -226,11 +226,11 @@ void CButtonST::keyPressEvent(QKeyEvent* e) {
 void CButtonST::contextMenuEvent(QContextMenuEvent* e) {
     // From the menu key the menu opens at the cell, not where the pointer happens to be.
     if (e->reason() == QContextMenuEvent::Keyboard) ShowMenuAtCell();
-    else emit menuRequested(this, e->globalPos());  // returns once the menu has closed
+    else emit menuRequested(this, e->globalPos(), false);  // returns once the menu has closed
     RecheckHovering();
 }
 
-void CButtonST::ShowMenuAtCell() { emit menuRequested(this, mapToGlobal(rect().center())); }
+void CButtonST::ShowMenuAtCell() { emit menuRequested(this, mapToGlobal(rect().center()), true); }
 
 void CButtonST::focusInEvent(QFocusEvent* e) {
     QAbstractButton::focusInEvent(e);

@@ -42,7 +42,8 @@ public:
 signals:
     void openRequested(varnholm::CButtonST* button);
     // A right click (or the menu key) asks for the cell command menu at `at` (screen coordinates).
-    void menuRequested(varnholm::CButtonST* button, QPoint at);
+    // `byKeyboard`: opened by the menu key or Shift+F10, at the cell.
+    void menuRequested(varnholm::CButtonST* button, QPoint at, bool byKeyboard);
     // An arrow key while the button has the keyboard: the board moves it on.
     void arrowPressed(varnholm::CButtonST* button, int key);
     // Files or folders dropped from a file manager, local paths in the drop's order.

@@ -83,6 +83,21 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
     setValue(ToControlValue({key, modifiers}));
 }
 
+void HotkeyEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    grabKeyboard();
+}
+
+void HotkeyEdit::focusOutEvent(QFocusEvent* e) {
+    releaseKeyboard();
+    QLineEdit::focusOutEvent(e);
+}
+
+void HotkeyEdit::hideEvent(QHideEvent* e) {
+    releaseKeyboard();
+    QLineEdit::hideEvent(e);
+}
+
 void HotkeyEdit::keyReleaseEvent(QKeyEvent* e) {
     if (IsModifierKey(e->key()) && !refused_) setValue(value_);  // back to the stored hotkey
 }

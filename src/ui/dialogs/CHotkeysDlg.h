@@ -24,6 +24,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    // While it records, the field takes the whole keyboard: a combination the
+    // desktop or another program holds reaches it too, and is then reported taken.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ShowText(HotkeyCode code);

@@ -57,7 +57,7 @@ public:
 
 signals:
     void openRequested(varnholm::ButtonRef button);
-    void cellMenuRequested(varnholm::CButtonST* button, QPoint global);
+    void cellMenuRequested(varnholm::CButtonST* button, QPoint global, bool byKeyboard);
     void filesDropped(varnholm::ButtonRef button, const QStringList& paths);
     // The user chose page 1 to 10.
     void pageChosen(int page);

@@ -439,7 +439,8 @@ void CQueltDlg::StartMinuteTicks() {
     minuteTimer_.start(static_cast<int>(60000 - now % 60000 + 200));
 }
 
-void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at) {
+void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at, bool byKeyboard) {
+    menuByKeyboard_ = byKeyboard;
     const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
     QMenu menu(this);
     // Items that do not apply stay readable but do nothing when chosen.
@@ -512,6 +513,13 @@ int CQueltDlg::RunModal(QDialog& dialog) {
 }
 
 void CQueltDlg::RunMenu(QMenu& menu, QPoint at) {
+    // Opened by the keyboard, it starts on its first item as if Down had been pressed, so that
+    // a screen reader reads it and the keys go on from there.
+    if (std::exchange(menuByKeyboard_, false))
+        QTimer::singleShot(0, &menu, [&menu] {
+            if (!menu.activeAction())
+                QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        });
     core_->Modal([&] { menu.exec(at); });
 }
 
@@ -579,6 +587,7 @@ void CQueltDlg::ShowNormal() {
     const Activation activation = std::exchange(activation_, {});
     const ActivationToken token(activation);
     iconifyCheck_.stop();
+    leftForNone_.stop();  // a None reported when it went away must not put it away again now
     hiddenForMinimise_ = false;
     showNormal();
     if (showAt_) move(*std::exchange(showAt_, std::nullopt));
@@ -597,6 +606,9 @@ void CQueltDlg::HandActivation(Activation activation) {
     activation_ = std::move(activation);
 }
 void CQueltDlg::Minimise() {
+    // Put away, it is active no more: the None that follows tells of this, not of a new loss.
+    lastActiveWasOurs_ = false;
+    leftForNone_.stop();
     // i3 has no iconic state and ignores the request: the window is hidden at once.
     if (WindowManagerNeverIconifies()) {
         HideForMinimise();

@@ -128,7 +128,7 @@ private:
     void DoSearch();
     void ShowSearchMenu();
     void ReadApplications();
-    void ShowCellMenu(CButtonST* button, QPoint at);
+    void ShowCellMenu(CButtonST* button, QPoint at, bool byKeyboard);
     void ShowTabMenu(int tabIndex, QPoint global);
     void ModifyCell();
     // Dialogs and menus of the window run with auto-hide held off.
@@ -166,6 +166,7 @@ private:
     std::optional<QPoint> arriveAt_;   // where the client area was asked to come back
     void CorrectArrival();
     bool lastActiveWasOurs_ = false;
+    bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
     // None became the active window after ours: checked again a moment later,
     // as our own dialogs pass through None while they map.
     QTimer leftForNone_;

@@ -15,9 +15,14 @@ bool CQueltDlg::InThisWindow(QObject* object) const {
 
 bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
             if (!InThisWindow(watched) || QApplication::activeModalWidget()) return false;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // A menu opened from the keyboard starts on its first item, so a screen reader reads it at once.
+            menuByKeyboard_ = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) ||
+                              (watched == searchPicture_ && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return));
             return HandleKey(static_cast<QKeyEvent*>(event));
+        }
         case QEvent::MouseButtonPress:
             if (watched == searchPicture_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 ShowSearchMenu();
