@@ -55,9 +55,11 @@ TEST_F(HotkeyFixture, CellHotkeysNeedAllThreeAndSayWhichFailed) {
 TEST_F(HotkeyFixture, AssigningACellHotkey) {
     int page = 2;
     const ButtonRef f5{kFunctionRowGroup, 4};
-    AssignCellHotkey(board, f5, page, {0x41, 0}, hotkeys, messages);  // no modifier: nothing
-    AssignCellHotkey(board, f5, page, {0, 0x02}, hotkeys, messages);  // no key: nothing
+    AssignCellHotkey(board, f5, page, {0x41, 0}, hotkeys, messages);  // no modifier: nothing, said
+    AssignCellHotkey(board, f5, page, {0, 0x02}, hotkeys, messages);  // no key: nothing, said
     EXPECT_TRUE(hotkeys.calls.empty());
+    EXPECT_THAT(messages.told, ElementsAre(kHotkeyNeedsModifier, kHotkeyNeedsKey));
+    messages.told.clear();
 
     AssignCellHotkey(board, f5, page, {0x41, 0x02}, hotkeys, messages);
     EXPECT_EQ(board.functionRow[4].hotkeyId, 1104);
@@ -97,9 +99,11 @@ TEST_F(HotkeyFixture, AfterACopyTheOriginalCanChangeItsHotkey) {
 }
 
 TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
-    for (HotkeyCode unchanged : {HotkeyCode{0, 0}, HotkeyCode{0x41, 0}, kDefaultCallUpHotkey})
+    for (HotkeyCode unchanged : {HotkeyCode{0, 0}, HotkeyCode{0x41, 0}, HotkeyCode{0, 0x06}, kDefaultCallUpHotkey})
         EXPECT_EQ(ApplyCallUpHotkey(board, unchanged, hotkeys, messages), "");
     EXPECT_TRUE(hotkeys.calls.empty());
+    // a key without a modifier, or modifiers without a key, is said; an emptied field and no change are not
+    EXPECT_THAT(messages.told, ElementsAre(kHotkeyNeedsModifier, kHotkeyNeedsKey));
 
     EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));

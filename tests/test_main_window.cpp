@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "BoardTestSupport.h"
 #include "Fakes.h"
@@ -283,6 +284,18 @@ TEST_F(MainWindowTest, APipeNamedLikeADesktopEntryDoesNotHoldUpTheStart) {
     WriteBoard(board);
     Start();  // hung here
     EXPECT_FALSE(dlg->gridButton(0)->icon().isNull());
+}
+
+// A screen reader hears the window's controls in Chinese, the tab bar's scroll arrows too.
+TEST_F(MainWindowTest, NoControlIsNamedInEnglishByQt) {
+    WriteBoard(DefaultBoard());
+    Start();
+    const QList<QToolButton*> arrows = dlg->tabBar()->findChildren<QToolButton*>();
+    ASSERT_FALSE(arrows.isEmpty());
+    for (const QToolButton* arrow : arrows) {
+        EXPECT_FALSE(arrow->accessibleName().startsWith("Scroll")) << arrow->accessibleName().toStdString();
+        EXPECT_TRUE(arrow->accessibleName().endsWith("滚动标签")) << arrow->accessibleName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, AHugePageTitleIsShownCutAndKeptWhole) {

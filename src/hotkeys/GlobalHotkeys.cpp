@@ -65,8 +65,11 @@ void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code,
         ReleaseIfUnused(board, old, hotkeys);
         return;
     }
-    if (code.virtualKeyCode == 0 || code.modifiers == 0) return;
     if (code == cell.hotkey) return;
+    if (const char* missing = MissingFromHotkey(code)) {
+        messages.Tell(missing);
+        return;
+    }
     const HotkeyCode oldCode = cell.hotkey;
     cell.hotkeyId = 0;  // while it changes, the cell holds no id; a copy keeps the old one
     std::int32_t id = CellHotkeyId(button.cellGroup, page, button.cellIndex);
@@ -94,8 +97,19 @@ void RehomeMovedHotkey(Board& board, ButtonRef target, int page, std::int32_t re
     RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys, messages);
 }
 
+const char* MissingFromHotkey(HotkeyCode code) {
+    if (code.virtualKeyCode != 0 && code.modifiers == 0) return kHotkeyNeedsModifier;
+    if (code.virtualKeyCode == 0 && code.modifiers != 0) return kHotkeyNeedsKey;
+    return nullptr;
+}
+
 std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys, MessagePort& messages) {
-    if (code.virtualKeyCode == 0 || code.modifiers == 0 || code == board.callUpHotkey) return {};
+    if (code == board.callUpHotkey) return {};
+    if (const char* missing = MissingFromHotkey(code)) {
+        messages.Tell(missing);
+        return {};
+    }
+    if (code.virtualKeyCode == 0 || code.modifiers == 0) return {};
     hotkeys.Unregister(kCallUpHotkeyId);
     if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) ==
         HotkeyResult::Registered) {

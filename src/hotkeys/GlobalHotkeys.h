@@ -18,6 +18,11 @@ std::string NoCallUpHotkeyCaption(std::string_view programTitle);
 inline constexpr const char* kCallUpFailedAtStartup = "界面呼出热键注册失败！";
 inline constexpr const char* kHotkeyTaken = "全局快捷键注册失败！可能已被其他程序占用！";
 inline constexpr const char* kHotkeyRegistered = "全局快捷键注册成功！";
+// A combination only half there is said, not dropped without a word.
+inline constexpr const char* kHotkeyNeedsModifier = "热键需要同时按住 Ctrl、Alt 或 Shift，热键未更改。";
+inline constexpr const char* kHotkeyNeedsKey = "热键除了 Ctrl、Alt、Shift 还需要一个键（如 A 或 F5），热键未更改。";
+// What is missing from a combination, or null when nothing is (or nothing at all was given).
+const char* MissingFromHotkey(HotkeyCode code);
 
 // Registers id 5000 whatever the hotkey holds, tells of a failure, and
 // returns the caption the window takes.

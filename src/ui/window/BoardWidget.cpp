@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QToolButton>
 
 #include "app/StartupRules.h"
 #include "app/WindowBehaviour.h"
@@ -62,6 +63,9 @@ BoardWidget::BoardWidget(QWidget* parent, const QRect& area, const QRect& tabAre
         if (index >= 0) emit pageChosen(index + 1);
     });
     tabBar_->menuRequested = [this](int index, QPoint global) { emit tabMenuRequested(index, global); };
+    // The bar's scroll arrows are named in English by Qt, before any translation is loaded.
+    for (QToolButton* arrow : tabBar_->findChildren<QToolButton*>())
+        arrow->setAccessibleName(arrow->arrowType() == Qt::LeftArrow ? "向左滚动标签" : "向右滚动标签");
 
     const auto gridRects = GridRects(tabControl_->width(), tabControl_->height());
     for (int s = 0; s < kSlotsPerPage; ++s) {
