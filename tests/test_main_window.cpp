@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFocusEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -296,6 +299,39 @@ TEST_F(MainWindowTest, NoControlIsNamedInEnglishByQt) {
         EXPECT_FALSE(arrow->accessibleName().startsWith("Scroll")) << arrow->accessibleName().toStdString();
         EXPECT_TRUE(arrow->accessibleName().endsWith("滚动标签")) << arrow->accessibleName().toStdString();
     }
+}
+
+// A cell's raised frame follows the pointer: a page switch, a menu or a dialog
+// (which take the pointer, so no cell hears it leave) leave no stale frames.
+TEST_F(MainWindowTest, NoCellKeepsAHoverFrameThePointerLeftWhileAMenuOrAPageSwitchHadIt) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    WriteBoard(board);
+    Start();
+    dlg->show();
+    const auto framed = [&] {
+        int n = 0;
+        for (int slot = 0; slot < kSlotsPerPage; ++slot) n += dlg->gridButton(slot)->hovering();
+        for (int row = 0; row < 12; ++row) n += dlg->functionRowButton(row)->hovering();
+        return n;
+    };
+    for (int slot : {0, 5, 13}) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(dlg->gridButton(slot), &enter);  // lit; the leave never comes
+    }
+    ASSERT_EQ(framed(), 3);
+    QCursor::setPos(dlg->mapToGlobal(QPoint(-50, -50)));  // the pointer is nowhere near a cell
+    Key(dlg->gridButton(0), Qt::Key_2);
+    EXPECT_EQ(framed(), 0) << "after a page switch";
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(dlg->gridButton(9), &enter);
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), dlg->gridButton(7)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(dlg->gridButton(7), &menuKey);  // the cell menu of another cell, opened and closed
+    EXPECT_EQ(framed(), 0) << "after a menu";
 }
 
 TEST_F(MainWindowTest, AHugePageTitleIsShownCutAndKeptWhole) {

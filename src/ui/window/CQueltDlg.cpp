@@ -307,7 +307,10 @@ void CQueltDlg::ReadApplications() {
                     });
 }
 
-void CQueltDlg::SelectTab(int page) { board_->SelectTab(page); }
+void CQueltDlg::SelectTab(int page) {
+    board_->SelectTab(page);
+    board_->RecheckHovering();  // a frame belongs to the cell under the pointer, not to a place of the last page
+}
 
 void CQueltDlg::SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) {
     dragDropBox_->setChecked(dragDrop);
@@ -508,8 +511,11 @@ void CQueltDlg::ShowTabMenu(int index, QPoint global) {
     RunMenu(menu, global);
 }
 
+// A menu or a dialog takes the pointer: the cells never hear it leave, so they are asked afresh after.
 int CQueltDlg::RunModal(QDialog& dialog) {
-    return core_->Modal([&] { return dialog.exec(); });
+    const int result = core_->Modal([&] { return dialog.exec(); });
+    if (board_) board_->RecheckHovering();
+    return result;
 }
 
 void CQueltDlg::RunMenu(QMenu& menu, QPoint at) {
@@ -521,6 +527,7 @@ void CQueltDlg::RunMenu(QMenu& menu, QPoint at) {
                 QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
         });
     core_->Modal([&] { menu.exec(at); });
+    if (board_) board_->RecheckHovering();
 }
 
 void CQueltDlg::paintEvent(QPaintEvent* e) {
@@ -693,6 +700,7 @@ void CQueltDlg::hideEvent(QHideEvent* e) {
     // A drag still pending keeps its cell, but the hand cursor and the label
     // must not outlive the window; the next move over it brings them back.
     EndDragFeedback();
+    if (board_) board_->RecheckHovering();  // hidden, no cell is under the pointer
 }
 
 void CQueltDlg::moveEvent(QMoveEvent* e) {
