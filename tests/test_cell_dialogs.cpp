@@ -36,6 +36,33 @@ TEST(ModifyDialog, ShowsTheCellBrowsesIntoTheTargetAndGivesBackWhatWasTyped) {
     EXPECT_EQ(dialog.hotkey(), (HotkeyCode{'N', 6}));
 }
 
+// A changed target that opens nothing is said before it is saved: OK keeps the
+// dialog open; an unchanged one (a board from elsewhere) is never held up.
+TEST(ModifyDialog, AChangedTargetThatOpensNothingKeepsTheDialogOpen) {
+    QWidget owner;
+    CModifyDlg dialog("旧", "C:\\old\\x.exe", {0, 0}, &owner);
+    std::vector<std::string> asked;
+    dialog.checkTarget = [&](const std::string& target) {
+        asked.push_back(target);
+        return target != "mousepda";
+    };
+    dialog.show();
+    Key(dialog.titleEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(asked.empty());
+
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    dialog.targetEdit()->setText("mousepda");
+    Key(dialog.titleEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.targetEdit()->setText("mousepad");
+    Key(dialog.titleEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(asked, (std::vector<std::string>{"mousepda", "mousepad"}));
+}
+
 TEST(SiteDialog, StartsWithHttpAndItsHelpersAddTheirTextWithTheCaretAtTheEnd) {
     QWidget owner;
     CAttatchSiteDlg dialog(&owner);

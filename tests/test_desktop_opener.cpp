@@ -169,6 +169,16 @@ TEST(DesktopOpener, AProgramNamedByItsNameRunsFromTheSearchPath) {
     }
     setenv("PATH", saved.c_str(), 1);
     ASSERT_TRUE(WaitForFile(dir / "out"));
+
+    // What the modify dialog asks before a typed target is saved: opening it would do something.
+    DesktopOpener judge;
+    setenv("PATH", (dir / "bin").c_str(), 1);
+    for (const char* understood : {"mytool ~/x", "/etc/hosts", "/tmp", "https://example.org", "example.org/x",
+                                   "localhost:8080", "mailto:a@example.org", "", "/media/stick/not-plugged-in.txt"})
+        EXPECT_TRUE(judge.Understands(understood)) << understood;
+    for (const char* not_understood : {"mytoool", "C:\\Program Files\\x.exe", "readme", "thunar ~/x"})
+        EXPECT_FALSE(judge.Understands(not_understood)) << not_understood;
+    setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(ReadText(dir / "out"), "one|'two|three'|");
 }
 

@@ -294,6 +294,13 @@ const ShortcutEntry* CellsCore::Named(std::string_view name, std::string& refusa
     return refusal.empty() ? entry : nullptr;
 }
 
+bool CellsCore::AcceptableTarget(const std::string& target) {
+    if (session_.opener().Understands(target)) return true;
+    session_.messages().Tell("无法识别目标“" + target +
+                             "”：它不是本机上的文件或文件夹，也不是网址或搜索路径（PATH）上的程序。\n请改正后再确定。");
+    return false;
+}
+
 std::string CellsCore::RefusalToOpen(std::string_view name) const {
     std::string refusal;
     Named(name, refusal);

@@ -67,6 +67,8 @@ public:
     // The first cell with the id opens, even when its path has since been emptied.
     void OpenByHotkey(std::int32_t id);
     std::string OpenNamed(std::string_view name);
+    // A target typed into the modify dialog: true when opening it would do something; else why not is told.
+    bool AcceptableTarget(const std::string& target);
     // Why OpenNamed would refuse the cell on the board held now ("" when it would open it); shows nothing.
     std::string RefusalToOpen(std::string_view name) const;
     std::optional<HotkeyCode> CombinationOf(std::int32_t id) const;

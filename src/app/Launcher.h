@@ -91,6 +91,7 @@ public:
     using CellEdit = CellsCore::Edit;
     CellEdit CellForEditing() const { return cells_.ForEditing(); }
     void ModifyCell(const CellEdit& edit) { cells_.Modify(edit); }
+    bool AcceptableTarget(const std::string& target) { return cells_.AcceptableTarget(target); }
     void LinkFile(const std::string& path) { cells_.LinkFile(path); }
     void LinkFolder(const std::string& path) { cells_.LinkFolder(path); }
     void LinkSite(const std::string& title, const std::string& address) { cells_.LinkSite(title, address); }

@@ -60,6 +60,7 @@ public:
     AutoHideSuppression& suppression() { return suppression_; }
     // Message boxes, with auto-hide suppressed while each is open.
     MessagePort& messages() { return messages_; }
+    const TargetOpener& opener() const { return opener_; }
 
     // Reads shortcuts.xml over the defaults (the defaults alone when there is
     // none); an unreadable file is set aside and the user told. Returns the

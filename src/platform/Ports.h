@@ -72,6 +72,9 @@ class TargetOpener {
 public:
     virtual ~TargetOpener() = default;
     virtual void Open(const std::string& target) = 0;
+    // Whether opening the text would do something: a file or folder here, an
+    // address, a program on the search path. (Fakes open anything.)
+    virtual bool Understands(const std::string& /*target*/) const { return true; }
 };
 
 // Why a hotkey registration failed.

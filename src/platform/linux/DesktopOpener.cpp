@@ -232,6 +232,17 @@ void OpenNow(const std::string& absoluteTarget) {
 
 }  // namespace
 
+bool DesktopOpener::Understands(const std::string& target) const {
+    const std::string resolved = AbsoluteTarget(target);
+    struct stat st {};
+    // A path is a path, there or not (a stick not plugged in yet); the launch says when it is missing.
+    if (resolved.empty() || resolved[0] == '/' || stat(resolved.c_str(), &st) == 0) return true;
+    if (resolved.find("://") != std::string::npos || resolved.rfind("mailto:", 0) == 0) return true;
+    const char* path = getenv("PATH");
+    const char* home = getenv("HOME");
+    return !ProgramCommand(resolved, path ? path : "", home ? home : "").empty() || WithWebScheme(resolved) != resolved;
+}
+
 void DesktopOpener::Open(const std::string& target) {
     std::string resolved = AbsoluteTarget(target);
     std::lock_guard<std::mutex> lock(mutex_);

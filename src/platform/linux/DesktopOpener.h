@@ -50,6 +50,7 @@ public:
     ~DesktopOpener() override;
     // Returns at once; a relative target is read against the folder we run in now.
     void Open(const std::string& target) override;
+    bool Understands(const std::string& target) const override;
 
 private:
     void Run();

@@ -34,7 +34,7 @@ QString PickFile(QWidget* parent) { return QFileDialog::getOpenFileName(parent, 
 QString PickFolder(QWidget* parent) { return QFileDialog::getExistingDirectory(parent, "请选择目录："); }
 
 CModifyDlg::CModifyDlg(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), originalTarget_(target) {
     setWindowTitle("修改快捷方式");
     pickFile = [this] { return PickFile(this); };
     pickFolder = [this] { return PickFolder(this); };
@@ -67,6 +67,15 @@ CModifyDlg::CModifyDlg(const std::string& title, const std::string& target, Hotk
     layout->addWidget(hotkeyEdit_, 3, 1, 1, 2);
     layout->addWidget(OkCancel(this), 4, 0, 1, 3);
     titleEdit_->setFocus();
+}
+
+void CModifyDlg::accept() {
+    // Said before it is saved: a typed name that opens nothing (a program not on the search path, a typo).
+    if (checkTarget && target() != originalTarget_ && !checkTarget(target())) {
+        targetEdit_->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 CAttatchSiteDlg::CAttatchSiteDlg(QWidget* parent) : QDialog(parent) {

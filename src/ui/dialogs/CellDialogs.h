@@ -23,6 +23,10 @@ public:
     QLineEdit* targetEdit() const { return targetEdit_; }
     HotkeyEdit* hotkeyEdit() const { return hotkeyEdit_; }
 
+    // Asked on OK for a target that was changed: false keeps the dialog open (it has said why).
+    std::function<bool(const std::string& target)> checkTarget;
+    void accept() override;
+
     // Where the browse buttons get their paths; tests answer without a file dialog.
     std::function<QString()> pickFile;
     std::function<QString()> pickFolder;
@@ -31,6 +35,7 @@ private:
     QLineEdit* titleEdit_;
     QLineEdit* targetEdit_;
     HotkeyEdit* hotkeyEdit_;
+    std::string originalTarget_;
 };
 
 // "关联网址": links a cell to a web address, with the "http://" and "www." helpers.

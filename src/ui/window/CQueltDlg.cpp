@@ -493,6 +493,7 @@ void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at, bool byKeyboard) {
 void CQueltDlg::ModifyCell() {
     const Launcher::CellEdit cell = core_->CellForEditing();
     CModifyDlg dialog(cell.title, cell.target, cell.hotkey, this);
+    dialog.checkTarget = [this](const std::string& target) { return core_->AcceptableTarget(target); };
     if (RunModal(dialog) == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
 }
 
