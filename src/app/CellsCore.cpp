@@ -308,9 +308,9 @@ std::string CellsCore::RefusalToOpen(std::string_view name) const {
 }
 
 std::string CellsCore::OpenNamed(std::string_view name) {
-    std::string refusal;
     if (!ParseCellName(name)) return RefusalToOpen(name);
-    session_.SyncWithDisk();
+    session_.SyncWithDisk();  // a name that parses is looked up on the board as the disk holds it now
+    std::string refusal;
     if (const ShortcutEntry* entry = Named(name, refusal)) session_.LaunchCell(entry->path);
     return refusal;
 }

@@ -136,6 +136,8 @@ private:
     void RunMenu(QMenu& menu, QPoint at);
     void LinkSite();
     bool HandleKey(QKeyEvent* e);
+    // The search box has the keyboard: its hint shows.
+    void ShowSearchHint();
     // Where the keyboard is, as the key rules tell places apart.
     KeyFocus Focus() const;
     void HandleMouse(QEvent::Type type, QMouseEvent* e);

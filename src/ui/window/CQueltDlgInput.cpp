@@ -38,10 +38,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::FocusIn:
-            if (watched == searchEdit_) {
-                if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());
-                searchHintPicture_->show();
-            }
+            if (watched == searchEdit_) ShowSearchHint();
             return false;
         case QEvent::FocusOut:
             // The hint and the find list belong to the search box while it has the keyboard; a
@@ -76,8 +73,7 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
         case KeyOutcome::FocusSearch:
             searchEdit_->setFocus(Qt::TabFocusReason);
             searchEdit_->selectAll();
-            if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());
-            searchHintPicture_->show();
+            ShowSearchHint();
             return true;
         case KeyOutcome::LeaveSearch:  // Enter: the search
             searchEdit_->clearFocus();
@@ -89,6 +85,11 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
             return false;  // the search box hands the focus on, as Tab does in any dialog
     }
     return true;
+}
+
+void CQueltDlg::ShowSearchHint() {
+    if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());  // drawn the first time
+    searchHintPicture_->show();
 }
 
 void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
