@@ -9,27 +9,32 @@ using namespace varnholm;
 using Action = CommandLine::Action;
 
 TEST(CommandLine, EachOptionAndWhatTheRunningLauncherIsAsked) {
-    struct Case { std::vector<std::string> args; Action action; const char* request; };
+    struct Case { std::vector<std::string> args; Action action; std::string request; };
     const Case cases[] = {
-        {{}, Action::Run, "show"},           {{"--help"}, Action::Help, "show"},
-        {{"-h"}, Action::Help, "show"},       {{"--version"}, Action::Version, "show"},
-        {{"--show"}, Action::Show, "show"},   {{"--hide"}, Action::Hide, "hide"},
-        {{"--toggle"}, Action::Toggle, "toggle"}, {{"--toggle", "--toggle"}, Action::Toggle, "toggle"},
-        {{"--frob"}, Action::Bad, "show"},    {{"--show", "--hide"}, Action::Bad, "show"},
-        {{"--open", "F5"}, Action::Open, "open F5"}, {{"--open=3:q"}, Action::Open, "open 3:q"},
-        {{"--open", "0:/"}, Action::Open, "open 0:/"}, {{"--open", "1000"}, Action::Open, "open 1000"},
-        {{"--open"}, Action::Bad, "show"},    {{"--open", "F13"}, Action::Bad, "show"},
-        {{"--open", "11:Q"}, Action::Bad, "show"}, {{"--open", "3:Ä"}, Action::Bad, "show"},
-        {{"--open", "x y"}, Action::Bad, "show"}, {{"--show=1"}, Action::Bad, "show"},
-        {{"--print-bindings", "sway"}, Action::PrintBindings, "show"},
-        {{"--print-bindings=hyprland"}, Action::PrintBindings, "show"},
-        {{"--print-bindings", "kwin"}, Action::Bad, "show"},
-        {{"--open", "F1", "--toggle"}, Action::Bad, "show"},
+        {{}, Action::Run, "--show"},           {{"--help"}, Action::Help, "--show"},
+        {{"-h"}, Action::Help, "--show"},       {{"--version"}, Action::Version, "--show"},
+        {{"--show"}, Action::Ask, "--show"},   {{"--hide"}, Action::Ask, "--hide"},
+        {{"--toggle"}, Action::Ask, "--toggle"}, {{"--toggle", "--toggle"}, Action::Ask, "--toggle"},
+        {{"--frob"}, Action::Bad, "--show"},    {{"--show", "--hide"}, Action::Bad, "--show"},
+        {{"--open", "F5"}, Action::Ask, "--open F5"}, {{"--open=3:q"}, Action::Ask, "--open 3:q"},
+        {{"--open", "0:/"}, Action::Ask, "--open 0:/"}, {{"--open", "1000"}, Action::Ask, "--open 1000"},
+        {{"--open", "F5", "--open", "F6"}, Action::Bad, "--show"},
+        {{"--open"}, Action::Bad, "--show"},    {{"--open", "F13"}, Action::Bad, "--show"},
+        {{"--open", "11:Q"}, Action::Bad, "--show"}, {{"--open", "3:Ä"}, Action::Bad, "--show"},
+        {{"--open", "x y"}, Action::Bad, "--show"}, {{"--show=1"}, Action::Bad, "--show"},
+        {{"--print-bindings", "sway"}, Action::PrintBindings, "--show"},
+        {{"--print-bindings=hyprland"}, Action::PrintBindings, "--show"},
+        {{"--print-bindings", "kwin"}, Action::Bad, "--show"},
+        {{"--open", "F1", "--toggle"}, Action::Bad, "--show"},
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);
-        EXPECT_EQ(line.action, c.action) << (c.args.empty() ? "" : c.args[0]);
-        EXPECT_EQ(RequestFor(line), c.request) << (c.args.empty() ? "" : c.args[0]);
+        const std::string shown = c.args.empty() ? "" : c.args[0];
+        EXPECT_EQ(line.action, c.action) << shown;
+        // A bad line asks nothing, whatever came before the mistake.
+        if (c.action != Action::Bad) {
+            EXPECT_EQ(RequestArguments(line.request), c.request) << shown;
+        }
         EXPECT_EQ(line.error.empty(), c.action != Action::Bad);
     }
     EXPECT_NE(HelpText().find("--toggle"), std::string::npos);

@@ -13,6 +13,11 @@
 using namespace varnholm;
 
 namespace {
+const Request kToggle{Request::Kind::Toggle, {}, {}, {}};
+Request OpenCell(std::string id) { return {Request::Kind::Open, std::move(id), {}, {}}; }
+}  // namespace
+
+namespace {
 
 constexpr const char* kMediaKeys = "org.gnome.settings-daemon.plugins.media-keys";
 constexpr const char* kCustom = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
@@ -65,9 +70,9 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
     }
     const std::string ours0 = GnomeShortcuts::PathPrefixFor("/home/u/.config/Varnholm") + "0/";
     const std::string ours1 = GnomeShortcuts::PathPrefixFor("/home/u/.config/Varnholm") + "1/";
-    const std::vector<DesktopBinding> board = {{{0xC0, kModCtrl}, "--toggle", "呼出/隐藏 Ombrel"},
-                                               {{'N', kModCtrl | kModShift}, "--open 1000", "F1 工具"},
-                                               {{0x07, kModCtrl}, "--open 1001", "F2 no key name"}};
+    const std::vector<DesktopBinding> board = {{{0xC0, kModCtrl}, kToggle, "呼出/隐藏 Ombrel"},
+                                               {{'N', kModCtrl | kModShift}, OpenCell("1000"), "F1 工具"},
+                                               {{0x07, kModCtrl}, OpenCell("1001"), "F2 no key name"}};
     EXPECT_EQ(gnome.Bind(board), "");
     EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, ours1}));
     EXPECT_EQ(Entry(ours0, "binding"), "<Control>grave");
@@ -88,7 +93,7 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
         g_settings_set_strv(media, "custom-keybindings", list);
         g_object_unref(media);
     }
-    EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");  // a hotkey changed, a cell gone
+    EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, kToggle, "呼出/隐藏 Ombrel"}}), "");  // a hotkey changed, a cell gone
     EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0}));
     EXPECT_EQ(Entry(ours0, "binding"), "<Alt>q");
     EXPECT_EQ(Entry(ours1, "name"), "") << "a shortcut of ours the board no longer has leaves no settings behind";
@@ -99,10 +104,10 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
     GnomeShortcuts other("/home/u/stick/varnholm", "/home/u/stick");
     const std::string others0 = GnomeShortcuts::PathPrefixFor("/home/u/stick") + "0/";
     ASSERT_NE(others0, ours0);
-    EXPECT_EQ(other.Bind({{{'W', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");
+    EXPECT_EQ(other.Bind({{{'W', kModAlt}, kToggle, "呼出/隐藏 Ombrel"}}), "");
     EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, others0}));
     EXPECT_EQ(Entry(others0, "command"), "/home/u/stick/varnholm --toggle");
-    EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, "--toggle", "呼出/隐藏 Ombrel"}}), "");  // the first copy starts again
+    EXPECT_EQ(gnome.Bind({{{'Q', kModAlt}, kToggle, "呼出/隐藏 Ombrel"}}), "");  // the first copy starts again
     EXPECT_EQ(List(), (std::vector<std::string>{kMine, ours0, others0}));
     EXPECT_EQ(Entry(ours0, "binding"), "<Alt>q");
     EXPECT_EQ(Entry(others0, "binding"), "<Alt>w");

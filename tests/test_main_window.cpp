@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     dlg->Connect(*core);
     StartSequence start(*core, *dlg, applications, dir.path().string());
 
-    start.Request({"hide", {}, {}});  // before the window exists: it waits
+    start.Receive({Request::Kind::Hide, {}, {}, {}});  // before the window exists: it waits
     start.ShowWindow();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");

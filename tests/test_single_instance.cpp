@@ -20,6 +20,9 @@
 #include "BoardTestSupport.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/WindowActivation.h"
+#include "common/Sha256.h"
+#include "requests/Request.h"
+#include <QCryptographicHash>
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -47,7 +50,7 @@ TEST(SingleInstance, ASecondStartTalksOnlyToALauncherOfItsOwnUser) {
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
     // ... but another user listens on the channel's name and would answer "ok".
-    const std::string name = SingleInstance::SocketName(dir.path().string());  // our user's channel
+    const std::string name = InstanceSocketName(dir.path().string());  // our user's channel
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -72,7 +75,7 @@ TEST(SingleInstance, ASecondStartTalksOnlyToALauncherOfItsOwnUser) {
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     SingleInstance second(dir.path().string());
-    EXPECT_EQ(second.Acquire({"hide", {}, {}}), SingleInstance::Outcome::NoAnswer);
+    EXPECT_EQ(second.Acquire({Request::Kind::Hide, {}, {}, {}}), SingleInstance::Outcome::NoAnswer);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(lock);
@@ -84,16 +87,16 @@ TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {
     TempDir dir;
     SingleInstance running(dir.path().string());
     ASSERT_EQ(running.Acquire({}), SingleInstance::Outcome::First);
-    std::vector<SingleInstance::Request> asked;
-    running.onRequest = [&asked](const SingleInstance::Request& request) -> std::string {
+    std::vector<Request> asked;
+    running.onRequest = [&asked](const Request& request) -> std::string {
         asked.push_back(request);
-        return request.what == "open 3:Q" ? "单元格 3:Q 是空的" : "";
+        return request.cell == "3:Q" ? "单元格 3:Q 是空的" : "";
     };
-    struct Try { SingleInstance::Request request; SingleInstance::Outcome outcome; std::string error; };
-    const SingleInstance::Request withLeave{"toggle", "sway-token-1", "openbox-5-host-x-0_TIME4242"};
-    const auto ask = [](std::string what) { return SingleInstance::Request{std::move(what), {}, {}}; };
-    std::vector<Try> tries = {{ask("open F5"), {}, {}}, {ask("open 3:Q"), {}, {}}, {ask("open a b"), {}, {}},
-                              {ask("open " + std::string(40, 'x')), {}, {}}, {withLeave, {}, {}}};
+    struct Try { Request request; SingleInstance::Outcome outcome; std::string error; };
+    const Request withLeave{Request::Kind::Toggle, {}, "sway-token-1", "openbox-5-host-x-0_TIME4242"};
+    const auto ask = [](std::string cell) { return Request{Request::Kind::Open, std::move(cell), {}, {}}; };
+    std::vector<Try> tries = {{ask("F5"), {}, {}}, {ask("3:Q"), {}, {}}, {ask("a b"), {}, {}},
+                              {ask(std::string(40, 'x')), {}, {}}, {withLeave, {}, {}}};
     std::atomic<bool> done = false;
     std::thread later([&] {
         for (Try& t : tries) {
@@ -113,7 +116,7 @@ TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {
     EXPECT_EQ(tries[2].outcome, SingleInstance::Outcome::NoAnswer);
     EXPECT_EQ(tries[3].outcome, SingleInstance::Outcome::NoAnswer);
     EXPECT_EQ(tries[4].outcome, SingleInstance::Outcome::CalledUp);
-    EXPECT_EQ(asked, (std::vector<SingleInstance::Request>{ask("open F5"), ask("open 3:Q"), withLeave}));
+    EXPECT_EQ(asked, (std::vector<Request>{ask("F5"), ask("3:Q"), withLeave}));
 }
 
 // Callers that connect and say nothing, or send a line without end, must not
@@ -124,11 +127,11 @@ TEST(SingleInstance, IdleAndOversizedCallersHoldUpNoRequest) {
     SingleInstance running(dir.path().string());
     ASSERT_EQ(running.Acquire({}), SingleInstance::Outcome::First);
     int asked = 0;
-    running.onRequest = [&asked](const SingleInstance::Request&) -> std::string {
+    running.onRequest = [&asked](const Request&) -> std::string {
         ++asked;
         return {};
     };
-    const std::string name = SingleInstance::SocketName(dir.path().string());
+    const std::string name = InstanceSocketName(dir.path().string());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, name.data(), name.size());
@@ -152,7 +155,7 @@ TEST(SingleInstance, IdleAndOversizedCallersHoldUpNoRequest) {
     took.start();
     std::thread later([&] {
         SingleInstance second(dir.path().string());
-        outcome = second.Acquire({"show", {}, {}});
+        outcome = second.Acquire({});
         done = true;
     });
     while (!done && took.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -178,13 +181,13 @@ TEST(SingleInstance, IdleAndOversizedCallersHoldUpNoRequest) {
 // The request's line: what is asked, then the desktop's leave to take the
 // keyboard. Anything else, a part twice, or a value that could break the line is no request.
 TEST(SingleInstance, ARequestLineCarriesTheLeaveToTakeTheKeyboardAndNothingElse) {
-    using Request = SingleInstance::Request;
+    using Kind = Request::Kind;
     struct Case { std::string line; std::optional<Request> request; };
     const Case cases[] = {
-        {"show", Request{"show", "", ""}},
-        {"open 3:Q token=abc startup=kwin-1_TIME77", Request{"open 3:Q", "abc", "kwin-1_TIME77"}},
-        {"toggle startup=x_TIME1 token=t", Request{"toggle", "t", "x_TIME1"}},
-        {"hide token=" + std::string(255, 'k'), Request{"hide", std::string(255, 'k'), ""}},
+        {"show", Request{Kind::Show, "", "", ""}},
+        {"open 3:Q token=abc startup=kwin-1_TIME77", Request{Kind::Open, "3:Q", "abc", "kwin-1_TIME77"}},
+        {"toggle startup=x_TIME1 token=t", Request{Kind::Toggle, "", "t", "x_TIME1"}},
+        {"hide token=" + std::string(255, 'k'), Request{Kind::Hide, "", std::string(255, 'k'), ""}},
         {"hide token=" + std::string(256, 'k'), std::nullopt},
         {"show token=a token=b", std::nullopt},
         {"show token=", std::nullopt},
@@ -192,20 +195,52 @@ TEST(SingleInstance, ARequestLineCarriesTheLeaveToTakeTheKeyboardAndNothingElse)
         {"show ", std::nullopt},
         {"show token=a\x01b", std::nullopt},
         {"open", std::nullopt},
-        {"open token=abc", Request{"open token=abc", "", ""}},  // a cell name the core will not know
+        {"open token=abc", Request{Kind::Open, "token=abc", "", ""}},  // a cell name the core will not know
         {"quit", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SingleInstance::Parse(c.line), c.request) << c.line;
+        EXPECT_EQ(ParseRequestLine(c.line), c.request) << c.line;
         if (c.request) {
-            EXPECT_EQ(SingleInstance::Parse(SingleInstance::Line(*c.request)), c.request) << c.line;
+            EXPECT_EQ(ParseRequestLine(RequestLine(*c.request)), c.request) << c.line;
         }
     }
     // A value from the environment that could not travel is left behind, the request still goes.
-    EXPECT_EQ(SingleInstance::Line({"show", "two words", "id\nnext"}), "show");
-    EXPECT_EQ(SingleInstance::Passable("a b"), "");
-    EXPECT_EQ(SingleInstance::Passable("kwin-12_TIME5"), "kwin-12_TIME5");
+    EXPECT_EQ(RequestLine({Kind::Show, {}, "two words", "id\nnext"}), "show");
+    EXPECT_EQ(Passable("a b"), "");
+    EXPECT_EQ(Passable("kwin-12_TIME5"), "kwin-12_TIME5");
+}
+
+// The portal knows a request by an id, a desktop's shortcut by the command's arguments.
+TEST(SingleInstance, APortalIdAndTheArgumentsNameTheSameRequest) {
+    using Kind = Request::Kind;
+    for (const Request& request : {Request{Kind::Toggle, {}, {}, {}}, Request{Kind::Open, "1000", {}, {}},
+                                   Request{Kind::Open, "3:Q", {}, {}}}) {
+        EXPECT_EQ(RequestOfPortalId(PortalId(request)), request) << PortalId(request);
+        const std::string arguments = RequestArguments(request);
+        const std::size_t space = arguments.find(' ');
+        EXPECT_EQ(RequestOfOption(arguments.substr(0, space), space == std::string::npos ? "" : arguments.substr(space + 1)),
+                  request)
+            << arguments;
+    }
+    EXPECT_EQ(PortalId({Kind::Open, "1000", {}, {}}), "open-1000");
+    for (const char* unknown : {"open-", "open-F13", "quit", "open"}) EXPECT_EQ(RequestOfPortalId(unknown), std::nullopt) << unknown;
+}
+
+// The channel's name is the same in every build: a copy of another build finds a running launcher.
+TEST(SingleInstance, TheChannelNameIsTheFoldersSha256) {
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    for (std::size_t n : {55u, 56u, 63u, 64u, 65u, 119u, 120u}) {
+        const std::string text(n, 'q');
+        EXPECT_EQ(Sha256Hex(text), QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
+                                       .toHex()
+                                       .toStdString())
+            << n;
+    }
+    EXPECT_EQ(InstanceSocketName("/home/me/Varnholm"),
+              "varnholm-" + std::to_string(getuid()) + "-" + Sha256Hex("/home/me/Varnholm").substr(0, 16));
 }
 
 TEST(StartupTime, TheTimeAtTheEndOfAStartupId) {

@@ -6,13 +6,14 @@
 namespace varnholm {
 
 std::vector<DesktopBinding> BoardBindings(const Board& board) {
-    std::vector<DesktopBinding> bindings{{board.callUpHotkey, "--toggle", "呼出/隐藏 Ombrel"}};
+    std::vector<DesktopBinding> bindings{{board.callUpHotkey, {Request::Kind::Toggle, {}, {}, {}}, "呼出/隐藏 Ombrel"}};
     board.ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
         if (!cell.InUse() || cell.hotkey.modifiers == 0 || cell.hotkey.virtualKeyCode == 0 || cell.hotkeyId == 0) return;
         std::string title = cell.title;
         for (char& c : title)
             if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one line of a config file, whatever the title holds
-        bindings.push_back({cell.hotkey, "--open " + std::to_string(cell.hotkeyId), CellNameText(button, page) + " " + title});
+        bindings.push_back({cell.hotkey, {Request::Kind::Open, std::to_string(cell.hotkeyId), {}, {}},
+                            CellNameText(button, page) + " " + title});
     });
     return bindings;
 }
@@ -34,7 +35,7 @@ std::string BindingLines(const Board& board, std::string_view format, const std:
             lines += "# " + binding.description + ": its key has no name here, left out\n";
             continue;
         }
-        const std::string command = ShellWord(program) + " " + binding.arguments;
+        const std::string command = ShellWord(program) + " " + RequestArguments(binding.request);
         lines += "# " + binding.description + "\n";
         if (hyprland) lines += "bind = " + keys + ", exec, " + command + "\n";
         else lines += "bindsym " + keys + " exec " + command + "\n";

@@ -12,8 +12,8 @@
 
 namespace varnholm {
 
-// The call-up first ("--toggle"), then the cells in use that have a hotkey
-// ("--open 1000", "F1 工具"), function row first.
+// The call-up first (toggle), then the cells in use that have a hotkey
+// (open 1000, "F1 工具"), function row first.
 std::vector<DesktopBinding> BoardBindings(const Board& board);
 
 // The config lines for sway, i3 or hyprland; a key without an xkb name is left out.

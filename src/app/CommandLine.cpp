@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "board/Board.h"
-#include "board/CellName.h"
 #include "common/BuildSettings.h"
 
 namespace varnholm {
 
 namespace {
-CommandLine Bad(std::string why) { return {CommandLine::Action::Bad, std::move(why), {}}; }
+CommandLine Bad(std::string why) { return {CommandLine::Action::Bad, std::move(why), {}, {}}; }
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -23,7 +23,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             arg.resize(eq);
         }
-        const bool takesValue = arg == "--open" || arg == "--print-bindings";
+        const bool takesValue = RequestOptionTakesValue(arg) || arg == "--print-bindings";
         if (takesValue && value.empty()) {
             if (i + 1 >= args.size()) return Bad(arg + " needs a value");
             value = args[++i];
@@ -31,23 +31,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return Bad("unknown option: " + args[i]);
         }
         CommandLine::Action action;
+        std::optional<Request> request;
         if (arg == "--help" || arg == "-h") action = CommandLine::Action::Help;
         else if (arg == "--version") action = CommandLine::Action::Version;
-        else if (arg == "--show") action = CommandLine::Action::Show;
-        else if (arg == "--hide") action = CommandLine::Action::Hide;
-        else if (arg == "--toggle") action = CommandLine::Action::Toggle;
-        else if (arg == "--open") action = CommandLine::Action::Open;
         else if (arg == "--print-bindings") action = CommandLine::Action::PrintBindings;
+        else if (IsRequestOption(arg)) action = CommandLine::Action::Ask, request = RequestOfOption(arg, value);
         else return Bad("unknown option: " + arg);
-        if (line.action != CommandLine::Action::Run && line.action != action)
+        if (line.action != CommandLine::Action::Run && (line.action != action || (request && *request != line.request)))
             return Bad("one option at a time");
-        if (action == CommandLine::Action::Open && !ParseCellName(value))
+        if (action == CommandLine::Action::Ask && !request)
             return Bad("no such cell: " + value + " (F1..F12, PAGE:KEY as 3:Q, or a hotkey id)");
         if (action == CommandLine::Action::PrintBindings &&
             std::find(std::begin(kBindingFormats), std::end(kBindingFormats), value) == std::end(kBindingFormats))
             return Bad("--print-bindings knows sway, i3 and hyprland, not " + value);
         line.action = action;
-        line.argument = value;
+        if (request) line.request = *request;
+        else line.argument = value;
     }
     return line;
 }
@@ -76,14 +75,5 @@ std::string HelpText() {
 }
 
 std::string VersionText() { return "varnholm " VARNHOLM_VERSION " (" + std::string(kProgramTitle) + ")\n"; }
-
-std::string RequestFor(const CommandLine& line) {
-    switch (line.action) {
-        case CommandLine::Action::Hide: return "hide";
-        case CommandLine::Action::Toggle: return "toggle";
-        case CommandLine::Action::Open: return "open " + line.argument;
-        default: return "show";
-    }
-}
 
 }  // namespace varnholm

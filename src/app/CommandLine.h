@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "requests/Request.h"
+
 namespace varnholm {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Show, Hide, Toggle, Open, PrintBindings, Bad } action = Action::Run;
+    // Ask: a request of the running launcher (--show, --hide, --toggle, --open CELL).
+    enum class Action { Run, Help, Version, Ask, PrintBindings, Bad } action = Action::Run;
     std::string error;     // for Bad
-    std::string argument;  // the cell of Open ("F5", "3:Q", a hotkey id), the compositor of PrintBindings
+    std::string argument;  // the compositor of PrintBindings
+    Request request;       // for Ask; a plain start asks to be shown
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 std::string VersionText();
-// What a second start asks of the running launcher: "show", "hide", "toggle", "open F5".
-std::string RequestFor(const CommandLine& line);
 // The compositors whose configuration --print-bindings writes.
 inline constexpr const char* kBindingFormats[] = {"sway", "i3", "hyprland"};
 

@@ -7,12 +7,6 @@
 
 namespace varnholm {
 
-bool IsSystemProgramFolder(std::string_view folder) {
-    for (std::string_view system : {"/usr/bin", "/usr/local/bin", "/bin", "/usr/sbin", "/usr/local/sbin", "/usr/games"})
-        if (folder == system) return true;
-    return false;
-}
-
 bool AdoptSettingsFiles(const std::string& executableFolder, const std::string& dataFolder) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -43,12 +37,6 @@ bool AdoptSettingsFiles(const std::string& executableFolder, const std::string& 
                               fs::copy_options::skip_existing, ec);
     }
     return copied;
-}
-
-std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,
-                             std::string_view xdgConfigHome, std::string_view home) {
-    if (executableFolderWritable) return FolderOf(executablePath);
-    return JoinPath(XdgBaseFolder(xdgConfigHome, home, ".config"), "Varnholm");
 }
 
 std::array<Rect, kFunctionKeyCount> FunctionRowRects(int clientWidth, int clientHeight) {

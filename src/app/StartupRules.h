@@ -8,16 +8,9 @@
 #include "board/Board.h"
 #include "cells/ButtonGeometry.h"
 #include "common/Text.h"
+#include "desktop/DataFolder.h"
 
 namespace varnholm {
-
-// The folder of the executable when it is writable, else
-// $XDG_CONFIG_HOME/Varnholm (default ~/.config/Varnholm).
-std::string ChooseDataFolder(std::string_view executablePath, bool executableFolderWritable,
-                             std::string_view xdgConfigHome, std::string_view home);
-
-// /usr/bin and its kin: an installed program's folder, never a place for settings.
-bool IsSystemProgramFolder(std::string_view folder);
 
 // When the executable's folder cannot be written but holds the settings
 // files, and the per-user folder has none yet, copies them (and the icon

@@ -10,6 +10,7 @@
 #include "board/Board.h"
 #include "board/TargetKind.h"
 #include "common/FileIo.h"
+#include "requests/Request.h"
 
 namespace varnholm {
 
@@ -153,11 +154,11 @@ public:
 };
 
 // A key binding the desktop itself keeps, for a desktop where no program may
-// grab keys: the combination, the launcher's arguments ("--toggle",
-// "--open 1000") and what it does, as the desktop's settings list it.
+// grab keys: the combination, what the launcher is asked when it is pressed
+// (toggle, open cell 1000) and what it does, as the desktop's settings list it.
 struct DesktopBinding {
     HotkeyCode combination;
-    std::string arguments;
+    Request request;
     std::string description;
     friend bool operator==(const DesktopBinding&, const DesktopBinding&) = default;
 };

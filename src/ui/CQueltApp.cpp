@@ -25,6 +25,8 @@
 #include "common/FileIo.h"
 #include "settings/CXML.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/ProgramFolders.h"
+#include "requests/Request.h"
 #include "app/Bindings.h"
 #include "ui/start/LinuxPorts.h"
 #include "ui/start/StartSequence.h"
@@ -34,12 +36,6 @@ namespace {
 
 // Plain stdio: iostreams would set up their locales at every start for a few lines of text.
 void Say(FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
-
-std::string ExecutablePath() {
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
-}
 
 // Qt ends the process with abort() and advice to reinstall when the display
 // cannot be reached (an autostart that runs too early, a stale DISPLAY in a
@@ -55,16 +51,6 @@ void PlainDisplayFailure(QtMsgType type, const QMessageLogContext& context, cons
     if (gPreviousHandler) gPreviousHandler(type, context, message);
 }
 
-// What the command line asks for without a launcher: help, the version, a mistake.
-std::optional<int> AnswerWithoutLauncher(const CommandLine& line) {
-    switch (line.action) {
-        case CommandLine::Action::Help: Say(stdout, HelpText()); return 0;
-        case CommandLine::Action::Version: Say(stdout, VersionText()); return 0;
-        case CommandLine::Action::Bad: Say(stderr, "varnholm: " + line.error + "\n" + HelpText()); return 64;
-        default: return std::nullopt;
-    }
-}
-
 // On a Wayland session the launcher is an X11 program through XWayland: only
 // there can it grab keys and place its window as it must. False when there is no display at all.
 bool ChooseDisplay(bool wayland) {
@@ -77,23 +63,9 @@ bool ChooseDisplay(bool wayland) {
     return true;
 }
 
-struct Folders {
-    std::string executablePath;
-    std::string programFolder;
-    bool programFolderWritable = false;
-    std::string data;
-};
-
-Folders ChooseFolders() {
-    Folders folders;
-    folders.executablePath = ExecutablePath();
-    folders.programFolder = FolderOf(folders.executablePath);
-    // A copy installed in a system folder keeps its files per user, even for root.
-    folders.programFolderWritable =
-        access(folders.programFolder.c_str(), W_OK) == 0 && !IsSystemProgramFolder(folders.programFolder);
-    folders.data = ChooseDataFolder(folders.executablePath, folders.programFolderWritable,
-                                    EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
-    QDir().mkpath(QString::fromStdString(folders.data));
+ProgramFolders ChooseFolders() {
+    ProgramFolders folders = ChooseProgramFolders();
+    QDir().mkpath(QString::fromStdString(folders.data));  // Qt says why, where the plain attempt could not
     return folders;
 }
 
@@ -101,39 +73,25 @@ Folders ChooseFolders() {
 // what this start was for: then the exit code.
 std::optional<int> TakeDataFolder(SingleInstance& instance, const CommandLine& line, const Activation& handed,
                                   const std::string& dataFolder) {
-    const CommandLine::Action action = line.action;
-    switch (instance.Acquire({RequestFor(line), handed.token, handed.startupId})) {
-        case SingleInstance::Outcome::First:
-            if (action != CommandLine::Action::Hide) return std::nullopt;
-            Say(stderr, "varnholm: no launcher runs on " + dataFolder + "; nothing to hide.\n");
-            return 0;
-        case SingleInstance::Outcome::CalledUp:
-            if (action == CommandLine::Action::Run)
-                Say(stderr, "varnholm: already running on " + dataFolder + "; its window was called up.\n");
-            return 0;
-        case SingleInstance::Outcome::Refused: {
-            const std::string text = "无法取得数据文件夹的锁文件，程序不会启动（否则两个启动器可能互相覆盖设置）。\n" +
-                                     instance.error();
-            Say(stderr, "varnholm: " + text + "\n");
-            // Qt's translations are not loaded yet: the box's button is named here, in Chinese.
-            QMessageBox box(QMessageBox::Critical, "varnholm", QString::fromStdString(text), QMessageBox::NoButton);
-            box.addButton("确定", QMessageBox::AcceptRole);
-            box.exec();
-            return 1;
-        }
-        case SingleInstance::Outcome::Declined:
-            Say(stderr, "varnholm: " + instance.error() + "\n");
-            return 2;
-        case SingleInstance::Outcome::NoAnswer:
-            Say(stderr, "varnholm: another launcher holds " + dataFolder +
-                            " but did not answer; its window was not called up.\n");
-            return 1;
+    Request request = line.request;
+    request.activationToken = handed.token;
+    request.startupId = handed.startupId;
+    const InstanceAnswer answer{instance.Acquire(request), instance.error()};
+    if (answer.outcome == InstanceOutcome::Refused) {
+        const std::string text =
+            "无法取得数据文件夹的锁文件，程序不会启动（否则两个启动器可能互相覆盖设置）。\n" + answer.error;
+        Say(stderr, "varnholm: " + text + "\n");
+        // Qt's translations are not loaded yet: the box's button is named here, in Chinese.
+        QMessageBox box(QMessageBox::Critical, "varnholm", QString::fromStdString(text), QMessageBox::NoButton);
+        box.addButton("确定", QMessageBox::AcceptRole);
+        box.exec();
+        return 1;
     }
-    return 1;
+    return FinishAnswered(answer, request, line.action == CommandLine::Action::Run, dataFolder);
 }
 
 // What the user is told once the window is up, about this session or this copy.
-std::string StartNotice(bool wayland, bool adopted, const Folders& folders) {
+std::string StartNotice(bool wayland, bool adopted, const ProgramFolders& folders) {
     std::string notice;
     if (wayland) {
         // Said once per data folder: a marker remembers it was.
@@ -154,7 +112,7 @@ std::string StartNotice(bool wayland, bool adopted, const Folders& folders) {
 
 // The board's hotkeys as a compositor's config lines, from the files the launcher would use.
 int PrintBindings(const std::string& format) {
-    const Folders folders = ChooseFolders();
+    const ProgramFolders folders = ChooseFolders();
     Board board;
     ResetToDefaults(board);
     const std::string path = JoinPath(folders.data, kBoardFileName);
@@ -177,10 +135,10 @@ void ConnectPortal(PortalShortcuts& portal, Launcher& core, StartSequence& start
     portal.ask = [&core](const std::string& text) { return core.messages().Ask(text, "询问——Ombrel"); };
     QObject::connect(&portal, &PortalShortcuts::activated, &portal,
                      [&core, &start](const QString& id, const QString& token) {
-                         SingleInstance::Request request{"toggle", token.toStdString(), {}};
-                         if (id.startsWith("open-")) request.what = "open " + id.mid(5).toStdString();
-                         else if (id != "toggle") return;
-                         if (const std::string refusal = start.Request(request); !refusal.empty())
+                         std::optional<Request> request = RequestOfPortalId(id.toStdString());
+                         if (!request) return;
+                         request->activationToken = token.toStdString();
+                         if (const std::string refusal = start.Receive(*request); !refusal.empty())
                              core.messages().Tell(refusal);
                      });
 }
@@ -196,15 +154,15 @@ void SetUpApplication() {
 }  // namespace
 
 int CQueltApp::InitInstance(int argc, char** argv) {
+    // Help, the version and a mistake were answered before the window part was loaded.
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto code = AnswerWithoutLauncher(line)) return *code;
     if (line.action == CommandLine::Action::PrintBindings) return PrintBindings(line.argument);
     const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
     if (!ChooseDisplay(wayland)) return 1;
     // The desktop's leave to take the keyboard, passed on to a launcher already
     // running; read before Qt, which takes the startup id for its own first window.
-    const Activation handed{SingleInstance::Passable(EnvironmentValue("XDG_ACTIVATION_TOKEN")),
-                            SingleInstance::Passable(EnvironmentValue("DESKTOP_STARTUP_ID"))};
+    const Activation handed{Passable(EnvironmentValue("XDG_ACTIVATION_TOKEN")),
+                            Passable(EnvironmentValue("DESKTOP_STARTUP_ID"))};
     TracePhase("main");
     // Fontconfig reads its configuration and caches while Qt connects to the
     // display: the first font the window asks for then finds it ready.
@@ -216,7 +174,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     SetUpApplication();
     TracePhase("QApplication");
 
-    const Folders folders = ChooseFolders();
+    const ProgramFolders folders = ChooseFolders();
     TracePhase("data folder");
     SingleInstance instance(folders.data);
     if (const auto code = TakeDataFolder(instance, line, handed, folders.data)) return *code;
@@ -241,9 +199,9 @@ int CQueltApp::InitInstance(int argc, char** argv) {
 
     StartSequence start(core, dialog, ports.applications, folders.data);
     ConnectPortal(ports.portalShortcuts, core, start);
-    instance.onRequest = [&start](const SingleInstance::Request& request) { return start.Request(request); };
+    instance.onRequest = [&start](const Request& request) { return start.Receive(request); };
     // Started by --open with no launcher running: the cell opens once the window is up.
-    if (line.action == CommandLine::Action::Open) start.Request({RequestFor(line), {}, {}});
+    if (line.request.kind == Request::Kind::Open) start.Receive(line.request);
     start.ShowWindow();
     const auto complete = [&start] {
         if (!start.completed() && !start.Complete()) QCoreApplication::exit(0);

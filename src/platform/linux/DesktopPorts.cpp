@@ -11,11 +11,6 @@
 
 namespace varnholm {
 
-std::string EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 XdgAutostart::XdgAutostart()
     : entryPath_(AutostartEntryPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"))) {}
 

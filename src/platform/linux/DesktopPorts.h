@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Ports.h"
+#include "platform/linux/Environment.h"
 
 namespace varnholm {
 
@@ -33,8 +34,5 @@ class SystemClock : public ClockPort {
 public:
     std::tm Now() const override;
 };
-
-// The value of an environment variable, "" when unset.
-std::string EnvironmentValue(const char* name);
 
 }  // namespace varnholm

@@ -143,7 +143,7 @@ std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
         const std::string path = prefix_ + std::to_string(kept.size()) + "/";
         GSettings* entry = gio.settingsWithPath(kCustom, path.c_str());
         SetString(gio, entry, "name", "Ombrel: " + binding.description);
-        SetString(gio, entry, "command", command + binding.arguments);
+        SetString(gio, entry, "command", command + RequestArguments(binding.request));
         SetString(gio, entry, "binding", accelerator);
         gio.unref(entry);
         kept.push_back(path);

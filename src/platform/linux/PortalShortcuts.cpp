@@ -83,9 +83,7 @@ std::string PortalShortcuts::Trigger(HotkeyCode combination) {
 }
 
 QString PortalShortcuts::IdOf(const DesktopBinding& binding) {
-    const std::string& arguments = binding.arguments;
-    if (arguments.rfind("--open ", 0) == 0) return QString::fromStdString("open-" + arguments.substr(7));
-    return "toggle";
+    return QString::fromStdString(PortalId(binding.request));
 }
 
 std::string PortalShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {

@@ -49,11 +49,11 @@ bool StartSequence::Complete() {
     return true;
 }
 
-std::string StartSequence::Request(const SingleInstance::Request& request) {
-    if (windowReady_ && request.what.rfind("open ", 0) == 0)
-        if (std::string refusal = core_.RefusalToOpenCell(request.what.substr(5)); !refusal.empty()) return refusal;
-    const bool waiting = std::any_of(queued_.begin(), queued_.end(),
-                                     [&](const SingleInstance::Request& q) { return q.what == request.what; });
+std::string StartSequence::Receive(const Request& request) {
+    if (windowReady_ && request.kind == Request::Kind::Open)
+        if (std::string refusal = core_.RefusalToOpenCell(request.cell); !refusal.empty()) return refusal;
+    const bool waiting =
+        std::any_of(queued_.begin(), queued_.end(), [&](const Request& q) { return q.SameAsk(request); });
     if (!waiting) queued_.push_back(request);
     if (windowReady_) QTimer::singleShot(0, &window_, [this] { RunQueued(); });
     return {};
@@ -64,20 +64,22 @@ void StartSequence::RunQueued() {
     // that one waits here for its turn instead of opening a box inside the box.
     if (std::exchange(running_, true)) return;
     while (!queued_.empty()) {
-        const SingleInstance::Request request = queued_.front();
+        const Request request = queued_.front();
         queued_.pop_front();
         if (const std::string refusal = CarryOut(request); !refusal.empty()) core_.messages().Tell(refusal);
     }
     running_ = false;
 }
 
-std::string StartSequence::CarryOut(const SingleInstance::Request& request) {
+std::string StartSequence::CarryOut(const Request& request) {
     window_.HandActivation({request.activationToken, request.startupId});
     std::string refusal;
-    if (request.what == "hide") core_.HideWindow();
-    else if (request.what == "toggle") core_.ToggleWindow();
-    else if (request.what.rfind("open ", 0) == 0) refusal = core_.OpenNamedCell(request.what.substr(5));
-    else core_.CallUp();
+    switch (request.kind) {
+        case Request::Kind::Hide: core_.HideWindow(); break;
+        case Request::Kind::Toggle: core_.ToggleWindow(); break;
+        case Request::Kind::Open: refusal = core_.OpenNamedCell(request.cell); break;
+        case Request::Kind::Show: core_.CallUp(); break;
+    }
     window_.HandActivation({});
     return refusal;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/SingleInstance.h"
+#include "requests/Request.h"
 #include "ui/start/SettingsWatcher.h"
 
 namespace varnholm {
@@ -34,17 +34,17 @@ public:
     bool Complete();
     bool completed() const { return completed_; }
 
-    // A request of another start or of the desktop portal ("show", "hide",
-    // "toggle", "open F5", with the leave to take the keyboard it was given):
+    // A request of another start or of the desktop portal (with the leave to
+    // take the keyboard it was given):
     // "" when it will be done, else why not. It is carried out after this
     // returns, so the caller is answered before any box it leads to; requests
     // run one after another, never inside a box an earlier one opened, and a
     // request already waiting is not queued twice. One that comes before the
     // window's controls exist (a box of the start is open) waits until they do.
-    std::string Request(const SingleInstance::Request& request);
+    std::string Receive(const Request& request);
 
 private:
-    std::string CarryOut(const SingleInstance::Request& request);
+    std::string CarryOut(const Request& request);
     void RunQueued();
 
     Launcher& core_;
@@ -54,7 +54,7 @@ private:
     QTranslator qtTexts_;
     bool windowReady_ = false;
     bool completed_ = false;
-    std::deque<SingleInstance::Request> queued_;
+    std::deque<Request> queued_;
     bool running_ = false;
 };
 
