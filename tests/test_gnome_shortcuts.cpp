@@ -117,3 +117,45 @@ TEST(GnomeShortcuts, OursFollowTheBoardAndTheUsersOwnStay) {
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("XDG_CURRENT_DESKTOP");
 }
+
+TEST(GnomeShortcuts, OneSpellingForTheManyWaysGnomeWritesACombination) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Control><Alt>Left", "AC+left"}, {"<Primary><Mod1>left", "AC+left"}, {"<Ctrl><Alt>LEFT", "AC+left"},
+        {"<Alt>F2", "A+f2"},               {"<Super>t", "W+t"},                 {"<Shift><Super>Page_Down", "SW+page_down"},
+        {"Print", "+print"},               {"", ""},                            {"disabled", ""},
+        {"<Control>", ""},                 {"<Control", ""},                    {"<Control><Control>q", "C+q"},
+    };
+    for (const auto& [gnome, canonical] : cases) EXPECT_EQ(GnomeShortcuts::Canonical(gnome), canonical) << gnome;
+    EXPECT_EQ(GnomeShortcuts::Canonical(GnomeShortcuts::Accelerator({0x71, kModAlt})), "A+f2");
+    EXPECT_EQ(GnomeShortcuts::Canonical(GnomeShortcuts::Accelerator({0x25, kModCtrl | kModAlt})), "AC+left");
+}
+
+// GNOME's own bindings, and the user's custom shortcuts, hold combinations before ours.
+TEST(GnomeShortcuts, TheCombinationsGnomeKeepsForItselfAreTheClashes) {
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    if (!SchemaInstalled()) GTEST_SKIP() << "GNOME's media-keys schema is not installed";
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    {  // the user's own terminal shortcut
+        GSettings* mine = g_settings_new_with_path(kCustom, kMine.c_str());
+        g_settings_set_string(mine, "name", "terminal");
+        g_settings_set_string(mine, "binding", "<Primary><Alt>t");
+        g_object_unref(mine);
+        GSettings* media = g_settings_new(kMediaKeys);
+        const gchar* list[] = {kMine.c_str(), nullptr};
+        g_settings_set_strv(media, "custom-keybindings", list);
+        g_object_unref(media);
+    }
+    GnomeShortcuts gnome("/opt/varnholm", "/home/u/Varnholm");
+    const std::vector<DesktopBinding> ours = {{{0xC0, kModCtrl}, kToggle, "call-up"},
+                                              {{0x71, kModAlt}, OpenCell("1000"), "F1 run"},
+                                              {{'T', kModCtrl | kModAlt}, OpenCell("1001"), "F2 term"},
+                                              {{'N', kModCtrl | kModShift}, OpenCell("1002"), "F3 free"}};
+    ASSERT_EQ(gnome.Bind(ours), "");
+    const std::vector<BindingClash> clashes = gnome.Clashes(ours);
+    ASSERT_EQ(clashes.size(), 2u);
+    EXPECT_EQ(clashes[0].binding.description, "F1 run");
+    EXPECT_EQ(clashes[0].heldBy, "panel-run-dialog");  // GNOME's default Alt+F2
+    EXPECT_EQ(clashes[1].binding.description, "F2 term");
+    EXPECT_EQ(clashes[1].heldBy, "terminal");
+}

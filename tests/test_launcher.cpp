@@ -563,3 +563,87 @@ TEST_F(LauncherTest, AHandEditTellsOnlyTheHotkeyRefusalsThatAreNew) {
     ASSERT_EQ(messages.told.size(), 3u);
     EXPECT_NE(messages.told.back().find("共32个热键注册失败"), std::string::npos) << messages.told.back();
 }
+
+// On a desktop that keeps shortcuts itself (GNOME on Wayland): one question,
+// then what it now holds and which combinations it keeps for its own actions;
+// its answer is the only word about hotkeys, and a hand edit tells only what is new.
+TEST_F(LauncherTest, WhereTheDesktopKeepsTheHotkeysItsAnswerIsWhatTheUserIsTold) {
+    ports::RecordingDesktopBindings desktop;
+    desktop.ownActions = {{{0x71, kModAlt}, "panel-run-dialog"}, {{0x25, kModCtrl | kModAlt}, "switch-to-workspace-left"}};
+    hotkeys.takenElsewhere = {{kCtrlAlt, 'A'}};  // our own grab would be refused
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/a", "FILE", "a", {'A', kModCtrl | kModAlt}, 2000};
+    b.GridCell(1, 1) = {"/b", "FILE", "b", {0x71, kModAlt}, 2001};
+    WriteBoard(b);
+    LauncherPorts withDesktop = Ports();
+    withDesktop.desktopBindings = &desktop;
+    messages.answers = {true};
+    core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+    ASSERT_TRUE(core->Start());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_THAT(messages.asked[0], HasSubstr("GNOME"));
+    ASSERT_EQ(messages.told.size(), 1u) << "one box: what GNOME holds, and the clash";
+    EXPECT_THAT(messages.told[0], HasSubstr("已在GNOME的键盘快捷键中添加"));
+    EXPECT_THAT(messages.told[0], HasSubstr("CTRL+ALT+A"));
+    EXPECT_THAT(messages.told[0], HasSubstr("ALT+F2  1:W b（GNOME：panel-run-dialog）"));
+    ASSERT_EQ(desktop.bound.size(), 1u);
+    EXPECT_EQ(desktop.bound[0].size(), 3u);
+    // No grab of a cell's hotkey was tried, so none was refused in a box.
+    EXPECT_THAT(hotkeys.calls, ::testing::Not(::testing::Contains("register 2000")));
+
+    b.GridCell(1, 1).title = "renamed";  // a sync tool's edit: nothing new to tell
+    WriteBoard(b);
+    core->FilesChanged();
+    EXPECT_EQ(messages.told.size(), 1u) << messages.told.back();
+    EXPECT_EQ(desktop.bound.size(), 2u);  // the entries follow the title
+
+    b.GridCell(1, 2) = {"/c", "FILE", "c", {0x25, kModCtrl | kModAlt}, 2002};
+    WriteBoard(b);
+    core->FilesChanged();
+    ASSERT_EQ(messages.told.size(), 2u);
+    EXPECT_THAT(messages.told[1], HasSubstr("switch-to-workspace-left"));
+    EXPECT_THAT(messages.told[1], ::testing::Not(HasSubstr("panel-run-dialog")));
+    EXPECT_THAT(messages.told[1], ::testing::Not(HasSubstr("已在")));
+    EXPECT_THAT(hotkeys.calls, ::testing::Not(::testing::Contains("register 2002")));
+
+    // A later start asks nothing and binds again.
+    core.reset();
+    core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+    ASSERT_TRUE(core->Start());
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(desktop.bound.size(), 4u);
+}
+
+// A No keeps the desktop's settings as they are, and our own grabs (and their refusals) stand.
+TEST_F(LauncherTest, ANoToTheDesktopsShortcutsLeavesThemAloneAndOurGrabsSpeak) {
+    ports::RecordingDesktopBindings desktop;
+    hotkeys.takenElsewhere = {{kCtrlAlt, 'A'}};
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/a", "FILE", "a", {'A', kModCtrl | kModAlt}, 2000};
+    WriteBoard(b);
+    LauncherPorts withDesktop = Ports();
+    withDesktop.desktopBindings = &desktop;
+    messages.answers = {false};
+    core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+    ASSERT_TRUE(core->Start());
+    EXPECT_TRUE(desktop.bound.empty());
+    EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+A注册失败！可能已被其他程序占用！"));
+}
+
+// Where no desktop binds anything for us, how to bind them by hand is said once per data folder;
+// where one does, never.
+TEST_F(LauncherTest, TheNoticeOfBindingByHandComesOnlyWhereNothingCanBindAndOnce) {
+    ports::RecordingDesktopBindings desktop;
+    LauncherPorts withDesktop = Ports();
+    withDesktop.desktopBindings = &desktop;
+    for (const bool available : {true, false, false}) {
+        desktop.available = available;
+        messages.answers = {true};
+        core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+        core->SetBindByHandNotice("by hand: --print-bindings");
+        ASSERT_TRUE(core->Start());
+        core.reset();
+    }
+    EXPECT_EQ(std::count(messages.told.begin(), messages.told.end(), "by hand: --print-bindings"), 1);
+    EXPECT_EQ(messages.told.size(), 2u) << "the bound summary of the first start, and the notice once";
+}

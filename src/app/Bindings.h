@@ -16,6 +16,23 @@ namespace varnholm {
 // (open 1000, "F1 工具"), function row first.
 std::vector<DesktopBinding> BoardBindings(const Board& board);
 
+// The hotkey port as the core uses it: where the desktop carries the board's
+// combinations itself (GNOME's custom shortcuts, the portal), nothing of ours
+// is grabbed (the desktop takes every key first) and so no refusal is told.
+class DesktopHeldHotkeys : public HotkeyPort {
+public:
+    explicit DesktopHeldHotkeys(HotkeyPort& own) : own_(own) {}
+    void SetHeldByDesktop(bool held) { held_ = held; }
+    HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) override {
+        return held_ ? HotkeyResult::Registered : own_.Register(id, modifiers, virtualKeyCode);
+    }
+    void Unregister(std::int32_t id) override { own_.Unregister(id); }
+
+private:
+    HotkeyPort& own_;
+    bool held_ = false;
+};
+
 // The config lines for sway, i3 or hyprland; a key without an xkb name is left out.
 std::string BindingLines(const Board& board, std::string_view format, const std::string& program);
 

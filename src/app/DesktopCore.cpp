@@ -1,5 +1,6 @@
 #include "app/DesktopCore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -109,25 +110,74 @@ bool DesktopCore::BackgroundUpdateDue() const { return IsSunday(clock_.Now()); }
 std::string DesktopCore::BindingsChoicePath() const { return JoinPath(session_.dataFolder(), ".desktop-shortcuts"); }
 
 void DesktopCore::OfferBindings() {
-    if (!bindings_ || !bindings_->Available()) return;
+    if (!bindings_ || !bindings_->Available()) {
+        // Said once per data folder: a marker remembers it was.
+        const std::string marker = JoinPath(session_.dataFolder(), ".wayland-notice-shown");
+        if (!byHandNotice_.empty() && ReadWholeFile(marker).status != ReadStatus::Ok &&
+            WriteFileAtomically(marker, "").ok)
+            session_.messages().Tell(byHandNotice_);
+        return;
+    }
     const std::string choicePath = BindingsChoicePath();
     // A portal asks the user itself; GNOME's settings we write only when allowed.
+    bool asked = false;
     if (bindings_->NeedsConsent() && ReadWholeFile(choicePath).status != ReadStatus::Ok) {
         const bool yes = session_.messages().Ask(
             "这个桌面不让程序自己注册全局热键。\n"
-            "是否在桌面的“键盘快捷键”设置中为呼出热键和各单元格的热键添加自定义快捷键？\n"
+            "是否在" + bindings_->Name() + "的“键盘快捷键”设置中为呼出热键和各单元格的热键添加自定义快捷键？\n"
             "热键改变时它们随之更新；本程序只改动它自己添加的快捷键。",
             "询问——Ombrel");
         WriteFileAtomically(choicePath, yes ? "yes\n" : "no\n");
+        asked = yes;
     }
-    SyncBindings();
+    if (!DesktopHoldsBindings()) return;
+    const std::vector<DesktopBinding> bindings = BoardBindings(session_.board());
+    if (const std::string error = bindings_->Bind(bindings); !error.empty())
+        return session_.messages().Tell("无法更新桌面的键盘快捷键：" + error);
+    TellBindings(bindings, asked);
+}
+
+bool DesktopCore::DesktopHoldsBindings() {
+    if (!bindings_ || !bindings_->Available()) return false;
+    return !bindings_->NeedsConsent() || ReadWholeFile(BindingsChoicePath()).content == "yes\n";
 }
 
 void DesktopCore::SyncBindings() {
-    if (!bindings_ || !bindings_->Available()) return;
-    if (bindings_->NeedsConsent() && ReadWholeFile(BindingsChoicePath()).content != "yes\n") return;
-    if (const std::string error = bindings_->Bind(BoardBindings(session_.board())); !error.empty())
-        session_.messages().Tell("无法更新桌面的键盘快捷键：" + error);
+    if (!DesktopHoldsBindings()) return;
+    const std::vector<DesktopBinding> bindings = BoardBindings(session_.board());
+    if (const std::string error = bindings_->Bind(bindings); !error.empty())
+        return session_.messages().Tell("无法更新桌面的键盘快捷键：" + error);
+    TellBindings(bindings, false);
+}
+
+void DesktopCore::TellBindings(const std::vector<DesktopBinding>& bindings, bool bound) {
+    const std::vector<BindingClash> clashes = bindings_->Clashes(bindings);
+    const std::string desktop = bindings_->Name();
+    std::string text;
+    if (bound) {
+        text = "已在" + desktop + "的键盘快捷键中添加：";
+        for (const DesktopBinding& b : bindings)
+            text.append("\n").append(HotkeyDisplayText(b.combination)).append("  ").append(b.description);
+    }
+    std::string taken;
+    for (const BindingClash& clash : clashes) {
+        // The same combination of the same cell held by the same action: a new title is no news.
+        const auto same = [&](const BindingClash& told) {
+            return told.binding.combination == clash.binding.combination &&
+                   told.binding.request == clash.binding.request && told.heldBy == clash.heldBy;
+        };
+        if (!bound && std::any_of(toldClashes_.begin(), toldClashes_.end(), same)) continue;
+        taken.append("\n").append(HotkeyDisplayText(clash.binding.combination)).append("  ");
+        taken.append(clash.binding.description).append("（").append(desktop).append("：").append(clash.heldBy).append("）");
+    }
+    // A clash that went away may come back later: it is told again then.
+    toldClashes_ = clashes;
+    if (!taken.empty()) {
+        if (!text.empty()) text.append("\n\n");
+        text.append("以下热键已被").append(desktop).append("占用，按下时仍执行").append(desktop);
+        text.append("自己的功能，请在本程序中换一个组合：").append(taken);
+    }
+    if (!text.empty()) session_.messages().Tell(text);
 }
 
 void DesktopCore::TellNoTray() {

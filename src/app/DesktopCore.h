@@ -3,6 +3,7 @@
 // and the autostart entry, the update check, and the shortcuts a desktop
 // keeps for us where it will not let a program grab keys.
 #include <string>
+#include <vector>
 
 #include "app/Session.h"
 
@@ -43,9 +44,15 @@ public:
     static std::string VersionFileAddress();
 
     // On a desktop that keeps shortcuts itself: asked once whether it should
-    // keep ours; from then on its shortcuts follow the board's hotkeys.
+    // keep ours, then told what it holds; from then on its shortcuts follow the
+    // board's hotkeys, and a combination the desktop keeps for itself is told
+    // once. Where nothing can bind them, the notice of how to bind them by hand, once.
     void OfferBindings();
     void SyncBindings();
+    // The desktop carries the board's combinations: no grab of ours is needed or told.
+    bool DesktopHoldsBindings();
+    // How to bind the hotkeys by hand, for a session where no program may grab keys.
+    void SetBindByHandNotice(std::string text) { byHandNotice_ = std::move(text); }
 
     // The desktop has no tray: said once per data folder how a window put
     // away comes back, since there is no icon to click.
@@ -55,6 +62,8 @@ private:
     // Makes the autostart entry; false when the program file is gone (the program then ends).
     bool CreateAutostart();
     std::string BindingsChoicePath() const;
+    // Tells what is new among the desktop's clashes with our combinations; `bound` lists what was bound first.
+    void TellBindings(const std::vector<DesktopBinding>& bindings, bool bound);
 
     Session& session_;
     AutostartPort& autostart_;
@@ -62,6 +71,8 @@ private:
     DownloadPort& download_;
     DesktopBindingsPort* bindings_;
     std::string executablePath_;
+    std::string byHandNotice_;
+    std::vector<BindingClash> toldClashes_;
     int searchService_ = 0;  // Baidu at every start
 };
 

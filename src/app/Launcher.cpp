@@ -13,7 +13,7 @@ Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string 
       hotkeys_(ports.hotkeys),
       oldEntries_(ports.oldEntries),
       session_(ports, std::move(dataFolder), *this),
-      cells_(session_, ports.view, ports.hotkeys, ports.disk),
+      cells_(session_, ports.view, hotkeys_, ports.disk),
       timed_(session_, ports.clock),
       desktop_(session_, ports, std::move(executablePath)),
       find_(session_, cells_, ports.view) {}
@@ -43,17 +43,21 @@ void Launcher::DrawBoard() {
 
 bool Launcher::CompleteStart() {
     oldEntries_.RemoveOldContextMenuEntries();
-    cells_.RegisterHotkeys(std::exchange(startHotkeys_, {}));
     if (!startNotice_.empty()) session_.messages().Tell(startNotice_);
     desktop_.AskAutostart();
     if (session_.run().exiting) return false;
+    // Where the desktop carries the hotkeys, its answer is what the user hears, before any grab is tried.
     desktop_.OfferBindings();
+    hotkeys_.SetHeldByDesktop(desktop_.DesktopHoldsBindings());
+    cells_.RegisterHotkeys(std::exchange(startHotkeys_, {}));
     session_.ReadTimedRunsFile();
     return true;
 }
 
 // A hand edit of shortcuts.xml was read: its hotkeys, tabs and cells replace the old board's.
 void Launcher::BoardReplaced(const Board& before, const std::vector<CellHotkeyRecord>& hotkeysInFileOrder) {
+    // The desktop's shortcuts first: no box of ours holds them back.
+    desktop_.SyncBindings();
     cells_.LetGoOf(before);
     startHotkeys_.clear();  // an edit before the start completed: the file's cells stand now
     cells_.RegisterHotkeys(hotkeysInFileOrder);
@@ -62,7 +66,6 @@ void Launcher::BoardReplaced(const Board& before, const std::vector<CellHotkeyRe
         hotkeys_.Unregister(kCallUpHotkeyId);
         window_.SetCaption(RegisterCallUpHotkeyAtStartup(board, hotkeys_, session_.messages()));
     }
-    desktop_.SyncBindings();
     ShowTabs();
     // Drag mode is the window's state, not the file's: it stays as it is.
     const bool dragMode = session_.suppression().dragMode();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Bindings.h"
 #include "app/CellsCore.h"
 #include "app/DesktopCore.h"
 #include "app/FindCore.h"
@@ -66,6 +67,8 @@ public:
     }
     // Told once the board is read (where the files now live, say).
     void SetStartNotice(std::string text) { startNotice_ = std::move(text); }
+    // Told once, where no program may grab keys and the desktop binds none for us.
+    void SetBindByHandNotice(std::string text) { desktop_.SetBindByHandNotice(std::move(text)); }
 
     // --- cells and pages
     void OpenCell(ButtonRef button) { cells_.OpenCell(button); }
@@ -189,7 +192,7 @@ private:
 
     WindowPort& window_;
     BoardView& view_;
-    HotkeyPort& hotkeys_;
+    DesktopHeldHotkeys hotkeys_;
     OldEntriesPort& oldEntries_;
     Session session_;
     CellsCore cells_;

@@ -195,4 +195,30 @@ public:
     void RemoveOldContextMenuEntries() override { ++removals; }
 };
 
+// A desktop that keeps shortcuts itself, as GNOME does: it holds what it was
+// last given, and some combinations it keeps for its own actions.
+class RecordingDesktopBindings : public DesktopBindingsPort {
+public:
+    bool available = true;
+    bool needsConsent = true;
+    std::vector<std::vector<DesktopBinding>> bound;  // every Bind, in order
+    std::map<std::pair<std::uint16_t, std::uint16_t>, std::string> ownActions;  // {key, modifiers} -> its action
+
+    bool Available() override { return available; }
+    bool NeedsConsent() override { return needsConsent; }
+    std::string Bind(const std::vector<DesktopBinding>& bindings) override {
+        bound.push_back(bindings);
+        return {};
+    }
+    std::vector<BindingClash> Clashes(const std::vector<DesktopBinding>& bindings) override {
+        std::vector<BindingClash> clashes;
+        for (const DesktopBinding& b : bindings)
+            if (const auto it = ownActions.find({b.combination.virtualKeyCode, b.combination.modifiers});
+                it != ownActions.end())
+                clashes.push_back({b, it->second});
+        return clashes;
+    }
+    std::string Name() const override { return "GNOME"; }
+};
+
 }  // namespace varnholm::ports

@@ -163,6 +163,14 @@ struct DesktopBinding {
     friend bool operator==(const DesktopBinding&, const DesktopBinding&) = default;
 };
 
+// A combination of ours the desktop already uses for something of its own:
+// the desktop's press goes there, never to us.
+struct BindingClash {
+    DesktopBinding binding;
+    std::string heldBy;  // what the desktop calls it ("panel-run-dialog", the user's shortcut's name)
+    friend bool operator==(const BindingClash&, const BindingClash&) = default;
+};
+
 // The desktop's own keyboard shortcuts (GNOME's custom shortcuts).
 class DesktopBindingsPort {
 public:
@@ -174,6 +182,11 @@ public:
     // The desktop's shortcuts of ours become exactly these; the user's own stay
     // as they are. "" when done, else why not.
     virtual std::string Bind(const std::vector<DesktopBinding>& bindings) = 0;
+    // Those of `bindings` the desktop keeps for itself; a desktop that says
+    // so itself (the portal) answers nothing here.
+    virtual std::vector<BindingClash> Clashes(const std::vector<DesktopBinding>&) { return {}; }
+    // The desktop's name in what the user is told.
+    virtual std::string Name() const { return "桌面"; }
 };
 
 }  // namespace varnholm

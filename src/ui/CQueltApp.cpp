@@ -90,24 +90,20 @@ std::optional<int> TakeDataFolder(SingleInstance& instance, const CommandLine& l
     return FinishAnswered(answer, request, line.action == CommandLine::Action::Run, dataFolder);
 }
 
-// What the user is told once the window is up, about this session or this copy.
-std::string StartNotice(bool wayland, bool adopted, const ProgramFolders& folders) {
-    std::string notice;
-    if (wayland) {
-        // Said once per data folder: a marker remembers it was.
-        const std::string marker = JoinPath(folders.data, ".wayland-notice-shown");
-        if (access(marker.c_str(), F_OK) != 0 && WriteFileAtomically(marker, "").ok)
-            notice = std::string(EnvironmentValue("QT_QPA_PLATFORM").rfind("wayland", 0) == 0
-                                     ? "当前是 Wayland 会话，本程序的窗口是 Wayland 窗口：它自己不截取任何热键。\n"
-                                     : "当前是 Wayland 会话：全局热键只在 X11 程序的窗口有焦点时才有效。\n") +
-                     "请在桌面的键盘快捷键设置中把呼出热键绑定到命令 “varnholm --toggle”，"
-                     "把单元格的热键绑定到 “varnholm --open 单元格”（例如 --open F5、--open 3:Q）。\n"
-                     "sway、i3、Hyprland 可用 “varnholm --print-bindings sway” 生成配置。";
-    }
-    if (adopted)
-        notice += std::string(notice.empty() ? "" : "\n\n") + "程序所在的文件夹 " + folders.programFolder +
-                  " 不可写入，其中的设置文件已复制到 " + folders.data + "，此后的更改都保存在那里。";
-    return notice;
+// Where the settings files now live, told once the window is up.
+std::string AdoptedNotice(const ProgramFolders& folders) {
+    return "程序所在的文件夹 " + folders.programFolder + " 不可写入，其中的设置文件已复制到 " + folders.data +
+           "，此后的更改都保存在那里。";
+}
+
+// For a Wayland session whose desktop binds nothing for us (sway, i3, Hyprland without the portal).
+std::string BindByHandNotice() {
+    return std::string(EnvironmentValue("QT_QPA_PLATFORM").rfind("wayland", 0) == 0
+                           ? "当前是 Wayland 会话，本程序的窗口是 Wayland 窗口：它自己不截取任何热键。\n"
+                           : "当前是 Wayland 会话：全局热键只在 X11 程序的窗口有焦点时才有效。\n") +
+           "请在桌面或混成器的快捷键配置中把呼出热键绑定到命令 “varnholm --toggle”，"
+           "把单元格的热键绑定到 “varnholm --open 单元格”（例如 --open F5、--open 3:Q）。\n"
+           "sway、i3、Hyprland 的配置行可用 “varnholm --print-bindings sway”（或 i3、hyprland）生成。";
 }
 
 // The board's hotkeys as a compositor's config lines, from the files the launcher would use.
@@ -194,7 +190,8 @@ int CQueltApp::InitInstance(int argc, char** argv) {
                    ports.clock, ports.downloads, ports.disk, &ports.desktopBindings()},
                   folders.executablePath, folders.data);
     dialog.Connect(core);
-    if (const std::string notice = StartNotice(wayland, adopted, folders); !notice.empty()) core.SetStartNotice(notice);
+    if (adopted) core.SetStartNotice(AdoptedNotice(folders));
+    if (wayland) core.SetBindByHandNotice(BindByHandNotice());
     ports.Connect(dialog);
 
     StartSequence start(core, dialog, ports.applications, folders.data);

@@ -4,6 +4,8 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,12 @@ struct Gio {
     decltype(&g_strfreev) strfreev = nullptr;
     decltype(&g_free) free = nullptr;
     decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_settings_schema_list_keys) listKeys = nullptr;
+    decltype(&g_settings_get_value) getValue = nullptr;
+    decltype(&g_variant_is_of_type) isOfType = nullptr;
+    decltype(&g_variant_get_strv) variantStrv = nullptr;
+    decltype(&g_variant_get_string) variantString = nullptr;
+    decltype(&g_variant_unref) variantUnref = nullptr;
     bool ready = false;
 };
 
@@ -58,6 +66,12 @@ const Gio& OpenGio() {
         LateSymbol(lib, g.strfreev, "g_strfreev", ok);
         LateSymbol(lib, g.free, "g_free", ok);
         LateSymbol(lib, g.unref, "g_object_unref", ok);
+        LateSymbol(lib, g.listKeys, "g_settings_schema_list_keys", ok);
+        LateSymbol(lib, g.getValue, "g_settings_get_value", ok);
+        LateSymbol(lib, g.isOfType, "g_variant_is_of_type", ok);
+        LateSymbol(lib, g.variantStrv, "g_variant_get_strv", ok);
+        LateSymbol(lib, g.variantString, "g_variant_get_string", ok);
+        LateSymbol(lib, g.variantUnref, "g_variant_unref", ok);
         g.ready = ok;
         return g;
     }();
@@ -89,6 +103,37 @@ void SetString(const Gio& gio, GSettings* settings, const char* key, const std::
     if (!same) gio.setString(settings, key, value.c_str());
 }
 
+// Where GNOME keeps the combinations it takes before any custom shortcut.
+constexpr const char* kOwnBindings[] = {
+    "org.gnome.desktop.wm.keybindings", "org.gnome.shell.keybindings", "org.gnome.mutter.keybindings",
+    "org.gnome.mutter.wayland.keybindings", kMediaKeys,
+};
+
+// Every combination a schema's keys hold, with the key's name.
+void ReadOwnBindings(const Gio& gio, const char* id, std::vector<std::pair<std::string, std::string>>& held) {
+    GSettingsSchemaSource* source = gio.sourceDefault();
+    GSettingsSchema* schema = source ? gio.lookup(source, id, TRUE) : nullptr;
+    if (!schema) return;
+    GSettings* settings = gio.settingsNew(id);
+    gchar** keys = gio.listKeys(schema);
+    for (gchar** key = keys; key && *key; ++key) {
+        if (std::strcmp(*key, "custom-keybindings") == 0) continue;  // paths, not combinations
+        GVariant* value = gio.getValue(settings, *key);
+        if (!value) continue;
+        if (gio.isOfType(value, G_VARIANT_TYPE_STRING_ARRAY)) {
+            const gchar** values = gio.variantStrv(value, nullptr);
+            for (const gchar** v = values; v && *v; ++v) held.emplace_back(GnomeShortcuts::Canonical(*v), *key);
+            gio.free(values);
+        } else if (gio.isOfType(value, G_VARIANT_TYPE_STRING)) {
+            held.emplace_back(GnomeShortcuts::Canonical(gio.variantString(value, nullptr)), *key);
+        }
+        gio.variantUnref(value);
+    }
+    gio.strfreev(keys);
+    gio.unref(settings);
+    gio.schemaUnref(schema);
+}
+
 }  // namespace
 
 GnomeShortcuts::GnomeShortcuts(std::string program, const std::string& dataFolder)
@@ -112,6 +157,59 @@ bool GnomeShortcuts::Available() {
 
 std::string GnomeShortcuts::Accelerator(HotkeyCode combination) {
     return BindingText(combination, {"<Control>", "<Alt>", "<Shift>", "", ""});
+}
+
+std::string GnomeShortcuts::Canonical(std::string_view accelerator) {
+    std::string modifiers;
+    while (!accelerator.empty() && accelerator.front() == '<') {
+        const std::size_t end = accelerator.find('>');
+        if (end == std::string_view::npos) return {};
+        std::string name(accelerator.substr(1, end - 1));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        accelerator.remove_prefix(end + 1);
+        const char* flag = name == "control" || name == "ctrl" || name == "primary" ? "C"
+                           : name == "alt" || name == "mod1"                         ? "A"
+                           : name == "shift"                                        ? "S"
+                           : name == "super" || name == "mod4"                       ? "W"
+                           : name == "meta"                                          ? "M"
+                           : name == "hyper"                                         ? "H"
+                                                                                     : nullptr;
+        const std::string part = flag ? flag : "<" + name + ">";
+        if (modifiers.find(part) == std::string::npos) modifiers += part;
+    }
+    std::string key(accelerator);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (key.empty() || key == "disabled") return {};
+    std::sort(modifiers.begin(), modifiers.end());
+    return modifiers + "+" + key;
+}
+
+std::vector<BindingClash> GnomeShortcuts::Clashes(const std::vector<DesktopBinding>& bindings) {
+    const Gio& gio = OpenGio();
+    if (!gio.ready || !HasSchema(gio, kMediaKeys) || !HasSchema(gio, kCustom)) return {};
+    std::vector<std::pair<std::string, std::string>> held;  // canonical combination, what holds it
+    for (const char* id : kOwnBindings) ReadOwnBindings(gio, id, held);
+    // The user's own custom shortcuts, by the names they gave them.
+    GSettings* mediaKeys = gio.settingsNew(kMediaKeys);
+    for (const std::string& path : GetList(gio, mediaKeys, "custom-keybindings")) {
+        if (path.rfind(prefix_, 0) == 0) continue;  // ours; another copy's on the same keys is a clash too
+        GSettings* entry = gio.settingsWithPath(kCustom, path.c_str());
+        gchar* binding = gio.getString(entry, "binding");
+        gchar* name = gio.getString(entry, "name");
+        held.emplace_back(Canonical(binding ? binding : ""), name && *name ? name : path);
+        gio.free(binding);
+        gio.free(name);
+        gio.unref(entry);
+    }
+    gio.unref(mediaKeys);
+    std::vector<BindingClash> clashes;
+    for (const DesktopBinding& binding : bindings) {
+        const std::string ours = Canonical(Accelerator(binding.combination));
+        if (ours.empty()) continue;
+        const auto it = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == ours; });
+        if (it != held.end()) clashes.push_back({binding, it->second});
+    }
+    return clashes;
 }
 
 std::string GnomeShortcuts::Bind(const std::vector<DesktopBinding>& bindings) {
