@@ -4,6 +4,8 @@
 //   forward   `varnholm --hide` / `--show` against a launcher on a full board
 //   floor     `varnholm-files --help` (links no Qt)
 //   bare      /bin/true
+// Twice: each run 50 ms after the one before, as presses of a key come (the
+// aim), and back to back, where a request meets the launcher still drawing the last.
 // Prints the medians and the ratio forward / floor (the aim: at most 2).
 //
 // usage: bench_forward LAUNCHER FILES_COMMAND [ROUNDS]   (on an X display)
@@ -33,7 +35,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Wall time of one run, from spawn to its exit; -1 when it failed.
-double Run(const std::vector<std::string>& args) {
+double Run(const std::vector<std::string>& args, int pauseMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -106,27 +109,30 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100 && !Listening(folder.string()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the start's own work is done
 
-    std::vector<double> forward, floor, bare;
     int failed = 0;
-    for (int round = 0; round < rounds; ++round) {
-        for (const char* what : {"--hide", "--show"}) {
-            const double ms = Run({launcher, what});
-            if (ms < 0) ++failed;
-            else forward.push_back(ms);
+    for (const int pauseMs : {50, 0}) {
+        std::vector<double> forward, floor, bare;
+        for (int round = 0; round < rounds; ++round) {
+            for (const char* what : {"--hide", "--show"}) {
+                const double ms = Run({launcher, what}, pauseMs);
+                if (ms < 0) ++failed;
+                else forward.push_back(ms);
+            }
+            floor.push_back(Run({argv[2], "--help"}, pauseMs));
+            bare.push_back(Run({"/bin/true"}, pauseMs));
         }
-        floor.push_back(Run({argv[2], "--help"}));
-        bare.push_back(Run({"/bin/true"}));
+        const double f = Median(forward), p = Median(floor), b = Median(bare);
+        std::printf("%s\n", pauseMs ? "runs 50 ms apart:" : "runs back to back:");
+        std::printf("  forwarded request (varnholm --hide/--show to a running launcher): median %.2f ms over %zu runs\n",
+                    f, forward.size());
+        std::printf("  floor (varnholm-files --help, no Qt):                          median %.2f ms\n", p);
+        std::printf("  bare process (/bin/true):                                      median %.2f ms\n", b);
+        std::printf("  ratio forward / floor: %.2f%s\n", p > 0 ? f / p : 0.0, pauseMs ? " (aim: <= 2.00)" : "");
     }
     kill(running, SIGTERM);
     waitpid(running, nullptr, 0);
     fs::remove_all(folder);
 
-    const double f = Median(forward), p = Median(floor), b = Median(bare);
-    std::printf("forwarded request (varnholm --hide/--show to a running launcher): median %.2f ms over %zu runs\n", f,
-                forward.size());
-    std::printf("floor (varnholm-files --help, no Qt):                          median %.2f ms\n", p);
-    std::printf("bare process (/bin/true):                                      median %.2f ms\n", b);
-    std::printf("ratio forward / floor: %.2f (aim: <= 2.00)\n", p > 0 ? f / p : 0.0);
     if (failed) std::printf("%d forwarded requests failed\n", failed);
     return failed ? 1 : 0;
 }

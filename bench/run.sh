@@ -13,3 +13,4 @@ scripts/with-display.sh build-bench/bench/bench_startup build-bench/varnholm bui
   build-bench/bench/bench_minimal_window "${1:-20}"
 scripts/with-display.sh build-bench/bench/bench_hotkeys build-bench/varnholm build-bench/bench/bench_minimal_callup \
   build-bench/bench/bench_stamp "${2:-30}"
+scripts/with-display.sh build-bench/bench/bench_forward build-bench/varnholm build-bench/varnholm-files "${3:-30}"

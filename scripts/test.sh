@@ -27,4 +27,6 @@ echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE display || status=1
 echo "== the cell commands on a display, AddressSanitizer + UndefinedBehaviorSanitizer build =="
 scripts/with-display.sh bash tests/display/cells_test.sh build-asan || status=1
+echo "== figures: a request handed to a running launcher against a program without Qt =="
+scripts/with-display.sh build/bench/bench_forward build/varnholm build/varnholm-files 30 || status=1
 exit $status
