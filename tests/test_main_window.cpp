@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -455,6 +457,8 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     ASSERT_TRUE(start.Complete());
     EXPECT_EQ(hotkeys.held.size(), 2u);
     EXPECT_EQ(hotkeys.held.count(1000), 1u);
+    // Qt's own texts are Chinese from here on, those its translation lacks too (the file dialog's "Folder").
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QString::fromStdString(dir.path().string()))), "文件夹");
     const std::size_t calls = hotkeys.calls.size();
     EXPECT_TRUE(start.Complete());
     EXPECT_EQ(hotkeys.calls.size(), calls) << "a second completion does nothing";

@@ -117,6 +117,16 @@ def main(command, *args):
         GLib.timeout_add(int(float(args[0]) * 1000), pyatspi.Registry.stop)
         pyatspi.Registry.start()
         return 0
+    if command == "watch-names":
+        def renamed(event):
+            if event.source is not None:
+                print(f"{event.source.getRoleName()}: {event.source.name}", flush=True)
+
+        from gi.repository import GLib
+        pyatspi.Registry.registerEventListener(renamed, "object:property-change:accessible-name")
+        GLib.timeout_add(int(float(args[0]) * 1000), pyatspi.Registry.stop)
+        pyatspi.Registry.start()
+        return 0
     sys.exit(f"unknown command {command}")
 
 

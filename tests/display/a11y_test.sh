@@ -158,6 +158,16 @@ for keys in "Right Down Return:快捷键设置" "Left Down Down Down Return:关�
   sleep 0.3
   xdotool key ${keys%%:*}
   a11y fields "${keys#*:}" > "$work/dialog-fields.txt" || fail "${keys#*:}: $(tail -1 "$work/dialog-fields.txt")"
+  if [ "${keys#*:}" = 快捷键设置 ]; then
+    # What the hotkey field records is heard: the focused field's name says it.
+    a11y watch-names 3 > "$work/names.txt" &
+    watcher=$!
+    sleep 0.8
+    xdotool key ctrl+alt+k
+    wait "$watcher" || true
+    holds -xF "text: 热键： CTRL+ALT+K" <"$work/names.txt" ||
+      fail "recording a hotkey was not announced: $(tr '\n' '|' < "$work/names.txt")"
+  fi
   xdotool key Escape
   sleep 0.3
 done

@@ -1,6 +1,7 @@
 #include "ui/dialogs/CHotkeysDlg.h"
 
 #include <QDialogButtonBox>
+#include <QAccessible>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,15 +73,28 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* e) {
         // The files keep Shift, Ctrl and Alt only: a Super combination could not be saved or grabbed.
         refused_ = true;
         setText(kSuperRefused);
+        Announce();
         return;
     }
     if (modifiers == 0 && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
         setValue(0);
+        Announce();
         return;
     }
     const std::uint16_t key = VirtualKeyOf(*e);
     if (key == 0 || e->key() == Qt::Key_Menu) return;  // the menu key opens the field's menu, no hotkey
     setValue(ToControlValue({key, modifiers}));
+    Announce();
+}
+
+// A screen reader speaks a change of the focused field's name, not of a
+// read-only text: the name carries what was just recorded, after the label's words.
+void HotkeyEdit::Announce() {
+    if (!labelName_) {
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        labelName_ = self ? self->text(QAccessible::Name) : QString();
+    }
+    setAccessibleName(*labelName_ + " " + text());
 }
 
 void HotkeyEdit::focusInEvent(QFocusEvent* e) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "board/HotkeyCode.h"
 
@@ -32,7 +33,9 @@ protected:
 
 private:
     void ShowText(HotkeyCode code);
+    void Announce();
     std::uint16_t value_ = 0;
+    std::optional<QString> labelName_;  // the field's name before the first announcement
     bool refused_ = false;  // the refusal stays readable until the next key
 };
 

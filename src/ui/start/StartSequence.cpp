@@ -39,6 +39,7 @@ bool StartSequence::Complete() {
     // so Qt's own texts (a text field's menu, standard buttons) are too.
     if (qtTexts_.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts_);
+    QApplication::installTranslator(&missingQtTexts_);
     if (!core_.CompleteStart()) return false;
     window_.StartMinuteTicks();
     window_.StartDesktopServices();

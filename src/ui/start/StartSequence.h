@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "requests/Request.h"
+#include "ui/start/MissingQtTexts.h"
 #include "ui/start/SettingsWatcher.h"
 
 namespace varnholm {
@@ -52,6 +53,7 @@ private:
     ApplicationsPort& applications_;
     SettingsWatcher watcher_;
     QTranslator qtTexts_;
+    MissingQtTexts missingQtTexts_;
     bool windowReady_ = false;
     bool completed_ = false;
     std::deque<Request> queued_;
