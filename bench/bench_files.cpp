@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/NullPorts.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 using namespace varnholm;
 
@@ -32,10 +32,10 @@ Board FullBoard() {
     return board;
 }
 
-TimeExecuteList ThousandRuns() {
-    TimeExecuteList list(1000);
+TimedRunList ThousandRuns() {
+    TimedRunList list(1000);
     for (int i = 0; i < 1000; ++i) {
-        TimeExecute& run = list[i];
+        TimedRun& run = list[i];
         run.commandOrApplication = "/usr/local/bin/任务-" + std::to_string(i) + " --quiet";
         run.title = "定时任务 " + std::to_string(i);
         run.description = "每天早上运行的备份任务";
@@ -58,7 +58,7 @@ const Board& TheBoard() {
     return board;
 }
 const std::string& BoardDoc() {
-    static const std::string doc = CXML::BoardDocument(TheBoard());
+    static const std::string doc = BoardFile::Document(TheBoard());
     return doc;
 }
 
@@ -71,14 +71,14 @@ void BM_Floor_CopyBoardBytes(benchmark::State& state) {
 }
 
 void BM_WriteBoard_Memory(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(CXML::BoardDocument(TheBoard()));
+    for (auto _ : state) benchmark::DoNotOptimize(BoardFile::Document(TheBoard()));
 }
 
 void BM_ReadBoard_Memory(benchmark::State& state) {
     for (auto _ : state) {
         Board board;
         ResetToDefaults(board);
-        benchmark::DoNotOptimize(CXML::ApplyBoardDocument(BoardDoc(), board).result.ok);
+        benchmark::DoNotOptimize(BoardFile::ApplyDocument(BoardDoc(), board).result.ok);
     }
 }
 
@@ -90,60 +90,60 @@ void BM_Floor_WriteRawFileUnflushed(benchmark::State& state) {
 
 void BM_WriteBoard_FileUnflushed(benchmark::State& state) {
     const std::string path = TempPath("shortcuts.xml");
-    for (auto _ : state) CXML::WriteBoard(TheBoard(), path, Durability::Unflushed);
+    for (auto _ : state) BoardFile::Write(TheBoard(), path, Durability::Unflushed);
     unlink(path.c_str());
 }
 
 void BM_WriteBoard_FileFlushed(benchmark::State& state) {
     const std::string path = TempPath("shortcuts-flushed.xml");
-    for (auto _ : state) CXML::WriteBoard(TheBoard(), path, Durability::Flushed);
+    for (auto _ : state) BoardFile::Write(TheBoard(), path, Durability::Flushed);
     unlink(path.c_str());
 }
 
 void BM_ReadBoard_File(benchmark::State& state) {
     const std::string path = TempPath("shortcuts-read.xml");
-    CXML::WriteBoard(TheBoard(), path, Durability::Unflushed);
+    BoardFile::Write(TheBoard(), path, Durability::Unflushed);
     for (auto _ : state) {
         Board board;
         ResetToDefaults(board);
-        benchmark::DoNotOptimize(CXML::ReadBoard(path, board).result.ok);
+        benchmark::DoNotOptimize(BoardFile::Read(path, board).result.ok);
     }
     unlink(path.c_str());
 }
 
 void BM_WriteTimed_Memory(benchmark::State& state) {
-    const TimeExecuteList list = ThousandRuns();
-    for (auto _ : state) benchmark::DoNotOptimize(CXML::TimeExecutesDocument(list));
+    const TimedRunList list = ThousandRuns();
+    for (auto _ : state) benchmark::DoNotOptimize(TimedRunsFile::Document(list));
 }
 
 void BM_ReadTimed_Memory(benchmark::State& state) {
-    const std::string doc = CXML::TimeExecutesDocument(ThousandRuns());
+    const std::string doc = TimedRunsFile::Document(ThousandRuns());
     for (auto _ : state) {
-        TimeExecuteList list;
-        benchmark::DoNotOptimize(CXML::ParseTimeExecutes(doc, list).ok);
+        TimedRunList list;
+        benchmark::DoNotOptimize(TimedRunsFile::Parse(doc, list).ok);
     }
 }
 
 void BM_WriteTimed_FileUnflushed(benchmark::State& state) {
-    const TimeExecuteList list = ThousandRuns();
+    const TimedRunList list = ThousandRuns();
     const std::string path = TempPath("timeExecutes.xml");
-    for (auto _ : state) CXML::WriteTimeExecutes(list, path, Durability::Unflushed);
+    for (auto _ : state) TimedRunsFile::Write(list, path, Durability::Unflushed);
     unlink(path.c_str());
 }
 
 void BM_WriteTimed_FileFlushed(benchmark::State& state) {
-    const TimeExecuteList list = ThousandRuns();
+    const TimedRunList list = ThousandRuns();
     const std::string path = TempPath("timeExecutes-flushed.xml");
-    for (auto _ : state) CXML::WriteTimeExecutes(list, path, Durability::Flushed);
+    for (auto _ : state) TimedRunsFile::Write(list, path, Durability::Flushed);
     unlink(path.c_str());
 }
 
 void BM_ReadTimed_File(benchmark::State& state) {
     const std::string path = TempPath("timeExecutes-read.xml");
-    CXML::WriteTimeExecutes(ThousandRuns(), path, Durability::Unflushed);
+    TimedRunsFile::Write(ThousandRuns(), path, Durability::Unflushed);
     for (auto _ : state) {
-        TimeExecuteList list;
-        benchmark::DoNotOptimize(CXML::ReadTimeExecutes(path, list).ok);
+        TimedRunList list;
+        benchmark::DoNotOptimize(TimedRunsFile::Read(path, list).ok);
     }
     unlink(path.c_str());
 }

@@ -39,7 +39,7 @@ struct Fixture {
             for (int slot = 0; slot < kSlotsPerPage; ++slot)
                 board.GridCell(page, slot) = {"/home/user/项目/program-" + std::to_string(page * 100 + slot), "FILE",
                                               std::string(words[(page + slot) % 8]) + std::to_string(slot), {}, 0};
-        CXML::WriteBoard(board, (dir / "shortcuts.xml").string());
+        BoardFile::Write(board, (dir / "shortcuts.xml").string());
         autostart.exists = true;
         core = std::make_unique<Launcher>(
             LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk}, "/bin/true",
@@ -73,8 +73,8 @@ void BM_FloorOnePassOverTheEntries(benchmark::State& state) {
     const Board& board = f.core->board();
     for (auto _ : state) {
         std::size_t sum = 0;
-        for (const ShortcutEntry& cell : board.grid) sum += cell.title.size();
-        for (const ShortcutEntry& cell : board.functionRow) sum += cell.title.size();
+        for (const Cell& cell : board.grid) sum += cell.title.size();
+        for (const Cell& cell : board.functionRow) sum += cell.title.size();
         for (const InstalledApp& app : f.apps) sum += app.name.size();
         benchmark::DoNotOptimize(sum);
     }

@@ -10,10 +10,10 @@ using namespace varnholm;
 
 namespace {
 
-TimeExecuteList ThousandRuns() {
-    TimeExecuteList list(1000);
+TimedRunList ThousandRuns() {
+    TimedRunList list(1000);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        TimeExecute& run = list[i];
+        TimedRun& run = list[i];
         run.commandOrApplication = "/usr/bin/program-" + std::to_string(i);
         run.workMode = static_cast<int>(i % 3);
         run.workMonth.fill(1);
@@ -35,21 +35,21 @@ std::tm Noon() {
 }
 
 void BM_TickOverThousandRuns(benchmark::State& state) {
-    const TimeExecuteList list = ThousandRuns();
+    const TimedRunList list = ThousandRuns();
     const std::tm now = Noon();
     for (auto _ : state) {
         int due = 0;
-        for (const TimeExecute& run : list) due += IsDue(run, now);
+        for (const TimedRun& run : list) due += IsDue(run, now);
         benchmark::DoNotOptimize(due);
     }
 }
 BENCHMARK(BM_TickOverThousandRuns);
 
 void BM_FloorOnePassOverThousandRuns(benchmark::State& state) {
-    const TimeExecuteList list = ThousandRuns();
+    const TimedRunList list = ThousandRuns();
     for (auto _ : state) {
         int sum = 0;
-        for (const TimeExecute& run : list) sum += run.workMinute[30];
+        for (const TimedRun& run : list) sum += run.workMinute[30];
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     for (int flat = 0; flat < kGridCellCount; ++flat) board.grid[flat] = {"/etc/hosts", kKindFile, "格", {0, 0}, 0};
     board.functionRow[0] = {stamp, kKindFile, "stamp", {'N', kModCtrl | kModAlt}, 1000};
     board.GridCell(1, 0) = {stamp, kKindFile, "stamp", {0, 0}, 0};
-    CXML::WriteBoard(board, (dir / "shortcuts.xml").string());
+    BoardFile::Write(board, (dir / "shortcuts.xml").string());
     const std::string fifoPath = (dir / "stamp.fifo").string();
     mkfifo(fifoPath.c_str(), 0600);
     setenv("VARNHOLM_BENCH_FIFO", fifoPath.c_str(), 1);

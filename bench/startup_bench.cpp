@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
@@ -153,7 +153,7 @@ std::string PrepareLauncherFolder(const std::string& launcher) {
         board.functionRow[row] = {targets[row % 4], kKindFile, "功能 " + std::to_string(row), {0, 0}, 0};
     for (int flat = 0; flat < kGridCellCount; ++flat)
         board.grid[flat] = {targets[flat % 4], kKindFile, "单元格 " + std::to_string(flat), {0, 0}, 0};
-    CXML::WriteBoard(board, (dir / "shortcuts.xml").string());
+    BoardFile::Write(board, (dir / "shortcuts.xml").string());
     return dir.string();
 }
 

@@ -6,20 +6,20 @@
 #include <string_view>
 
 #include "StrictXml.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnholm;
     Board board;
     ResetToDefaults(board);
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (!CXML::ApplyBoardDocument(input, board).result.ok) return 0;
+    if (!BoardFile::ApplyDocument(input, board).result.ok) return 0;
 
-    const std::string written = CXML::BoardDocument(board);
+    const std::string written = BoardFile::Document(board);
     if (!varnholm::testing::StrictlyWellFormed(written)) std::abort();
     Board again;
     ResetToDefaults(again);
-    if (!CXML::ApplyBoardDocument(written, again).result.ok) std::abort();
-    if (CXML::BoardDocument(again) != written) std::abort();
+    if (!BoardFile::ApplyDocument(written, again).result.ok) std::abort();
+    if (BoardFile::Document(again) != written) std::abort();
     return 0;
 }

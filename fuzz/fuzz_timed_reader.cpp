@@ -5,18 +5,18 @@
 #include <string_view>
 
 #include "StrictXml.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnholm;
-    TimeExecuteList list;
+    TimedRunList list;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (!CXML::ParseTimeExecutes(input, list).ok) return 0;
+    if (!TimedRunsFile::Parse(input, list).ok) return 0;
 
-    const std::string written = CXML::TimeExecutesDocument(list);
+    const std::string written = TimedRunsFile::Document(list);
     if (!varnholm::testing::StrictlyWellFormed(written)) std::abort();
-    TimeExecuteList again;
-    if (!CXML::ParseTimeExecutes(written, again).ok) std::abort();
-    if (CXML::TimeExecutesDocument(again) != written) std::abort();
+    TimedRunList again;
+    if (!TimedRunsFile::Parse(written, again).ok) std::abort();
+    if (TimedRunsFile::Document(again) != written) std::abort();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/NullPorts.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 namespace varnholm::testing {
 

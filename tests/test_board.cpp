@@ -44,7 +44,7 @@ TEST(Board, CellOfAButtonFollowsThePageForTheGridOnly) {
 }
 
 TEST(Board, InUseLooksAtThePathAlone) {
-    ShortcutEntry cell;
+    Cell cell;
     cell.title = "t";
     cell.hotkey.modifiers = 2;
     cell.hotkey.virtualKeyCode = 65;

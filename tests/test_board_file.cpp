@@ -33,7 +33,7 @@ struct Seen {
 };
 
 Board Read(const std::string& document, Seen& seen, Board board = DefaultBoard()) {
-    BoardRead read = CXML::ApplyBoardDocument(document, board);
+    BoardRead read = BoardFile::ApplyDocument(document, board);
     EXPECT_TRUE(read.result.ok) << read.result.error;
     seen.hotkeys = std::move(read.hotkeys);
     return board;
@@ -65,19 +65,19 @@ TEST(WriteBoard, SampleBoardIsWrittenByteForByte) {
     board.functionRow[0] = {"/usr/bin/notepad", "FILE", "notepad", {78, 6}, 1000};
     board.GridCell(1, 12) = {"/opt/Tools", "FOLDER", "Tools", {0, 0}, 0};
     board.pageTitles[0] = "Work";
-    EXPECT_EQ(CXML::BoardDocument(board), ReadText(DataFile("sample-board.xml")));
+    EXPECT_EQ(BoardFile::Document(board), ReadText(DataFile("sample-board.xml")));
 }
 
 TEST(WriteBoard, EmptyBoardHasOnlyHotkeysOptionsAndTitles) {
     Board board = DefaultBoard();
     board.functionRow[3].title = "title without a path";  // not in use, so not written
-    EXPECT_EQ(CXML::BoardDocument(board), "<NewDataSet>" + kDefaultTail + EmptyTitles() + "</NewDataSet>");
+    EXPECT_EQ(BoardFile::Document(board), "<NewDataSet>" + kDefaultTail + EmptyTitles() + "</NewDataSet>");
 }
 
 TEST(WriteBoard, LastGridCellIsPageIndexNineSlot33) {
     Board board = DefaultBoard();
     board.GridCell(10, 33) = {"/x", "FILE", "x", {0, 0}, 0};
-    const std::string doc = CXML::BoardDocument(board);
+    const std::string doc = BoardFile::Document(board);
     EXPECT_NE(doc.find("<type>2</type><activatedTabPageIndex>9</activatedTabPageIndex><index>33</index>"),
               std::string::npos);
     EXPECT_EQ(Read(doc).grid[339], board.grid[339]);
@@ -98,7 +98,7 @@ TEST(WriteBoard, RoundTripKeepsEveryFieldOfAFullBoard) {
     for (int i = 0; i < kPageCount; ++i) board.pageTitles[i] = i % 2 ? " 页 " + std::to_string(i) : "";
 
     Seen target;
-    const Board again = Read(CXML::BoardDocument(board), target);
+    const Board again = Read(BoardFile::Document(board), target);
     EXPECT_EQ(again.functionRow, board.functionRow);
     EXPECT_EQ(again.grid, board.grid);
     EXPECT_EQ(again.callUpHotkey, board.callUpHotkey);
@@ -112,7 +112,7 @@ TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
     board.functionRow[0] = {"   ", "FILE", "\t", {0, 0}, 0};
     board.functionRow[1] = {"/a\r\nb\r", "FILE", "line\rbreak\n", {0, 0}, 0};
     board.pageTitles[4] = "  ";
-    const Board again = Read(CXML::BoardDocument(board));
+    const Board again = Read(BoardFile::Document(board));
     EXPECT_EQ(again.functionRow[0].path, "   ");
     EXPECT_EQ(again.functionRow[0].title, "\t");
     EXPECT_EQ(again.functionRow[1], board.functionRow[1]);
@@ -122,8 +122,8 @@ TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
 TEST(ReadBoard, SampleFileFillsBoardTabsAndHotkeys) {
     Seen target;
     const Board board = Read(ReadText(DataFile("sample-board.xml")), target);
-    EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/usr/bin/notepad", "FILE", "notepad", {78, 6}, 1000}));
-    EXPECT_EQ(board.GridCell(1, 12), (ShortcutEntry{"/opt/Tools", "FOLDER", "Tools", {0, 0}, 0}));
+    EXPECT_EQ(board.functionRow[0], (Cell{"/usr/bin/notepad", "FILE", "notepad", {78, 6}, 1000}));
+    EXPECT_EQ(board.GridCell(1, 12), (Cell{"/opt/Tools", "FOLDER", "Tools", {0, 0}, 0}));
     EXPECT_EQ(board.pageTitles[0], "Work");
     EXPECT_EQ(TabLabel(0, board.pageTitles[0]), "1-Work");
     using H = CellHotkeyRecord;
@@ -238,9 +238,9 @@ TEST(ReadBoard, OlderLayoutByButtonName) {
         "<shortcuts><buttonName>btF12</buttonName><path>/usr/bin/true</path><text>真</text></shortcuts>"
         "<shortcuts><buttonName>bt047</buttonName><path>" + folder + "</path></shortcuts>"
         "<shortcuts><buttonName>bt939</buttonName></shortcuts>"));
-    EXPECT_EQ(board.GridCell(2, 0), (ShortcutEntry{"C:\\x\\y.txt", "FILE", "y", {0, 0}, 0}));
-    EXPECT_EQ(board.functionRow[11], (ShortcutEntry{"/usr/bin/true", "FILE", "真", {0, 0}, 0}));
-    EXPECT_EQ(board.GridCell(10, 33), (ShortcutEntry{folder, "FOLDER", "Games", {0, 0}, 0}));
+    EXPECT_EQ(board.GridCell(2, 0), (Cell{"C:\\x\\y.txt", "FILE", "y", {0, 0}, 0}));
+    EXPECT_EQ(board.functionRow[11], (Cell{"/usr/bin/true", "FILE", "真", {0, 0}, 0}));
+    EXPECT_EQ(board.GridCell(10, 33), (Cell{folder, "FOLDER", "Games", {0, 0}, 0}));
     EXPECT_EQ(board.GridCell(9, 22).kind, "FILE");  // "'" with neither path nor title
     EXPECT_FALSE(board.GridCell(9, 22).InUse());
 }
@@ -252,7 +252,7 @@ TEST(ReadBoard, OlderLayoutKeepsTheCellsHotkey) {
     board = Read(Wrap("<shortcuts><buttonName>btF1</buttonName><path>/new</path><text>new</text></shortcuts>"),
                  target, board);
     EXPECT_TRUE(target.hotkeys.empty());
-    EXPECT_EQ(board.functionRow[0], (ShortcutEntry{"/new", "FILE", "new", {65, 2}, 1000}));
+    EXPECT_EQ(board.functionRow[0], (Cell{"/new", "FILE", "new", {65, 2}, 1000}));
 }
 
 TEST(ReadBoard, HandIndentedFileWithCommentsAndUnknownElements) {
@@ -262,7 +262,7 @@ TEST(ReadBoard, HandIndentedFileWithCommentsAndUnknownElements) {
         "    <path>FILE</path>\n    <text>ls</text>\n    <modifier>0</modifier>\n"
         "    <virtualKeyCode>0</virtualKeyCode>\n    <hotkeyId>0</hotkeyId>\n  </shortcuts>\n"
         "  <hotkey><name>unknown</name><value>1</value></hotkey>\n</Anything>\n");
-    EXPECT_EQ(board.functionRow[5], (ShortcutEntry{"/bin/ls", "FILE", "ls", {0, 0}, 0}));
+    EXPECT_EQ(board.functionRow[5], (Cell{"/bin/ls", "FILE", "ls", {0, 0}, 0}));
     EXPECT_EQ(board.callUpHotkey, kDefaultCallUpHotkey);
 }
 
@@ -272,7 +272,7 @@ TEST(ReadBoard, UnreadableDocumentsChangeNothingAndSayWhy) {
     for (const char* document : documents) {
         Board board = DefaultBoard();
         board.functionRow[1].path = "/kept";
-        const BoardRead read = CXML::ApplyBoardDocument(document, board);
+        const BoardRead read = BoardFile::ApplyDocument(document, board);
         EXPECT_FALSE(read.result.ok) << document;
         EXPECT_NE(read.result.error.find("shortcuts.xml"), std::string::npos) << read.result.error;
         EXPECT_EQ(board.functionRow[1].path, "/kept");
@@ -284,12 +284,12 @@ TEST(WriteBoard, WritesAFileThatReadsBack) {
     TempDir dir;
     Board board = DefaultBoard();
     board.GridCell(4, 7) = {"/bin/echo", "FILE", "echo", {0x45, 3}, 2307};
-    ASSERT_TRUE(CXML::WriteBoard(board, dir / kBoardFileName).ok);
+    ASSERT_TRUE(BoardFile::Write(board, dir / kBoardFileName).ok);
 
     Board again = DefaultBoard();
-    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", again).result.ok);
+    ASSERT_TRUE(BoardFile::Read(dir / "shortcuts.xml", again).result.ok);
     EXPECT_EQ(again.GridCell(4, 7), board.GridCell(4, 7));
-    EXPECT_FALSE(CXML::ReadBoard(dir / "missing.xml", again).result.ok);
+    EXPECT_FALSE(BoardFile::Read(dir / "missing.xml", again).result.ok);
 }
 
 // Escaped, a board read from a 1 MB file can grow past what the reader takes:
@@ -298,11 +298,11 @@ TEST(WriteBoard, ABoardTheReaderWouldRefuseIsNotWritten) {
     TempDir dir;
     Board board = DefaultBoard();
     board.GridCell(1, 0) = {"/small", "FILE", "small", {0, 0}, 0};
-    ASSERT_TRUE(CXML::WriteBoard(board, dir / kBoardFileName).ok);
+    ASSERT_TRUE(BoardFile::Write(board, dir / kBoardFileName).ok);
     const std::string before = ReadText(dir / kBoardFileName);
     for (int slot = 1; slot < kSlotsPerPage; ++slot)
         board.GridCell(1, slot) = {"/" + std::string(130000, '&'), "FILE", "amp", {0, 0}, 0};  // &amp; each
-    const IoResult written = CXML::WriteBoard(board, dir / kBoardFileName);
+    const IoResult written = BoardFile::Write(board, dir / kBoardFileName);
     EXPECT_FALSE(written.ok);
     EXPECT_NE(written.error.find("4 MB"), std::string::npos) << written.error;
     EXPECT_EQ(ReadText(dir / kBoardFileName), before);

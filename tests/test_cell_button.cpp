@@ -6,7 +6,7 @@
 #include <QToolTip>
 
 #include "GuiTestSupport.h"
-#include "ui/cells/CButtonST.h"
+#include "ui/cells/CellButton.h"
 #include "ui/cells/CellIcons.h"
 
 using namespace varnholm;
@@ -16,10 +16,10 @@ namespace {
 
 struct ButtonFixture {
     QWidget parent;
-    CButtonST* button;
+    CellButton* button;
     ButtonFixture() {
         parent.resize(200, 200);
-        button = new CButtonST(kGridGroup, 0, "Q", QFont("Arial", 8), &parent);
+        button = new CellButton(kGridGroup, 0, "Q", QFont("Arial", 8), &parent);
         button->setGeometry(0, 0, 70, 60);
         parent.show();
     }
@@ -72,7 +72,7 @@ TEST(CellButton, RaisedEdgeOnlyWhileHovered) {
 TEST(CellButton, OpensOnReleaseInsideOnlyAndADoubleClickIsTwoClicks) {
     ButtonFixture f;
     int opened = 0;
-    QObject::connect(f.button, &CButtonST::openRequested, [&] { ++opened; });
+    QObject::connect(f.button, &CellButton::openRequested, [&] { ++opened; });
     const QPoint inside(30, 30);
     Send(f.button, QEvent::MouseButtonPress, inside);
     Send(f.button, QEvent::MouseButtonRelease, inside);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "GuiTestSupport.h"
-#include "ui/cells/CButtonST.h"
+#include "ui/cells/CellButton.h"
 #include "ui/dialogs/CellDialogs.h"
 #include "ui/dialogs/DesktopDialogs.h"
 
@@ -16,7 +16,7 @@ using namespace varnholm::testing;
 
 TEST(ModifyDialog, ShowsTheCellBrowsesIntoTheTargetAndGivesBackWhatWasTyped) {
     QWidget owner;
-    CModifyDlg dialog("记事本", "/usr/bin/gedit", {'N', 6}, &owner);
+    ModifyCellDialog dialog("记事本", "/usr/bin/gedit", {'N', 6}, &owner);
     EXPECT_EQ(dialog.titleEdit()->text(), "记事本");
     EXPECT_EQ(dialog.targetEdit()->text(), "/usr/bin/gedit");
     EXPECT_EQ(dialog.hotkeyEdit()->text(), "CTRL+ALT+N");
@@ -40,7 +40,7 @@ TEST(ModifyDialog, ShowsTheCellBrowsesIntoTheTargetAndGivesBackWhatWasTyped) {
 // dialog open; an unchanged one (a board from elsewhere) is never held up.
 TEST(ModifyDialog, AChangedTargetThatOpensNothingKeepsTheDialogOpen) {
     QWidget owner;
-    CModifyDlg dialog("旧", "C:\\old\\x.exe", {0, 0}, &owner);
+    ModifyCellDialog dialog("旧", "C:\\old\\x.exe", {0, 0}, &owner);
     std::vector<std::string> asked;
     dialog.checkTarget = [&](const std::string& target) {
         asked.push_back(target);
@@ -65,7 +65,7 @@ TEST(ModifyDialog, AChangedTargetThatOpensNothingKeepsTheDialogOpen) {
 
 TEST(SiteDialog, StartsWithHttpAndItsHelpersAddTheirTextWithTheCaretAtTheEnd) {
     QWidget owner;
-    CAttatchSiteDlg dialog(&owner);
+    LinkSiteDialog dialog(&owner);
     EXPECT_EQ(dialog.siteAddress(), "http://");
     EXPECT_EQ(dialog.siteTitle(), "");
     dialog.ClickWww();
@@ -78,7 +78,7 @@ TEST(SiteDialog, StartsWithHttpAndItsHelpersAddTheirTextWithTheCaretAtTheEnd) {
 
 TEST(PageTitleDialog, StartsWithTheTitle) {
     QWidget owner;
-    CTabControlEditTitleDlg dialog("工作", &owner);
+    PageTitleDialog dialog("工作", &owner);
     EXPECT_EQ(dialog.pageTitleText(), "工作");
     dialog.edit()->setText("");
     EXPECT_EQ(dialog.pageTitleText(), "");
@@ -86,11 +86,11 @@ TEST(PageTitleDialog, StartsWithTheTitle) {
 
 TEST(CellButton, TakesFilesDroppedFromAFileManagerAsAUriList) {
     QWidget parent;
-    auto* button = new CButtonST(kGridGroup, 0, "Q", QFont("Arial", 8), &parent);
+    auto* button = new CellButton(kGridGroup, 0, "Q", QFont("Arial", 8), &parent);
     button->setGeometry(0, 0, 70, 60);
     parent.show();
     QStringList got;
-    QObject::connect(button, &CButtonST::filesDropped, [&](CButtonST*, const QStringList& paths) { got = paths; });
+    QObject::connect(button, &CellButton::filesDropped, [&](CellButton*, const QStringList& paths) { got = paths; });
     QMimeData data;
     data.setData("text/uri-list", "file:///home/user/%E6%96%87%E6%A1%A3/a%20b.txt\r\nhttps://example.org/\r\nfile:///tmp\r\n");
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -106,7 +106,7 @@ TEST(OptionsDialog, ShowsTheTablesDialogOptionsAndChangesOnlyThose) {
     options.autoStart = 0;
     options.dragDropMode = true;
     QWidget owner;
-    COptionsDlg dialog(options, &owner);
+    OptionsDialog dialog(options, &owner);
     dialog.show();
     const std::vector<std::pair<const char*, bool>> expected = {
         {"自动保存设置(*.XML)", true}, {"开机启动", false}, {"关闭时最小化", true}};

@@ -189,7 +189,7 @@ TEST(CellDrag, MovingACellAcrossPagesTakesItsHotkeyAndDropsIconCaches) {
     WriteText(dir / "Icon_3_0.ico", "kept");
 
     EXPECT_TRUE(MoveCell(board, icons, {kGridGroup, 0}, {kGridGroup, 4}, 2, 3));
-    EXPECT_EQ(board.GridCell(3, 4), (ShortcutEntry{"/a", "FILE", "a", {65, 2}, 2100}));
+    EXPECT_EQ(board.GridCell(3, 4), (Cell{"/a", "FILE", "a", {65, 2}, 2100}));
     EXPECT_FALSE(board.GridCell(2, 0).InUse());
     EXPECT_EQ(board.GridCell(2, 0).hotkeyId, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "Icon_2_0.ico"));

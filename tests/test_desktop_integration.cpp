@@ -129,7 +129,7 @@ TEST_F(DesktopTest, OptionsTakeEffectAtOnceAndTheEntryFollowsAutostart) {
     EXPECT_TRUE(autostart.exists);
     EXPECT_EQ(autostart.createdFor, dir / "varnholm");
     Board saved = DefaultBoard();
-    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
+    ASSERT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
     EXPECT_EQ(saved.options.autoStart, 1);
     EXPECT_FALSE(saved.options.closeMinimizing);
 

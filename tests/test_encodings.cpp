@@ -48,7 +48,7 @@ std::string BoardText(const std::string& title, const std::string& path) {
     Board board = DefaultBoard();
     board.GridCell(1, 0) = {path, "FILE", title, {'A', 6}, 2000};
     board.pageTitles[0] = title;
-    return CXML::BoardDocument(board);
+    return BoardFile::Document(board);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-Findable Cell(const std::string& title, const std::string& path, int page, int slot) {
+Findable CellEntry(const std::string& title, const std::string& path, int page, int slot) {
     Findable f;
     f.kind = Findable::Kind::Cell;
     f.title = title;
@@ -51,9 +51,9 @@ TEST(FindAsYouType, PinyinInitialsOfChineseTitles) {
 
 TEST(FindAsYouType, RankingTable) {
     const std::vector<Findable> entries = {
-        Cell("记事本", "/usr/bin/gedit", 1, 0),
-        Cell("文档", "/home/me/文档", 7, 12),
-        Cell("Firefox", "/usr/bin/firefox", 2, 3),
+        CellEntry("记事本", "/usr/bin/gedit", 1, 0),
+        CellEntry("文档", "/home/me/文档", 7, 12),
+        CellEntry("Firefox", "/usr/bin/firefox", 2, 3),
         App("Firefox", "/usr/bin/firefox-esr"),
         App("Files", "/usr/bin/nautilus"),
         App("LibreOffice Writer", "/usr/bin/lowriter"),
@@ -104,7 +104,7 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     std::filesystem::create_directory(docs);
     b.GridCell(7, 12) = {docs, "FOLDER", "文档", {0, 0}, 0};
     b.functionRow[4] = {"/usr/bin/gedit", "FILE", "记事本", {0, 0}, 0};
-    ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
+    ASSERT_TRUE(BoardFile::Write(b, dir / "shortcuts.xml").ok);
     RecordingPorts ports;
     ports.autostart.exists = true;
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());

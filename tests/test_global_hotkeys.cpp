@@ -130,7 +130,7 @@ TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
     board.GridCell(1, 5) = {"/b", "FILE", "b", {'B', 6}, 2005};
     board.GridCell(1, 7) = {"/c", "FILE", "c", {'C', 6}, 2007};
     for (int slot : {0, 5, 7}) {
-        const ShortcutEntry& cell = board.GridCell(1, slot);
+        const Cell& cell = board.GridCell(1, slot);
         RegisterCellHotkey(cell.hotkey, cell.hotkeyId, hotkeys, messages);
     }
     const auto drag = [&](int from, int to) {
@@ -139,7 +139,7 @@ TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
         RehomeMovedHotkey(board, {kGridGroup, to}, 1, replaced, hotkeys, messages);
     };
     const auto opened = [&](std::uint16_t key) -> std::string {
-        const ShortcutEntry* cell = FindHotkeyCell(board, hotkeys.IdFor(ctrlAlt, key));
+        const Cell* cell = FindHotkeyCell(board, hotkeys.IdFor(ctrlAlt, key));
         return cell ? cell->path : "(nothing)";
     };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "ui/dialogs/CHotkeysDlg.h"
+#include "ui/dialogs/CallUpHotkeyDialog.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -46,7 +46,7 @@ TEST(HotkeyDialog, EnterIsOkEscIsCancelAndTabMovesOn) {
     for (const bool enter : {true, false}) {
         std::vector<HotkeyCode> applied;
         QWidget owner;
-        CHotkeysDlg dialog(kDefaultCallUpHotkey, [&](HotkeyCode code) { applied.push_back(code); }, &owner);
+        CallUpHotkeyDialog dialog(kDefaultCallUpHotkey, [&](HotkeyCode code) { applied.push_back(code); }, &owner);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         dialog.edit()->setFocus();
@@ -61,7 +61,7 @@ TEST(HotkeyDialog, EnterIsOkEscIsCancelAndTabMovesOn) {
     }
 
     QWidget owner;
-    CHotkeysDlg dialog(kDefaultCallUpHotkey, nullptr, &owner);
+    CallUpHotkeyDialog dialog(kDefaultCallUpHotkey, nullptr, &owner);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     dialog.edit()->setFocus();

@@ -37,10 +37,10 @@ protected:
                                           executable, dataFolder.empty() ? dir.path().string() : dataFolder);
         started = core->Start();
     }
-    void WriteBoard(const Board& board) { ASSERT_TRUE(CXML::WriteBoard(board, dir / "shortcuts.xml").ok); }
+    void WriteBoard(const Board& board) { ASSERT_TRUE(BoardFile::Write(board, dir / "shortcuts.xml").ok); }
     Board Saved() {
         Board saved = DefaultBoard();
-        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
+        EXPECT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
         return saved;
     }
     const Board& board() const { return core->board(); }
@@ -81,9 +81,9 @@ TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCel
     b.pageTitles[3] = "工作";
     b.options.keepCentred = true;
     WriteBoard(b);
-    TimeExecuteList runs(1);
+    TimedRunList runs(1);
     runs[0].commandOrApplication = "/bin/true";
-    ASSERT_TRUE(CXML::WriteTimeExecutes(runs, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write(runs, dir / "timeExecutes.xml").ok);
     autostart.exists = false;
     messages.answers = {false};
     core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
@@ -170,7 +170,7 @@ TEST_F(LauncherTest, AHotkeyTogglesTheWindowOrOpensTheFirstCellWithItsId) {
     b.GridCell(1, 9) = {"page1", "FILE", "", {65, 2}, 2205};  // a copy: same id, earlier in the order
     b.GridCell(2, 0) = {"later", "FILE", "", {66, 2}, 1002};
     // a record whose path was emptied by hand, ahead of "later" in the search order
-    std::string document = CXML::BoardDocument(b);
+    std::string document = BoardFile::Document(b);
     document.insert(document.find("<shortcuts>"),
                     "<shortcuts><type>1</type><index>2</index><path/><path>FILE</path><text/><modifier>2</modifier>"
                     "<virtualKeyCode>67</virtualKeyCode><hotkeyId>1002</hotkeyId></shortcuts>");
@@ -361,7 +361,7 @@ TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {
     b.GridCell(4, 3) = {"/page4", "FILE", "p4", {'C', 6}, 2303};
     b.pageTitles[3] = "新页";
     b.callUpHotkey = {0x41, 0x03};
-    WriteText(dir / "shortcuts.xml", CXML::BoardDocument(b));  // as an editor writes: in place
+    WriteText(dir / "shortcuts.xml", BoardFile::Document(b));  // as an editor writes: in place
     view.drawn.clear();
     core->FilesChanged();
 
@@ -386,7 +386,7 @@ TEST_F(LauncherTest, ACommandAfterAHandEditKeepsTheEditAndAddsItsOwnChange) {
     Start();
     Board edited = DefaultBoard();
     edited.GridCell(2, 5) = {"/by-hand", "FILE", "手改", {0, 0}, 0};
-    WriteText(dir / "shortcuts.xml", CXML::BoardDocument(edited));  // the watcher has not run yet
+    WriteText(dir / "shortcuts.xml", BoardFile::Document(edited));  // the watcher has not run yet
     core->TaskbarClicked(false);
     const Board saved = Saved();
     EXPECT_EQ(saved.GridCell(2, 5).path, "/by-hand");
@@ -397,7 +397,7 @@ TEST_F(LauncherTest, ASaveNeverOverwritesAFileChangedSinceItWasRead) {
     Start();
     Board edited = DefaultBoard();
     edited.GridCell(1, 1) = {"/theirs", "FILE", "theirs", {0, 0}, 0};
-    const std::string theirs = CXML::BoardDocument(edited);
+    const std::string theirs = BoardFile::Document(edited);
     WriteText(dir / "shortcuts.xml", theirs);
     EXPECT_FALSE(core->Save());
     EXPECT_EQ(ReadText(dir / "shortcuts.xml"), theirs);
@@ -418,7 +418,7 @@ TEST_F(LauncherTest, AnEditThatCannotBeReadWaitsForTheEditorThenForTheUser) {
     };
     Board edit = b;
     edit.GridCell(1, 1) = {"added", "FILE", "added", {0, 0}, 0};
-    const std::string whole = CXML::BoardDocument(edit);
+    const std::string whole = BoardFile::Document(edit);
 
     // An editor that pauses half-way: nothing is said, moved or written; the file is looked at again soon.
     WriteText(dir / "shortcuts.xml", whole.substr(0, whole.size() / 2));
@@ -463,9 +463,9 @@ TEST_F(LauncherTest, AnEditThatCannotBeReadWaitsForTheEditorThenForTheUser) {
 TEST_F(LauncherTest, TimedRunsEditedByHandAreReadAgain) {
     Start();
     EXPECT_TRUE(core->timeExecutes().empty());
-    TimeExecuteList list(1);
+    TimedRunList list(1);
     list[0].commandOrApplication = "/bin/true";
-    ASSERT_TRUE(CXML::WriteTimeExecutes(list, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write(list, dir / "timeExecutes.xml").ok);
     core->FilesChanged();
     ASSERT_EQ(core->timeExecutes().size(), 1u);
     EXPECT_EQ(core->timeExecutes()[0].commandOrApplication, "/bin/true");
@@ -478,7 +478,7 @@ TEST_F(LauncherTest, AnEditorSavingWhileTheLauncherSavesLosesNothing) {
     for (int round = 0; round < 40; ++round) {
         Board edit = core->board();
         edit.pageTitles[1] = "edit-" + std::to_string(round);
-        const std::string document = CXML::BoardDocument(edit);
+        const std::string document = BoardFile::Document(edit);
         const int delayUs = static_cast<int>(random() % 20000);
         std::thread editor([&] {
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs));

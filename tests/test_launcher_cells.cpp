@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<Launcher> core;
 
     void Start(const Board& b) {
-        ASSERT_TRUE(CXML::WriteBoard(b, dir / "shortcuts.xml").ok);
+        ASSERT_TRUE(BoardFile::Write(b, dir / "shortcuts.xml").ok);
         autostart.exists = true;
         core = std::make_unique<Launcher>(Ports(),
                                           "/bin/true", dir.path().string());
@@ -36,14 +36,14 @@ protected:
     const Board& board() const { return core->board(); }
     Board Saved() {
         Board saved = DefaultBoard();
-        EXPECT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
+        EXPECT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
         return saved;
     }
     std::string Icon(const char* name) { return dir / ("icons/" + std::string(name)); }
     void Cache(const char* name) { WriteText(Icon(name), "icon"); }
     std::string OpenedPath(std::uint16_t key) {
         Board copy = board();
-        const ShortcutEntry* cell = FindHotkeyCell(copy, hotkeys.IdFor(kCtrlAlt, key));
+        const Cell* cell = FindHotkeyCell(copy, hotkeys.IdFor(kCtrlAlt, key));
         return cell ? cell->path : "(nothing)";
     }
 };
@@ -88,7 +88,7 @@ TEST_F(CellCommandsTest, CopiesShareTheirHotkeyAndNoClearLeavesAGrabWithNothingB
     core->OpenCellMenu(Grid(4));
     messages.answers = {true};
     core->PasteCell();
-    EXPECT_EQ(Saved().GridCell(1, 4), (ShortcutEntry{"/a", "FILE", "a", {'A', 6}, 2003}));
+    EXPECT_EQ(Saved().GridCell(1, 4), (Cell{"/a", "FILE", "a", {'A', 6}, 2003}));
     EXPECT_EQ(OpenedPath('A'), "/a");               // the first of the two copies
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'O'), 0);    // the replaced cell's combination is free
 
@@ -114,7 +114,7 @@ TEST_F(CellCommandsTest, AFunctionKeyCellPastedIntoTheGridMovesWithItsHotkey) {
     core->PasteCell();
     const Board saved = Saved();
     EXPECT_FALSE(saved.functionRow[2].InUse());
-    EXPECT_EQ(saved.GridCell(2, 7), (ShortcutEntry{"/f3", "FILE", "f3", {'F', 6}, 1002}));
+    EXPECT_EQ(saved.GridCell(2, 7), (Cell{"/f3", "FILE", "f3", {'F', 6}, 1002}));
     EXPECT_EQ(OpenedPath('F'), "/f3");
     EXPECT_THAT(view.drawn, ElementsAre(Row(2), Grid(7)));  // the row button is blanked at once
 }
@@ -188,20 +188,20 @@ TEST_F(CellCommandsTest, LinkingKeepsTheHotkeyAndDroppingAsksFirstAndTakesTheFir
     Start(b);
     core->OpenCellMenu(Grid(0));
     core->LinkFile("doc/notes.v2.txt");
-    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"doc/notes.v2.txt", "FILE", "notes.v2", {'A', 6}, 2000}));
+    EXPECT_EQ(Saved().GridCell(1, 0), (Cell{"doc/notes.v2.txt", "FILE", "notes.v2", {'A', 6}, 2000}));
     core->HotkeyPressed(2000);
     EXPECT_THAT(opener.opened, ElementsAre("doc/notes.v2.txt"));
     core->LinkFolder(dir / "my.folder");
     EXPECT_EQ(Saved().GridCell(1, 0).title, "my");
     EXPECT_EQ(Saved().GridCell(1, 0).kind, "FOLDER");
     core->LinkSite("例子", "http://example.org");
-    EXPECT_EQ(Saved().GridCell(1, 0), (ShortcutEntry{"http://example.org", "SITE", "例子", {'A', 6}, 2000}));
+    EXPECT_EQ(Saved().GridCell(1, 0), (Cell{"http://example.org", "SITE", "例子", {'A', 6}, 2000}));
 
     messages.answers = {false};
     core->DropFiles(Grid(0), {dir / "my.folder"});
     EXPECT_EQ(Saved().GridCell(1, 0).path, "http://example.org");
     core->DropFiles(Grid(3), {dir / "my.folder", "/etc/hosts"});  // empty cell: no question
-    EXPECT_EQ(Saved().GridCell(1, 3), (ShortcutEntry{dir / "my.folder", "FOLDER", "my", {0, 0}, 0}));
+    EXPECT_EQ(Saved().GridCell(1, 3), (Cell{dir / "my.folder", "FOLDER", "my", {0, 0}, 0}));
     core->DropFiles(Grid(4), {"/gone/report"});
     EXPECT_EQ(Saved().GridCell(1, 4).kind, "FILE");
     EXPECT_EQ(Saved().GridCell(1, 4).title, "report");

@@ -22,7 +22,7 @@
 #include "BoardTestSupport.h"
 #include "Fakes.h"
 #include "GuiTestSupport.h"
-#include "ui/window/CQueltDlg.h"
+#include "ui/window/MainWindow.h"
 #include "app/Launcher.h"
 #include "ui/cells/CellIcons.h"
 #include "platform/linux/DesktopPorts.h"
@@ -43,7 +43,7 @@ protected:
     ports::NoDownloads downloads;
     std::optional<XdgAutostart> autostart;
     std::unique_ptr<Launcher> core;
-    std::unique_ptr<CQueltDlg> dlg;
+    std::unique_ptr<MainWindow> dlg;
 
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
@@ -53,14 +53,14 @@ protected:
     void Start() {
         dlg.reset();
         autostart.emplace();
-        dlg = std::make_unique<CQueltDlg>();
+        dlg = std::make_unique<MainWindow>();
         core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
                                           dir / "varnholm", dir.path().string());
         dlg->Connect(*core);
         core->Start();
         dlg->show();
     }
-    void WriteBoard(const Board& board) { ASSERT_TRUE(CXML::WriteBoard(board, dir / "shortcuts.xml").ok); }
+    void WriteBoard(const Board& board) { ASSERT_TRUE(BoardFile::Write(board, dir / "shortcuts.xml").ok); }
 };
 
 TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
     dlg->findChild<QCheckBox*>("1048")->click();
     dlg->findChild<QCheckBox*>("1047")->click();
     Board saved = DefaultBoard();
-    ASSERT_TRUE(CXML::ReadBoard(dir / "shortcuts.xml", saved).result.ok);
+    ASSERT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
     EXPECT_FALSE(saved.options.minimizeInTaskbar);
     EXPECT_TRUE(saved.options.keepCentred);
 }
@@ -439,7 +439,7 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     WriteBoard(board);
     autostart.emplace();
     NoApplications applications;
-    dlg = std::make_unique<CQueltDlg>(CQueltDlg::Build::FrameFirst);
+    dlg = std::make_unique<MainWindow>(MainWindow::Build::FrameFirst);
     core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
                                       dir / "varnholm", dir.path().string());
     dlg->Connect(*core);

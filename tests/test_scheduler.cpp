@@ -28,8 +28,8 @@ std::tm At(int year, int month, int day, int hour, int minute, int second = 0) {
     return t;
 }
 
-TimeExecute Record(const std::string& command, int mode = WorkMode::Loop) {
-    TimeExecute run;
+TimedRun Record(const std::string& command, int mode = WorkMode::Loop) {
+    TimedRun run;
     run.commandOrApplication = command;
     run.title = command;
     run.workMode = mode;
@@ -40,7 +40,7 @@ TimeExecute Record(const std::string& command, int mode = WorkMode::Loop) {
     return run;
 }
 
-TimeExecute Only(TimeExecute run, int month, int day, int hour, int minute) {
+TimedRun Only(TimedRun run, int month, int day, int hour, int minute) {
     run.workMonth.fill(0);
     run.workDay.fill(0);
     run.workHour.fill(0);
@@ -57,10 +57,10 @@ TimeExecute Only(TimeExecute run, int month, int day, int hour, int minute) {
 TEST(Scheduler, ASimulatedYearMinuteByMinute) {
     setenv("TZ", "UTC", 1);
     tzset();
-    const TimeExecute day31 = Only(Record("/31"), 0, 31, 12, 0);
-    const TimeExecute leapDay = Only(Record("/29feb"), 2, 29, 0, 0);
-    TimeExecute once = Only(Record("/once", WorkMode::RunOnce), 1, 1, 0, 5);
-    const TimeExecute never = Record("/never", WorkMode::Invalid);
+    const TimedRun day31 = Only(Record("/31"), 0, 31, 12, 0);
+    const TimedRun leapDay = Only(Record("/29feb"), 2, 29, 0, 0);
+    TimedRun once = Only(Record("/once", WorkMode::RunOnce), 1, 1, 0, 5);
+    const TimedRun never = Record("/never", WorkMode::Invalid);
     for (const int year : {2024, 2025}) {
         int day31Runs = 0, leapRuns = 0, onceRuns = 0, neverRuns = 0;
         MinuteCursor cursor;
@@ -110,7 +110,7 @@ TEST(Scheduler, SavingNeedsACommandFirstThenATitle) {
     EXPECT_EQ(CheckTimedRun("/bin/true", ""), "未填写标题！");
     EXPECT_EQ(CheckTimedRun(" ", " "), std::nullopt);  // blanks are text
     EXPECT_EQ(TimedRunRow(Record("备份")), "备份(循环)");
-    TimeExecute odd = Record("");
+    TimedRun odd = Record("");
     odd.workMode = 7;
     EXPECT_EQ(TimedRunRow(odd), "(无效)");
 }
@@ -122,18 +122,18 @@ protected:
     TempDir dir;
     std::unique_ptr<Launcher> core;
 
-    void Start(const TimeExecuteList& list) {
+    void Start(const TimedRunList& list) {
         setenv("TZ", "UTC", 1);
         tzset();
-        ASSERT_TRUE(CXML::WriteTimeExecutes(list, dir / "timeExecutes.xml").ok);
+        ASSERT_TRUE(TimedRunsFile::Write(list, dir / "timeExecutes.xml").ok);
         autostart.exists = true;
         core = std::make_unique<Launcher>(Ports(),
                                           "/bin/true", dir.path().string());
         core->Start();
     }
-    TimeExecuteList Saved() {
-        TimeExecuteList list;
-        EXPECT_TRUE(CXML::ReadTimeExecutes(dir / "timeExecutes.xml", list).ok);
+    TimedRunList Saved() {
+        TimedRunList list;
+        EXPECT_TRUE(TimedRunsFile::Read(dir / "timeExecutes.xml", list).ok);
         return list;
     }
 };
@@ -147,7 +147,7 @@ TEST_F(TickTest, DueRunsStartInListOrderAndARunOnceIsWrittenInvalidAtOnce) {
     core->MinuteTick();
     EXPECT_THAT(opener.opened, ElementsAre("/b", "/once", "/a"));
     EXPECT_EQ(window.state, RecordingWindow::State::Minimised);  // put aside for the launch (1048 checked)
-    const TimeExecuteList saved = Saved();
+    const TimedRunList saved = Saved();
     EXPECT_EQ(saved[1].workMode, WorkMode::Invalid);  // a restart cannot run it again
     EXPECT_EQ(saved[4].workMode, WorkMode::Invalid);  // due with no command: spent all the same
 
@@ -164,7 +164,7 @@ TEST_F(TickTest, TheListDialogsActionsAreWrittenAndConfirmingCountsTheRuns) {
     EXPECT_EQ(Saved().size(), 2u);
     EXPECT_TRUE(core->PauseTimedRun(Record("/x")));
     EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
-    TimeExecute edited = Record("/z", WorkMode::RunOnce);
+    TimedRun edited = Record("/z", WorkMode::RunOnce);
     EXPECT_TRUE(core->ReplaceTimedRun(Record("/y"), edited));
     EXPECT_EQ(Saved()[1], edited);
     EXPECT_TRUE(core->DeleteTimedRun(Saved()[0]));
@@ -177,10 +177,10 @@ TEST_F(TickTest, TheListDialogsActionsAreWrittenAndConfirmingCountsTheRuns) {
 }
 
 TEST_F(TickTest, AnActionOnARecordAHandEditRemovedTouchesNoOtherRecord) {
-    const TimeExecute a = Record("/a"), b = Record("/b"), c = Record("/c");
+    const TimedRun a = Record("/a"), b = Record("/b"), c = Record("/c");
     Start({a, b, c});
     // The file is cut to C alone while the list still shows A, B and C.
-    ASSERT_TRUE(CXML::WriteTimeExecutes({c}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({c}, dir / "timeExecutes.xml").ok);
     EXPECT_FALSE(core->DeleteTimedRun(b));
     EXPECT_FALSE(core->PauseTimedRun(a));
     EXPECT_FALSE(core->ReplaceTimedRun(a, Record("/edited")));
@@ -191,7 +191,7 @@ TEST_F(TickTest, AnActionOnARecordAHandEditRemovedTouchesNoOtherRecord) {
     EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
 
     // A record added while the file was edited by hand joins the edit, not the old list.
-    ASSERT_TRUE(CXML::WriteTimeExecutes({a, c}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({a, c}, dir / "timeExecutes.xml").ok);
     EXPECT_TRUE(core->AddTimedRun(b));
     EXPECT_THAT(Saved(), ElementsAre(a, c, b));
 }
@@ -221,19 +221,19 @@ TEST_F(TickTest, ARunDueWhileTheUserTypesInTheWindowLeavesItWithTheKeyboard) {
 // own change is no other program's edit, so the user's edit is kept and the
 // record stays spent unless the user changed its mode.
 TEST_F(TickTest, AnEditOfARunOnceRecordThatFiredMeanwhileIsKept) {
-    const TimeExecute once = Only(Record("/once", WorkMode::RunOnce), 0, 0, 9, 30);
-    const TimeExecute other = Only(Record("/other", WorkMode::RunOnce), 0, 0, 9, 30);
+    const TimedRun once = Only(Record("/once", WorkMode::RunOnce), 0, 0, 9, 30);
+    const TimedRun other = Only(Record("/other", WorkMode::RunOnce), 0, 0, 9, 30);
     Start({once, other});
     clock.now = At(2026, 6, 1, 9, 30, 0);
     core->MinuteTick();
     ASSERT_EQ(Saved()[0].workMode, WorkMode::Invalid);
 
-    TimeExecute edited = once;
+    TimedRun edited = once;
     edited.title = "renamed";
     EXPECT_TRUE(core->ReplaceTimedRun(once, edited));
     EXPECT_EQ(Saved()[0].title, "renamed");
     EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);  // spent: it must not run again
-    TimeExecute again = other;
+    TimedRun again = other;
     again.workMode = WorkMode::Loop;  // the user chose another mode: that mode stands
     EXPECT_TRUE(core->ReplaceTimedRun(other, again));
     EXPECT_EQ(Saved()[1].workMode, WorkMode::Loop);

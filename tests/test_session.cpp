@@ -40,7 +40,7 @@ protected:
     Session session{Ports(), dir.path().string(), events};
 
     void SetUp() override { events.session = &session; }
-    void HandEdit(const Board& board) { WriteText(dir / "shortcuts.xml", CXML::BoardDocument(board)); }
+    void HandEdit(const Board& board) { WriteText(dir / "shortcuts.xml", BoardFile::Document(board)); }
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ TEST_F(SessionTest, AnEditorSavingDuringReadsAndSavesLosesNoEdit) {
         for (int n = 1; !stop; ++n) {
             if (n > 1 && edition() < n - 1) ++lost;
             mine.GridCell(1, 0).title = "edit " + std::to_string(n);
-            WriteText(dir / "shortcuts.xml.editor", CXML::BoardDocument(mine));
+            WriteText(dir / "shortcuts.xml.editor", BoardFile::Document(mine));
             std::filesystem::rename(dir / "shortcuts.xml.editor", dir / "shortcuts.xml");
             ++edits;
             std::this_thread::sleep_for(std::chrono::milliseconds(n % 7));

@@ -7,8 +7,8 @@ using namespace varnholm::testing;
 
 namespace {
 
-TimeExecute Record(std::string command, std::string title) {
-    TimeExecute run;
+TimedRun Record(std::string command, std::string title) {
+    TimedRun run;
     run.commandOrApplication = std::move(command);
     run.title = std::move(title);
     return run;
@@ -49,23 +49,23 @@ TEST(MaskText, ReadingIgnoresPiecesOutsideTheMaskOrWithoutANumber) {
 }
 
 TEST(TimeExecutesFile, WritesTheDocumentFieldByField) {
-    TimeExecute run = Record("/usr/bin/backup --all", "备份");
+    TimedRun run = Record("/usr/bin/backup --all", "备份");
     run.workMode = WorkMode::RunOnce;
     run.workMonth[11] = 1;
     run.workDay[30] = 1;
     run.workHour[0] = 1;
     run.workMinute[0] = 1;
-    EXPECT_EQ(CXML::TimeExecutesDocument({run}),
+    EXPECT_EQ(TimedRunsFile::Document({run}),
               "<TIMEEXECUTES><timeExecute><commandOrApplication>/usr/bin/backup --all</commandOrApplication>"
               "<title>备份</title><workMode>1</workMode><workMonth>11</workMonth><workDay>30</workDay>"
               "<workHour>0</workHour><workMinute>0</workMinute><description/></timeExecute></TIMEEXECUTES>");
-    EXPECT_EQ(CXML::TimeExecutesDocument({}), "<TIMEEXECUTES/>");
+    EXPECT_EQ(TimedRunsFile::Document({}), "<TIMEEXECUTES/>");
 }
 
 TEST(TimeExecutesFile, RoundTripKeepsTheListAndItsOrder) {
-    TimeExecuteList list;
+    TimedRunList list;
     for (int i = 0; i < 5; ++i) {
-        TimeExecute run = Record(" https://example.org/?a=1&b=<" + std::to_string(i) + "> ", "标题 " + std::to_string(i));
+        TimedRun run = Record(" https://example.org/?a=1&b=<" + std::to_string(i) + "> ", "标题 " + std::to_string(i));
         run.workMode = i % 3;
         run.description = i % 2 ? "\t" : "";
         run.workMinute[static_cast<std::size_t>(i * 11)] = 1;
@@ -73,16 +73,16 @@ TEST(TimeExecutesFile, RoundTripKeepsTheListAndItsOrder) {
         list.push_back(run);
     }
     list[4].workMode = 7;  // only a hand-edited file holds this; it is kept as read
-    TimeExecuteList again{Record("stale", "replaced")};
-    ASSERT_TRUE(CXML::ParseTimeExecutes(CXML::TimeExecutesDocument(list), again).ok);
+    TimedRunList again{Record("stale", "replaced")};
+    ASSERT_TRUE(TimedRunsFile::Parse(TimedRunsFile::Document(list), again).ok);
     EXPECT_EQ(again, list);
-    ASSERT_TRUE(CXML::ParseTimeExecutes("<TIMEEXECUTES/>", again).ok);
+    ASSERT_TRUE(TimedRunsFile::Parse("<TIMEEXECUTES/>", again).ok);
     EXPECT_TRUE(again.empty());
 }
 
 TEST(TimeExecutesFile, ReadsChildrenByPositionAndSkipsOtherElements) {
-    TimeExecuteList list;
-    ASSERT_TRUE(CXML::ParseTimeExecutes(
+    TimedRunList list;
+    ASSERT_TRUE(TimedRunsFile::Parse(
                     "<Root><TimeExecute><a>x</a><b/><c/><d/><e/><f/><g/><h/></TimeExecute><!-- c -->"
                     "<timeExecute><title>T</title><commandOrApplication>C</commandOrApplication>"
                     "<workMode> \t2abc</workMode><workMonth>0_99</workMonth><workDay/><workHour>23</workHour>"
@@ -104,19 +104,19 @@ TEST(TimeExecutesFile, ReadsChildrenByPositionAndSkipsOtherElements) {
 
 TEST(TimeExecutesFile, LoadingMissingOrBrokenFilesKeepsTheList) {
     TempDir dir;
-    TimeExecuteList list{Record("keep", "me")};
-    EXPECT_TRUE(CXML::LoadTimeExecutes(list, dir.path().string(), kTimeExecutesFileName).ok);
+    TimedRunList list{Record("keep", "me")};
+    EXPECT_TRUE(TimedRunsFile::Load(list, dir.path().string(), kTimeExecutesFileName).ok);
     ASSERT_EQ(list.size(), 1u);
 
     WriteText(dir / kTimeExecutesFileName, "<TIMEEXECUTES><timeExecute>");
-    const IoResult broken = CXML::LoadTimeExecutes(list, dir.path().string(), kTimeExecutesFileName);
+    const IoResult broken = TimedRunsFile::Load(list, dir.path().string(), kTimeExecutesFileName);
     EXPECT_FALSE(broken.ok);
     EXPECT_NE(broken.error.find("timeExecutes.xml"), std::string::npos) << broken.error;
     ASSERT_EQ(list.size(), 1u);
 
-    ASSERT_TRUE(CXML::SaveTimeExecutes({Record("a", "b"), Record("c", "d")}, dir.path().string(),
+    ASSERT_TRUE(TimedRunsFile::Save({Record("a", "b"), Record("c", "d")}, dir.path().string(),
                                        kTimeExecutesFileName).ok);
-    ASSERT_TRUE(CXML::LoadTimeExecutes(list, dir.path().string(), kTimeExecutesFileName).ok);
+    ASSERT_TRUE(TimedRunsFile::Load(list, dir.path().string(), kTimeExecutesFileName).ok);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].title, "d");
     EXPECT_EQ(Field(ReadText(dir / kTimeExecutesFileName), "description"), "");

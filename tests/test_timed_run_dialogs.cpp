@@ -16,7 +16,7 @@ using namespace varnholm::testing;
 TEST(TimedRunEditDialog, ANewRecordLoopsWithEveryBoxClearAndSavesOnlyWithCommandAndTitle) {
     ScriptedMessages messages;
     QWidget owner;
-    CTimeExecuteAddAndEditDlg dialog(nullptr, messages, &owner);
+    TimedRunEditDialog dialog(nullptr, messages, &owner);
     EXPECT_TRUE(dialog.modeButton(0)->isChecked());
     const int counts[] = {12, 31, 24, 60};
     for (int group = 0; group < 4; ++group) {
@@ -49,12 +49,12 @@ TEST(TimedRunEditDialog, EditingKeepsAnUntouchedModeAndGroupButtonsActOnTheirOwn
     ScriptedMessages messages;
     QWidget owner;
     for (const int mode : {WorkMode::RunOnce, 7}) {
-        TimeExecute run;
+        TimedRun run;
         run.workMode = mode;
         run.commandOrApplication = "/x";
         run.title = "x";
         run.workDay[30] = 1;
-        CTimeExecuteAddAndEditDlg dialog(&run, messages, &owner);
+        TimedRunEditDialog dialog(&run, messages, &owner);
         EXPECT_EQ(dialog.modeButton(1)->isChecked(), mode == WorkMode::RunOnce);
         EXPECT_FALSE(dialog.modeButton(0)->isChecked());
         EXPECT_TRUE(dialog.boxes(1)[30]->isChecked());
@@ -63,17 +63,17 @@ TEST(TimedRunEditDialog, EditingKeepsAnUntouchedModeAndGroupButtonsActOnTheirOwn
         dialog.groupButton(0, 0)->click();  // months: all
         dialog.groupButton(0, 2)->click();  // months: clear
         dialog.Save();
-        const TimeExecute& saved = dialog.record();
+        const TimedRun& saved = dialog.record();
         EXPECT_EQ(saved.workMode, mode);  // no radio button clicked
         for (int h = 0; h < 24; ++h) EXPECT_EQ(saved.workHour[h], 1);
         for (int d = 0; d < 31; ++d) EXPECT_EQ(saved.workDay[d], d == 30 ? 0 : 1);
         for (int m = 0; m < 12; ++m) EXPECT_EQ(saved.workMonth[m], 0);
         for (int m = 0; m < 60; ++m) EXPECT_EQ(saved.workMinute[m], 0);  // untouched
     }
-    TimeExecute run;
+    TimedRun run;
     run.commandOrApplication = "/x";
     run.title = "x";
-    CTimeExecuteAddAndEditDlg dialog(&run, messages, &owner);
+    TimedRunEditDialog dialog(&run, messages, &owner);
     dialog.modeButton(2)->click();
     dialog.Save();
     EXPECT_EQ(dialog.record().workMode, WorkMode::Invalid);
@@ -87,11 +87,11 @@ TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     core.Start();
 
     QWidget owner;
-    CTimeExecuteListDlg dialog(core, ports.messages, &owner);
-    std::optional<TimeExecute> answer;
-    dialog.editRecord = [&](const TimeExecute*) { return answer; };
+    TimedRunListDialog dialog(core, ports.messages, &owner);
+    std::optional<TimedRun> answer;
+    dialog.editRecord = [&](const TimedRun*) { return answer; };
     EXPECT_FALSE(dialog.button("1069")->isEnabled());
-    TimeExecute made;
+    TimedRun made;
     made.commandOrApplication = "/made";
     made.title = "备份";
     answer = made;
@@ -120,23 +120,23 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
     RecordingPorts ports;
     ports.autostart.exists = true;
     const auto record = [](const char* title) {
-        TimeExecute run;
+        TimedRun run;
         run.commandOrApplication = std::string("/") + title;
         run.title = title;
         return run;
     };
-    ASSERT_TRUE(CXML::WriteTimeExecutes({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());
     core.Start();
     QWidget owner;
-    CTimeExecuteListDlg dialog(core, ports.messages, &owner);
+    TimedRunListDialog dialog(core, ports.messages, &owner);
     ASSERT_EQ(dialog.list()->count(), 3);
-    ASSERT_TRUE(CXML::WriteTimeExecutes({record("C")}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({record("C")}, dir / "timeExecutes.xml").ok);
 
     // The editor still open on C when the file changed: its answer replaces C, wherever C now stands.
-    std::optional<TimeExecute> answer = record("C2");
-    const TimeExecute* edited = nullptr;
-    dialog.editRecord = [&](const TimeExecute* editing) {
+    std::optional<TimedRun> answer = record("C2");
+    const TimedRun* edited = nullptr;
+    dialog.editRecord = [&](const TimedRun* editing) {
         edited = editing;
         return answer;
     };
@@ -149,11 +149,11 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
     EXPECT_EQ(dialog.list()->item(0)->text(), "C2(循环)");
 
     // Rows of a list that has not seen the edit yet: B is gone, and deleting it deletes nothing else.
-    ASSERT_TRUE(CXML::WriteTimeExecutes({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
     dialog.Refresh();
     ASSERT_EQ(dialog.list()->count(), 3);
     dialog.list()->setCurrentRow(1);
-    ASSERT_TRUE(CXML::WriteTimeExecutes({record("A"), record("C")}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({record("A"), record("C")}, dir / "timeExecutes.xml").ok);
     dialog.button("1068")->click();
     ASSERT_EQ(core.timeExecutes().size(), 2u);
     EXPECT_EQ(core.timeExecutes()[1].title, "C");
@@ -162,7 +162,7 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
 
     // A refresh keeps the selected record selected where it moved to.
     dialog.list()->setCurrentRow(1);
-    ASSERT_TRUE(CXML::WriteTimeExecutes({record("C"), record("A")}, dir / "timeExecutes.xml").ok);
+    ASSERT_TRUE(TimedRunsFile::Write({record("C"), record("A")}, dir / "timeExecutes.xml").ok);
     dialog.Refresh();
     EXPECT_EQ(dialog.list()->currentRow(), 0);
     dialog.button("1071")->click();

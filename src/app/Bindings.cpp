@@ -7,7 +7,7 @@ namespace varnholm {
 
 std::vector<DesktopBinding> BoardBindings(const Board& board) {
     std::vector<DesktopBinding> bindings{{board.callUpHotkey, {Request::Kind::Toggle, {}, {}, {}}, "呼出/隐藏 Ombrel"}};
-    board.ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
+    board.ForEachCell([&](const Cell& cell, ButtonRef button, int page) {
         if (!cell.InUse() || cell.hotkey.modifiers == 0 || cell.hotkey.virtualKeyCode == 0 || cell.hotkeyId == 0) return;
         std::string title = cell.title;
         for (char& c : title)

@@ -19,7 +19,7 @@ void CellsCore::ShowPage(int page) {
     view_.SelectTab(page);
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
         const ButtonRef button{kGridGroup, slot};
-        ShortcutEntry& cell = board_.CellOf(button, page);
+        Cell& cell = board_.CellOf(button, page);
         if (!cell.InUse()) {
             EmptyCell(cell);
             DeleteIconCacheFile(session_.iconsDir(), button, page);
@@ -82,7 +82,7 @@ void CellsCore::CancelDrag() {
     run_.dragSource.reset();
 }
 
-ShortcutEntry* CellsCore::MenuCell() {
+Cell* CellsCore::MenuCell() {
     if (!run_.currentButton) return nullptr;
     return &board_.CellOf(*run_.currentButton, run_.currentPage);
 }
@@ -131,7 +131,7 @@ bool CellsCore::PasteNow() {
         MoveCell(board_, session_.iconsDir(), source, target, run_.clipboardPage, run_.currentPage);
         if (source.cellGroup == kFunctionRowGroup || run_.clipboardPage == run_.currentPage) view_.ShowCell(source);
         view_.ShowCell(target);
-        const ShortcutEntry& moved = board_.CellOf(target, run_.currentPage);
+        const Cell& moved = board_.CellOf(target, run_.currentPage);
         RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys_, messages);
         if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
     } else if (run_.copyPending) {
@@ -146,7 +146,7 @@ bool CellsCore::PasteNow() {
 
 void CellsCore::Clear() {
     session_.ChangeBoard([&] {
-        ShortcutEntry* cell = MenuCell();
+        Cell* cell = MenuCell();
         if (!cell || !cell->InUse()) return false;
         const std::int32_t id = cell->hotkeyId;
         EmptyCell(*cell);
@@ -158,7 +158,7 @@ void CellsCore::Clear() {
 }
 
 void CellsCore::OpenContainingFolder() {
-    const ShortcutEntry* cell = MenuCell();
+    const Cell* cell = MenuCell();
     const std::string folder = FolderOf(cell ? cell->path : std::string());
     if (folder.empty()) {
         session_.messages().Tell("目录读取失败。。。");
@@ -169,7 +169,7 @@ void CellsCore::OpenContainingFolder() {
 
 CellsCore::Edit CellsCore::ForEditing() const {
     if (!run_.currentButton) return {};
-    const ShortcutEntry& cell = board_.CellOf(*run_.currentButton, run_.currentPage);
+    const Cell& cell = board_.CellOf(*run_.currentButton, run_.currentPage);
     return {cell.title, cell.path, cell.hotkey};
 }
 
@@ -177,7 +177,7 @@ void CellsCore::Modify(const Edit& edit) {
     session_.ChangeBoard([&] {
         if (!run_.currentButton) return false;
         const ButtonRef button = *run_.currentButton;
-        ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
+        Cell& cell = board_.CellOf(button, run_.currentPage);
         // The icon shown must be the new target's: the position's cached icon is
         // made again whatever changed.
         DeleteIconCacheFile(session_.iconsDir(), button, run_.currentPage);
@@ -193,7 +193,7 @@ void CellsCore::Modify(const Edit& edit) {
 }
 
 bool CellsCore::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
-    ShortcutEntry& cell = board_.CellOf(button, run_.currentPage);
+    Cell& cell = board_.CellOf(button, run_.currentPage);
     cell.path = path;
     cell.kind = kind;
     cell.title = title;
@@ -269,23 +269,23 @@ void CellsCore::RegisterHotkeys(const std::vector<CellHotkeyRecord>& inFileOrder
 
 void CellsCore::LetGoOf(const Board& before) {
     // Every combination of the old board is released before the new one takes them.
-    before.ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
+    before.ForEachCell([&](const Cell& cell, ButtonRef button, int page) {
         if (cell.hotkeyId != 0) hotkeys_.Unregister(cell.hotkeyId);
         if (cell.path != board_.CellOf(button, page).path) DeleteIconCacheFile(session_.iconsDir(), button, page);
     });
 }
 
 void CellsCore::OpenByHotkey(std::int32_t id) {
-    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) session_.LaunchCell(cell->path);
+    if (const Cell* cell = FindHotkeyCell(board_, id)) session_.LaunchCell(cell->path);
 }
 
-const ShortcutEntry* CellsCore::Named(std::string_view name, std::string& refusal) const {
+const Cell* CellsCore::Named(std::string_view name, std::string& refusal) const {
     const std::optional<CellName> cell = ParseCellName(name);
     if (!cell) {
         refusal = "没有这个单元格：" + std::string(name);
         return nullptr;
     }
-    const ShortcutEntry* entry = nullptr;
+    const Cell* entry = nullptr;
     if (cell->hotkeyId != 0) entry = FindHotkeyCell(const_cast<Board&>(board_), cell->hotkeyId);
     else if (cell->button.cellGroup == kFunctionRowGroup) entry = &board_.functionRow[cell->button.cellIndex];
     else entry = &board_.GridCell(cell->page, cell->button.cellIndex);
@@ -311,13 +311,13 @@ std::string CellsCore::OpenNamed(std::string_view name) {
     if (!ParseCellName(name)) return RefusalToOpen(name);
     session_.SyncWithDisk();  // a name that parses is looked up on the board as the disk holds it now
     std::string refusal;
-    if (const ShortcutEntry* entry = Named(name, refusal)) session_.LaunchCell(entry->path);
+    if (const Cell* entry = Named(name, refusal)) session_.LaunchCell(entry->path);
     return refusal;
 }
 
 std::optional<HotkeyCode> CellsCore::CombinationOf(std::int32_t id) const {
     if (id == kCallUpHotkeyId) return board_.callUpHotkey;
-    if (const ShortcutEntry* cell = FindHotkeyCell(board_, id)) return cell->hotkey;
+    if (const Cell* cell = FindHotkeyCell(board_, id)) return cell->hotkey;
     return std::nullopt;
 }
 

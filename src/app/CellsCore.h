@@ -75,9 +75,9 @@ public:
 
 private:
     // The cell a command-line name names, or null with the reason in `refusal`.
-    const ShortcutEntry* Named(std::string_view name, std::string& refusal) const;
+    const Cell* Named(std::string_view name, std::string& refusal) const;
     // The cell of the button the menu was opened on, or null.
-    ShortcutEntry* MenuCell();
+    Cell* MenuCell();
     void TakeToClipboard(bool cut);
     // False when nothing at all happened; a paste with nothing pending still saves.
     bool PasteNow();

@@ -51,7 +51,7 @@ void FindCore::Open(const FoundItem& item) {
     if (!item.isCell) return session_.Launch(item.target);
     // The row was found a while ago: it opens what its cell holds now, or says the cell changed.
     session_.SyncWithDisk();
-    const ShortcutEntry& now = session_.board().CellOf(item.button, item.page);
+    const Cell& now = session_.board().CellOf(item.button, item.page);
     if (!now.InUse() || now.path != item.target) {
         session_.messages().Tell("单元格“" + item.title + "”已经改变，请重新查找。");
         return;

@@ -44,7 +44,7 @@ public:
     // What the window shows beside the board: the page, a drag under way.
     const RunState& run() const { return session_.run(); }
     const std::string& iconsDir() const { return session_.iconsDir(); }
-    const TimeExecuteList& timeExecutes() const { return session_.timedRuns(); }
+    const TimedRunList& timeExecutes() const { return session_.timedRuns(); }
 
     // Start-up in three steps, so the window can be shown early and painted
     // as soon as possible:
@@ -107,13 +107,13 @@ public:
     void MinuteTick() { timed_.MinuteTick(); }
     // The list dialog's actions; each reads a hand edit first and is written
     // to timeExecutes.xml at once.
-    TimeExecuteList CurrentTimedRuns() override { return timed_.Current(); }
-    bool AddTimedRun(const TimeExecute& run) override { return timed_.Add(run); }
-    bool ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) override {
+    TimedRunList CurrentTimedRuns() override { return timed_.Current(); }
+    bool AddTimedRun(const TimedRun& run) override { return timed_.Add(run); }
+    bool ReplaceTimedRun(const TimedRun& shown, const TimedRun& edited) override {
         return timed_.Replace(shown, edited);
     }
-    bool PauseTimedRun(const TimeExecute& shown) override { return timed_.Pause(shown); }
-    bool DeleteTimedRun(const TimeExecute& shown) override { return timed_.Delete(shown); }
+    bool PauseTimedRun(const TimedRun& shown) override { return timed_.Pause(shown); }
+    bool DeleteTimedRun(const TimedRun& shown) override { return timed_.Delete(shown); }
     void ConfirmTimedRuns() { timed_.Confirm(); }
 
     // --- the search box, the tray, options, the update check

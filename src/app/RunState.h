@@ -13,7 +13,7 @@ struct RunState {
     std::optional<ButtonRef> currentButton;
     std::optional<ButtonRef> clipboardSource;
     int clipboardPage = 0;
-    ShortcutEntry clipboardCell;  // the source as it was when cut or copied
+    Cell clipboardCell;  // the source as it was when cut or copied
     bool cutPending = false;      // the last of cut and copy sets its own and clears the other
     bool copyPending = false;
     std::optional<ButtonRef> dragSource;

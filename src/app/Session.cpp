@@ -36,7 +36,7 @@ std::vector<CellHotkeyRecord> Session::ReadBoardFile() {
     // the stamp and is read next time, never taken for what was read.
     boardStamp_ = StampOf(path);
     if (std::filesystem::exists(path, ignored)) {
-        BoardRead read = CXML::ReadBoard(path, board_);
+        BoardRead read = BoardFile::Read(path, board_);
         if (!read.result.ok) {
             TellUnreadable(path, read.result.error);
             boardStamp_ = StampOf(path);  // set aside: none there now
@@ -48,7 +48,7 @@ std::vector<CellHotkeyRecord> Session::ReadBoardFile() {
 
 void Session::ReadTimedRunsFile() {
     timedStamp_ = StampOf(TimedRunsPath());  // before the read, as the board's
-    const IoResult read = CXML::LoadTimeExecutes(timeExecutes_, dataFolder_, kTimeExecutesFileName);
+    const IoResult read = TimedRunsFile::Load(timeExecutes_, dataFolder_, kTimeExecutesFileName);
     if (!read.ok) {
         TellUnreadable(TimedRunsPath(), read.error);
         timedStamp_ = StampOf(TimedRunsPath());
@@ -96,7 +96,7 @@ void Session::ReloadBoard() {
     Board edited;
     ResetToDefaults(edited);
     const FileStamp readAt = StampOf(BoardPath());  // of the bytes about to be read, or older
-    const BoardRead read = CXML::ReadBoard(BoardPath(), edited);
+    const BoardRead read = BoardFile::Read(BoardPath(), edited);
     if (!read.result.ok) {
         // Once the user chooses it: kept aside, and the board in memory written in its place.
         if (UnreadableWhileRunning(BoardPath(), read.result.error, boardEdit_)) {
@@ -112,9 +112,9 @@ void Session::ReloadBoard() {
 }
 
 void Session::ReloadTimedRuns() {
-    TimeExecuteList edited;
+    TimedRunList edited;
     const FileStamp readAt = StampOf(TimedRunsPath());
-    const IoResult read = CXML::ReadTimeExecutes(TimedRunsPath(), edited);
+    const IoResult read = TimedRunsFile::Read(TimedRunsPath(), edited);
     if (!read.ok) {
         if (UnreadableWhileRunning(TimedRunsPath(), read.error, timedEdit_)) {
             timedStamp_ = StampOf(TimedRunsPath());
@@ -151,7 +151,7 @@ bool Session::Save() {
     };
     if (onDisk.exists && onDisk != boardStamp_) return keepTheirs();
     // A file that went away is written again; one that is there must still be the one we read.
-    const IoResult saved = CXML::WriteBoard(board_, BoardPath(), Durability::Flushed, onDisk.exists ? &boardStamp_ : &onDisk);
+    const IoResult saved = BoardFile::Write(board_, BoardPath(), Durability::Flushed, onDisk.exists ? &boardStamp_ : &onDisk);
     if (saved.changedOnDisk) return keepTheirs();
     if (saved.ok) {
         boardStamp_ = saved.written;
@@ -173,7 +173,7 @@ bool Session::SaveTimedRuns(bool userChange) {
         return false;
     };
     if (onDisk.exists && onDisk != timedStamp_) return keepTheirs();
-    const IoResult saved = CXML::WriteTimeExecutes(timeExecutes_, TimedRunsPath(), Durability::Flushed,
+    const IoResult saved = TimedRunsFile::Write(timeExecutes_, TimedRunsPath(), Durability::Flushed,
                                                    onDisk.exists ? &timedStamp_ : &onDisk);
     if (saved.changedOnDisk) return keepTheirs();
     if (saved.ok) {

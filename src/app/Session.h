@@ -14,8 +14,8 @@
 #include "board/Board.h"
 #include "common/FileIo.h"
 #include "platform/Ports.h"
-#include "settings/CXML.h"
-#include "timedruns/TimeExecute.h"
+#include "settings/SettingsFiles.h"
+#include "timedruns/TimedRun.h"
 
 namespace varnholm {
 
@@ -53,8 +53,8 @@ public:
     const Board& board() const { return board_; }
     RunState& run() { return run_; }
     const RunState& run() const { return run_; }
-    TimeExecuteList& timedRuns() { return timeExecutes_; }
-    const TimeExecuteList& timedRuns() const { return timeExecutes_; }
+    TimedRunList& timedRuns() { return timeExecutes_; }
+    const TimedRunList& timedRuns() const { return timeExecutes_; }
     const std::string& dataFolder() const { return dataFolder_; }
     const std::string& iconsDir() const { return iconsDir_; }
     AutoHideSuppression& suppression() { return suppression_; }
@@ -153,7 +153,7 @@ private:
 
     Board board_;
     RunState run_;
-    TimeExecuteList timeExecutes_;
+    TimedRunList timeExecutes_;
     std::string dataFolder_;
     std::string iconsDir_;  // the data folder's "icons/"
     WindowPort& window_;

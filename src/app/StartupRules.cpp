@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "common/FileIo.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 namespace varnholm {
 

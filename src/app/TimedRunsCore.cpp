@@ -5,13 +5,13 @@
 namespace varnholm {
 
 void TimedRunsCore::MinuteTick() {
-    TimeExecuteList& runs = session_.timedRuns();
+    TimedRunList& runs = session_.timedRuns();
     if (runs.empty()) return;
     session_.SyncWithDisk();
-    TimeExecuteList spent;  // run-once records that ran, as they were
+    TimedRunList spent;  // run-once records that ran, as they were
     for (const std::tm& minute : minutes_.MinutesToCheck(clock_.Now())) {
         // Several runs due in one minute start in list order.
-        for (TimeExecute& run : runs) {
+        for (TimedRun& run : runs) {
             if (!IsDue(run, minute)) continue;
             if (!run.commandOrApplication.empty()) session_.LaunchUnasked(run.commandOrApplication);
             if (run.workMode == WorkMode::RunOnce) {
@@ -26,8 +26,8 @@ void TimedRunsCore::MinuteTick() {
     if (spent.empty() || session_.SaveTimedRuns(false)) return;
     // A hand edit came first and was read: the spent runs are marked in it and written again.
     bool marked = false;
-    for (const TimeExecute& once : spent)
-        for (TimeExecute& run : runs)
+    for (const TimedRun& once : spent)
+        for (TimedRun& run : runs)
             if (run == once) {
                 run.workMode = WorkMode::Invalid;
                 marked = true;
@@ -36,34 +36,34 @@ void TimedRunsCore::MinuteTick() {
     if (marked) session_.SaveTimedRuns(false);
 }
 
-TimeExecuteList TimedRunsCore::Current() {
+TimedRunList TimedRunsCore::Current() {
     session_.SyncWithDisk();
     return session_.timedRuns();
 }
 
-TimeExecute* TimedRunsCore::Shown(const TimeExecute& shown) {
-    for (TimeExecute& run : session_.timedRuns())
+TimedRun* TimedRunsCore::Shown(const TimedRun& shown) {
+    for (TimedRun& run : session_.timedRuns())
         if (run == shown) return &run;
     if (std::find(spentByUs_.begin(), spentByUs_.end(), shown) != spentByUs_.end()) {
-        TimeExecute spent = shown;
+        TimedRun spent = shown;
         spent.workMode = WorkMode::Invalid;
-        for (TimeExecute& run : session_.timedRuns())
+        for (TimedRun& run : session_.timedRuns())
             if (run == spent) return &run;
     }
     session_.messages().Tell("定时运行项目“" + shown.title + "”已被其他程序修改或删除，列表已重新读取，请再做一次。");
     return nullptr;
 }
 
-bool TimedRunsCore::Add(const TimeExecute& run) {
+bool TimedRunsCore::Add(const TimedRun& run) {
     return session_.ChangeTimedRuns([&] {
         session_.timedRuns().push_back(run);
         return true;
     });
 }
 
-bool TimedRunsCore::Replace(const TimeExecute& shown, const TimeExecute& edited) {
+bool TimedRunsCore::Replace(const TimedRun& shown, const TimedRun& edited) {
     return session_.ChangeTimedRuns([&] {
-        TimeExecute* run = Shown(shown);
+        TimedRun* run = Shown(shown);
         if (!run) return false;
         // Spent by the scheduler while the editor was open: the user's edit is kept, and the
         // record stays spent unless the user chose another mode.
@@ -75,18 +75,18 @@ bool TimedRunsCore::Replace(const TimeExecute& shown, const TimeExecute& edited)
 }
 
 // Pausing and deleting are written too: a deleted run must not come back at the next start.
-bool TimedRunsCore::Pause(const TimeExecute& shown) {
+bool TimedRunsCore::Pause(const TimedRun& shown) {
     return session_.ChangeTimedRuns([&] {
-        TimeExecute* run = Shown(shown);
+        TimedRun* run = Shown(shown);
         if (run) run->workMode = WorkMode::Invalid;
         return run != nullptr;
     });
 }
 
-bool TimedRunsCore::Delete(const TimeExecute& shown) {
+bool TimedRunsCore::Delete(const TimedRun& shown) {
     return session_.ChangeTimedRuns([&] {
-        TimeExecuteList& runs = session_.timedRuns();
-        TimeExecute* run = Shown(shown);
+        TimedRunList& runs = session_.timedRuns();
+        TimedRun* run = Shown(shown);
         if (run) runs.erase(runs.begin() + (run - runs.data()));
         return run != nullptr;
     });

@@ -13,20 +13,20 @@ public:
     // Once a minute (or more often): opens every run due in the minutes not checked yet.
     void MinuteTick();
     // Hand edits read first; the records are named by their content as the list showed them.
-    TimeExecuteList Current();
-    bool Add(const TimeExecute& run);
-    bool Replace(const TimeExecute& shown, const TimeExecute& edited);
-    bool Pause(const TimeExecute& shown);
-    bool Delete(const TimeExecute& shown);
+    TimedRunList Current();
+    bool Add(const TimedRun& run);
+    bool Replace(const TimedRun& shown, const TimedRun& edited);
+    bool Pause(const TimedRun& shown);
+    bool Delete(const TimedRun& shown);
     // 执行: written, and the user told how many runs the timer now has.
     void Confirm();
 
 private:
     // The record the list showed, as it is now, or null after telling the user it is gone.
-    TimeExecute* Shown(const TimeExecute& shown);
+    TimedRun* Shown(const TimedRun& shown);
     // Run-once records as they were before the scheduler spent them: a list
     // still showing one acts on the spent record, not on "another program's" edit.
-    TimeExecuteList spentByUs_;
+    TimedRunList spentByUs_;
 
     Session& session_;
     ClockPort& clock_;

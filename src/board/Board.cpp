@@ -4,12 +4,12 @@
 
 namespace varnholm {
 
-ShortcutEntry& Board::CellOf(ButtonRef button, int page) {
+Cell& Board::CellOf(ButtonRef button, int page) {
     if (button.cellGroup == kFunctionRowGroup) return functionRow.at(button.cellIndex);
     return grid.at(FlatIndex(page, button.cellIndex));
 }
 
-const ShortcutEntry& Board::CellOf(ButtonRef button, int page) const {
+const Cell& Board::CellOf(ButtonRef button, int page) const {
     return const_cast<Board*>(this)->CellOf(button, page);
 }
 

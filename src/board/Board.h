@@ -27,7 +27,7 @@ inline constexpr const char* kKindSite = "SITE";
 
 inline constexpr const char* kProgramTitle = "Ombrel Varnholm V" VARNHOLM_VERSION;
 
-struct ShortcutEntry {
+struct Cell {
     std::string path;
     std::string kind;
     std::string title;
@@ -36,7 +36,7 @@ struct ShortcutEntry {
 
     // Every "is this cell empty" decision looks at the path alone.
     bool InUse() const { return !path.empty(); }
-    friend bool operator==(const ShortcutEntry&, const ShortcutEntry&) = default;
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 struct Options {
@@ -61,17 +61,17 @@ struct ButtonRef {
 
 
 struct Board {
-    std::array<ShortcutEntry, kFunctionKeyCount> functionRow;
-    std::array<ShortcutEntry, kGridCellCount> grid;  // flat index 34 * (page - 1) + slot
+    std::array<Cell, kFunctionKeyCount> functionRow;
+    std::array<Cell, kGridCellCount> grid;  // flat index 34 * (page - 1) + slot
     std::array<std::string, kPageCount> pageTitles;  // by page - 1
     HotkeyCode callUpHotkey = kDefaultCallUpHotkey;
     Options options;
 
     // The cell behind a button; a grid button shows the cell of `page`.
-    ShortcutEntry& CellOf(ButtonRef button, int page);
-    const ShortcutEntry& CellOf(ButtonRef button, int page) const;
-    ShortcutEntry& GridCell(int page, int slot) { return grid[FlatIndex(page, slot)]; }
-    const ShortcutEntry& GridCell(int page, int slot) const { return grid[FlatIndex(page, slot)]; }
+    Cell& CellOf(ButtonRef button, int page);
+    const Cell& CellOf(ButtonRef button, int page) const;
+    Cell& GridCell(int page, int slot) { return grid[FlatIndex(page, slot)]; }
+    const Cell& GridCell(int page, int slot) const { return grid[FlatIndex(page, slot)]; }
 
     static constexpr int FlatIndex(int page, int slot) { return kSlotsPerPage * (page - 1) + slot; }
 
@@ -85,7 +85,7 @@ struct Board {
     }
     template <typename Visit>
     void ForEachCell(Visit&& visit) const {
-        const_cast<Board&>(*this).ForEachCell([&](const ShortcutEntry& cell, ButtonRef button, int page) {
+        const_cast<Board&>(*this).ForEachCell([&](const Cell& cell, ButtonRef button, int page) {
             visit(cell, button, page);
         });
     }

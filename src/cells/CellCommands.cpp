@@ -7,7 +7,7 @@
 
 namespace varnholm {
 
-void EmptyCell(ShortcutEntry& cell) {
+void EmptyCell(Cell& cell) {
     cell.path.clear();
     cell.title.clear();
     cell.hotkey = {};
@@ -24,8 +24,8 @@ void DeleteIconCacheFile(const std::string& iconsDir, ButtonRef button, int page
 
 void CopyCell(Board& board, const std::string& iconsDir, ButtonRef source, ButtonRef destination, int sourcePage,
               int destinationPage) {
-    const ShortcutEntry copy = board.CellOf(source, sourcePage);
-    ShortcutEntry& target = board.CellOf(destination, destinationPage);
+    const Cell copy = board.CellOf(source, sourcePage);
+    Cell& target = board.CellOf(destination, destinationPage);
     EmptyCell(target);
     DeleteIconCacheFile(iconsDir, destination, destinationPage);
     target = copy;

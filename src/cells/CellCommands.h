@@ -6,7 +6,7 @@
 namespace varnholm {
 
 // Empties a cell: no path, title or hotkey; its kind stays, as it means nothing without a path.
-void EmptyCell(ShortcutEntry& cell);
+void EmptyCell(Cell& cell);
 
 // The icon cache file of the cell a button shows on `page`.
 std::string IconCachePath(const std::string& iconsDir, ButtonRef button, int page);

@@ -5,7 +5,7 @@
 #include "board/OptionTable.h"
 #include "common/Utf8.h"
 #include "platform/NullPorts.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 namespace varnholm {
 namespace {
@@ -26,7 +26,7 @@ void AppendHex4(std::string& out, unsigned value) {
     for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xF];
 }
 
-void AppendCell(std::string& out, const ShortcutEntry& cell) {
+void AppendCell(std::string& out, const Cell& cell) {
     out += ",\"path\":" + JsonString(cell.path);
     out += ",\"kind\":" + JsonString(cell.kind);
     out += ",\"title\":" + JsonString(cell.title);
@@ -89,7 +89,7 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string BoardJson(const Board& board, const std::array<std::string, kPageCount>& tabLabels) {
-    const ShortcutEntry blank;
+    const Cell blank;
     std::string out = "{\"functionRow\":[";
     bool first = true;
     for (int row = 0; row < kFunctionKeyCount; ++row) {
@@ -132,10 +132,10 @@ std::string BoardJson(const Board& board, const std::array<std::string, kPageCou
     return out + "]}";
 }
 
-std::string TimeExecutesJson(const TimeExecuteList& list) {
+std::string TimeExecutesJson(const TimedRunList& list) {
     std::string out = "{\"timeExecutes\":[";
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const TimeExecute& run = list[i];
+        const TimedRun& run = list[i];
         out += i ? "," : "";
         out += "{\"commandOrApplication\":" + JsonString(run.commandOrApplication);
         out += ",\"title\":" + JsonString(run.title);
@@ -169,7 +169,7 @@ int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "dump-board" || command == "write-board") {
         Board board;
         ResetToDefaults(board);
-        if (const BoardRead read = CXML::ReadBoard(in, board); !read.result.ok) {
+        if (const BoardRead read = BoardFile::Read(in, board); !read.result.ok) {
             err << "varnholm-files: " << read.result.error << "\n";
             return kExitUnreadable;
         }
@@ -179,11 +179,11 @@ int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std
             out << BoardJson(board, tabs) << "\n";
             return 0;
         }
-        return WriteOrReport(CXML::WriteBoard(board, args[2]), err);
+        return WriteOrReport(BoardFile::Write(board, args[2]), err);
     }
 
-    TimeExecuteList list;
-    if (IoResult read = CXML::ReadTimeExecutes(in, list); !read.ok) {
+    TimedRunList list;
+    if (IoResult read = TimedRunsFile::Read(in, list); !read.ok) {
         err << "varnholm-files: " << read.error << "\n";
         return kExitUnreadable;
     }
@@ -191,7 +191,7 @@ int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std
         out << TimeExecutesJson(list) << "\n";
         return 0;
     }
-    return WriteOrReport(CXML::WriteTimeExecutes(list, args[2]), err);
+    return WriteOrReport(TimedRunsFile::Write(list, args[2]), err);
 }
 
 }  // namespace varnholm

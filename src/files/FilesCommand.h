@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRun.h"
 
 namespace varnholm {
 
@@ -14,7 +14,7 @@ namespace varnholm {
 int RunFilesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string BoardJson(const Board& board, const std::array<std::string, kPageCount>& tabLabels);
-std::string TimeExecutesJson(const TimeExecuteList& list);
+std::string TimeExecutesJson(const TimedRunList& list);
 
 // A JSON string literal; invalid UTF-8 becomes U+FFFD so the output stays valid JSON.
 std::string JsonString(std::string_view text);

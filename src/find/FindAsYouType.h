@@ -46,7 +46,7 @@ std::string FileNameOf(std::string_view path);
 template <typename InitialsOf>
 std::vector<Findable> CellEntries(const Board& board, InitialsOf&& initialsOf) {
     std::vector<Findable> cells;
-    const auto add = [&](const ShortcutEntry& cell, ButtonRef button, int page) {
+    const auto add = [&](const Cell& cell, ButtonRef button, int page) {
         if (!cell.InUse()) return;
         Findable f;
         f.kind = Findable::Kind::Cell;

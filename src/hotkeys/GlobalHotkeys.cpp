@@ -46,7 +46,7 @@ void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotk
     if (hotkeyId != 0 && !FindHotkeyCell(const_cast<Board&>(board), hotkeyId)) hotkeys.Unregister(hotkeyId);
 }
 
-void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys) {
+void DropHotkeyOfEmptyCell(Board& board, Cell& cell, HotkeyPort& hotkeys) {
     if (cell.InUse() || (cell.hotkeyId == 0 && cell.hotkey == HotkeyCode{})) return;
     const std::int32_t id = cell.hotkeyId;
     cell.hotkey = {};
@@ -56,7 +56,7 @@ void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkey
 
 void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code, HotkeyPort& hotkeys,
                       MessagePort& messages) {
-    ShortcutEntry& cell = board.CellOf(button, page);
+    Cell& cell = board.CellOf(button, page);
     const std::int32_t old = cell.hotkeyId;
     if (code.virtualKeyCode == 0 && code.modifiers == 0) {
         // Removed in the dialog: released, not kept for the next start.
@@ -91,7 +91,7 @@ void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code,
 
 void RehomeMovedHotkey(Board& board, ButtonRef target, int page, std::int32_t replacedId, HotkeyPort& hotkeys,
                        MessagePort& messages) {
-    const ShortcutEntry& moved = board.CellOf(target, page);
+    const Cell& moved = board.CellOf(target, page);
     // A copy elsewhere may still carry the replaced cell's combination.
     if (replacedId != moved.hotkeyId) ReleaseIfUnused(board, replacedId, hotkeys);
     RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys, messages);
@@ -133,12 +133,12 @@ std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page) {
     return 0;
 }
 
-ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId) {
+Cell* FindHotkeyCell(Board& board, std::int32_t hotkeyId) {
     if (hotkeyId == 0) return nullptr;
     // An empty cell holds no combination, so a record emptied by hand does not hide a copy behind it.
-    for (ShortcutEntry& cell : board.functionRow)
+    for (Cell& cell : board.functionRow)
         if (cell.InUse() && cell.hotkeyId == hotkeyId) return &cell;
-    for (ShortcutEntry& cell : board.grid)
+    for (Cell& cell : board.grid)
         if (cell.InUse() && cell.hotkeyId == hotkeyId) return &cell;
     return nullptr;
 }

@@ -41,7 +41,7 @@ void ReleaseIfUnused(const Board& board, std::int32_t hotkeyId, HotkeyPort& hotk
 
 // A cell left with no target holds no hotkey: its fields are cleared and its
 // combination released unless a copy still carries it.
-void DropHotkeyOfEmptyCell(Board& board, ShortcutEntry& cell, HotkeyPort& hotkeys);
+void DropHotkeyOfEmptyCell(Board& board, Cell& cell, HotkeyPort& hotkeys);
 
 // The hotkey step of editing a cell: the cell behind `button` (on `page`) gets `code`
 // under the id of its place (or a free one when another cell holds that), or
@@ -65,6 +65,6 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
 std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page);
 
 // The first cell in use holding the id: the function-key row, then pages 1 to 10.
-ShortcutEntry* FindHotkeyCell(Board& board, std::int32_t hotkeyId);
+Cell* FindHotkeyCell(Board& board, std::int32_t hotkeyId);
 
 }  // namespace varnholm

@@ -1,4 +1,4 @@
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 #include "board/OptionTable.h"
 #include "board/TargetKind.h"
 #include "common/Text.h"
@@ -23,7 +23,7 @@ void AddNameValue(xml::Writer& out, const char* element, const char* name, std::
     out.Close(element);
 }
 
-void AddCellFields(xml::Writer& out, const ShortcutEntry& cell) {
+void AddCellFields(xml::Writer& out, const Cell& cell) {
     out.Leaf("path", cell.path);
     out.Leaf("path", cell.kind);  // the kind really sits in a second "path"
     out.Leaf("text", cell.title);
@@ -33,7 +33,7 @@ void AddCellFields(xml::Writer& out, const ShortcutEntry& cell) {
 }
 
 // Reads path, kind, title, modifiers, key and id from six consecutive children.
-void ReadCellFields(const std::vector<pugi::xml_node>& children, std::size_t first, ShortcutEntry& cell) {
+void ReadCellFields(const std::vector<pugi::xml_node>& children, std::size_t first, Cell& cell) {
     cell.path = xml::Text(children[first]);
     cell.kind = xml::Text(children[first + 1]);
     cell.title = xml::Text(children[first + 2]);
@@ -51,7 +51,7 @@ void ReadOlderRecord(const std::vector<pugi::xml_node>& children, Board& board) 
     const char selector = name[at2];
     const std::string_view number = std::string_view(name).substr(at2 + 1);
 
-    ShortcutEntry* cell = nullptr;
+    Cell* cell = nullptr;
     if (selector == 'F') {
         const std::int64_t row = std::int64_t{ParseDecimal(number)} - 1;
         if (row < 0 || row >= kFunctionKeyCount) return;
@@ -73,13 +73,13 @@ void ReadOlderRecord(const std::vector<pugi::xml_node>& children, Board& board) 
 
 // Returns the cell a current-layout record addresses, or null when the record
 // is short or points outside the board.
-ShortcutEntry* ReadCurrentRecord(const std::vector<pugi::xml_node>& children, Board& board) {
+Cell* ReadCurrentRecord(const std::vector<pugi::xml_node>& children, Board& board) {
     const std::string type = xml::Text(children[0]);
     if (type == "1") {
         if (children.size() < 8) return nullptr;
         const int row = ParseDecimal(xml::Text(children[1]));
         if (!IsValidRow(row)) return nullptr;
-        ShortcutEntry& cell = board.functionRow[row];
+        Cell& cell = board.functionRow[row];
         ReadCellFields(children, 2, cell);
         return &cell;
     }
@@ -88,7 +88,7 @@ ShortcutEntry* ReadCurrentRecord(const std::vector<pugi::xml_node>& children, Bo
         const std::int64_t page = std::int64_t{ParseDecimal(xml::Text(children[1]))} + 1;
         const int slot = ParseDecimal(xml::Text(children[2]));
         if (page < 1 || page > kPageCount || !IsValidSlot(slot)) return nullptr;
-        ShortcutEntry& cell = board.GridCell(static_cast<int>(page), slot);
+        Cell& cell = board.GridCell(static_cast<int>(page), slot);
         ReadCellFields(children, 3, cell);
         return &cell;
     }
@@ -102,11 +102,11 @@ void ReadNameValue(const std::vector<pugi::xml_node>& children, std::string& nam
 
 }  // namespace
 
-std::string CXML::BoardDocument(const Board& board) {
+std::string BoardFile::Document(const Board& board) {
     xml::Writer out(64 * 1024);
     out.Open("NewDataSet");
     for (int row = 0; row < kFunctionKeyCount; ++row) {
-        const ShortcutEntry& cell = board.functionRow[row];
+        const Cell& cell = board.functionRow[row];
         if (!cell.InUse()) continue;
         out.Open("shortcuts");
         out.Leaf("type", kFunctionRowGroup);
@@ -116,7 +116,7 @@ std::string CXML::BoardDocument(const Board& board) {
     }
     for (int page = 1; page <= kPageCount; ++page) {
         for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-            const ShortcutEntry& cell = board.GridCell(page, slot);
+            const Cell& cell = board.GridCell(page, slot);
             if (!cell.InUse()) continue;
             out.Open("shortcuts");
             out.Leaf("type", kGridGroup);
@@ -142,13 +142,13 @@ std::string CXML::BoardDocument(const Board& board) {
     return out.Take();
 }
 
-IoResult CXML::WriteBoard(const Board& board, const std::string& fullPath, Durability durability,
+IoResult BoardFile::Write(const Board& board, const std::string& fullPath, Durability durability,
                           const FileStamp* unchangedSince) {
-    return WriteReadable(fullPath, BoardDocument(board), durability, unchangedSince);
+    return WriteReadable(fullPath, Document(board), durability, unchangedSince);
 }
 
 
-BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, const std::string& name) {
+BoardRead BoardFile::ApplyDocument(std::string_view document, Board& board, const std::string& name) {
     BoardRead read;
     pugi::xml_document doc;
     if (IoResult parsed = xml::Parse(document, name, doc); !parsed.ok) return {parsed, {}};
@@ -161,7 +161,7 @@ BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, cons
             if (children.empty()) continue;
             if (std::string_view(children[0].name()) == "buttonName") {
                 ReadOlderRecord(children, board);
-            } else if (const ShortcutEntry* cell = ReadCurrentRecord(children, board); cell && cell->InUse()) {
+            } else if (const Cell* cell = ReadCurrentRecord(children, board); cell && cell->InUse()) {
                 // A record with no target opens nothing: it takes no combination from other programs.
                 read.hotkeys.push_back({cell->hotkey, cell->hotkeyId});
             }
@@ -184,10 +184,10 @@ BoardRead CXML::ApplyBoardDocument(std::string_view document, Board& board, cons
     return read;
 }
 
-BoardRead CXML::ReadBoard(const std::string& fullPath, Board& board) {
+BoardRead BoardFile::Read(const std::string& fullPath, Board& board) {
     ReadResult file = ReadWholeFile(fullPath);
     if (file.status != ReadStatus::Ok) return {IoResult::Fail(file.error), {}};
-    return ApplyBoardDocument(file.content, board, fullPath);
+    return ApplyDocument(file.content, board, fullPath);
 }
 
 }  // namespace varnholm

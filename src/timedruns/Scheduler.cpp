@@ -2,7 +2,7 @@
 
 namespace varnholm {
 
-bool IsDue(const TimeExecute& run, const std::tm& local) {
+bool IsDue(const TimedRun& run, const std::tm& local) {
     if (run.workMode == WorkMode::Invalid) return false;
     const int month = local.tm_mon, day = local.tm_mday - 1, hour = local.tm_hour, minute = local.tm_min;
     if (month < 0 || month >= 12 || day < 0 || day >= 31 || hour < 0 || hour >= 24 || minute < 0 || minute >= 60)
@@ -36,7 +36,7 @@ std::optional<std::string> CheckTimedRun(const std::string& command, const std::
     return std::nullopt;
 }
 
-std::string TimedRunRow(const TimeExecute& run) {
+std::string TimedRunRow(const TimedRun& run) {
     const char* mode = run.workMode == WorkMode::Loop ? "循环" : run.workMode == WorkMode::RunOnce ? "仅运行一次" : "无效";
     return run.title + "(" + mode + ")";
 }

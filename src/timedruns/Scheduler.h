@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRun.h"
 
 namespace varnholm {
 
 // Due in the minute of `local` (month, day, hour, minute all set); never for Invalid.
-bool IsDue(const TimeExecute& run, const std::tm& local);
+bool IsDue(const TimedRun& run, const std::tm& local);
 
 // The minutes one tick checks, as local times. Each minute is checked once:
 // a tick in a minute already checked checks nothing; minutes a busy machine
@@ -29,6 +29,6 @@ private:
 std::optional<std::string> CheckTimedRun(const std::string& command, const std::string& title);
 
 // "备份(循环)": the list dialog's row for a record.
-std::string TimedRunRow(const TimeExecute& run);
+std::string TimedRunRow(const TimedRun& run);
 
 }  // namespace varnholm

@@ -5,7 +5,7 @@
 // record the user saw or nothing at all.
 #include <vector>
 
-#include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRun.h"
 
 namespace varnholm {
 
@@ -13,12 +13,12 @@ class TimedRunEditor {
 public:
     virtual ~TimedRunEditor() = default;
     // The records as they are now, hand edits included.
-    virtual TimeExecuteList CurrentTimedRuns() = 0;
+    virtual TimedRunList CurrentTimedRuns() = 0;
     // Each returns false, after telling the user, when `shown` is no longer in the list.
-    virtual bool AddTimedRun(const TimeExecute& run) = 0;
-    virtual bool ReplaceTimedRun(const TimeExecute& shown, const TimeExecute& edited) = 0;
-    virtual bool PauseTimedRun(const TimeExecute& shown) = 0;
-    virtual bool DeleteTimedRun(const TimeExecute& shown) = 0;
+    virtual bool AddTimedRun(const TimedRun& run) = 0;
+    virtual bool ReplaceTimedRun(const TimedRun& shown, const TimedRun& edited) = 0;
+    virtual bool PauseTimedRun(const TimedRun& shown) = 0;
+    virtual bool DeleteTimedRun(const TimedRun& shown) = 0;
 };
 
 }  // namespace varnholm

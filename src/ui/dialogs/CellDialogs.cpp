@@ -33,7 +33,7 @@ QString PickFile(QWidget* parent) { return QFileDialog::getOpenFileName(parent, 
 
 QString PickFolder(QWidget* parent) { return QFileDialog::getExistingDirectory(parent, "请选择目录："); }
 
-CModifyDlg::CModifyDlg(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent)
+ModifyCellDialog::ModifyCellDialog(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent)
     : QDialog(parent), originalTarget_(target) {
     setWindowTitle("修改快捷方式");
     pickFile = [this] { return PickFile(this); };
@@ -69,7 +69,7 @@ CModifyDlg::CModifyDlg(const std::string& title, const std::string& target, Hotk
     titleEdit_->setFocus();
 }
 
-void CModifyDlg::accept() {
+void ModifyCellDialog::accept() {
     // Said before it is saved: a typed name that opens nothing (a program not on the search path, a typo).
     if (checkTarget && target() != originalTarget_ && !checkTarget(target())) {
         targetEdit_->setFocus();
@@ -78,7 +78,7 @@ void CModifyDlg::accept() {
     QDialog::accept();
 }
 
-CAttatchSiteDlg::CAttatchSiteDlg(QWidget* parent) : QDialog(parent) {
+LinkSiteDialog::LinkSiteDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("关联网址");
     auto* layout = new QGridLayout(this);
     titleEdit_ = Edit("", "1037", this);
@@ -102,19 +102,19 @@ CAttatchSiteDlg::CAttatchSiteDlg(QWidget* parent) : QDialog(parent) {
 }
 
 // Neither helper looks at what the box holds already, as they always have.
-void CAttatchSiteDlg::ClickHttp() {
+void LinkSiteDialog::ClickHttp() {
     addressEdit_->setText("http://" + addressEdit_->text());
     addressEdit_->setFocus();
     addressEdit_->setCursorPosition(static_cast<int>(addressEdit_->text().size()));
 }
 
-void CAttatchSiteDlg::ClickWww() {
+void LinkSiteDialog::ClickWww() {
     addressEdit_->setText(addressEdit_->text() + "www.");
     addressEdit_->setFocus();
     addressEdit_->setCursorPosition(static_cast<int>(addressEdit_->text().size()));
 }
 
-CTabControlEditTitleDlg::CTabControlEditTitleDlg(const std::string& title, QWidget* parent) : QDialog(parent) {
+PageTitleDialog::PageTitleDialog(const std::string& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle("修改标题");
     auto* layout = new QGridLayout(this);
     edit_ = Edit(title, "1037", this);

@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "ui/dialogs/CHotkeysDlg.h"
+#include "ui/dialogs/CallUpHotkeyDialog.h"
 #include "board/HotkeyCode.h"
 
 namespace varnholm {
 
 // "修改快捷方式": edits a cell's title, target (with file and folder browsing) and hotkey.
-class CModifyDlg : public QDialog {
+class ModifyCellDialog : public QDialog {
     Q_OBJECT
 public:
-    CModifyDlg(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent);
+    ModifyCellDialog(const std::string& title, const std::string& target, HotkeyCode hotkey, QWidget* parent);
     std::string title() const { return titleEdit_->text().toStdString(); }
     std::string target() const { return targetEdit_->text().toStdString(); }
     HotkeyCode hotkey() const { return FromControlValue(hotkeyEdit_->value()); }
@@ -39,10 +39,10 @@ private:
 };
 
 // "关联网址": links a cell to a web address, with the "http://" and "www." helpers.
-class CAttatchSiteDlg : public QDialog {
+class LinkSiteDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAttatchSiteDlg(QWidget* parent);
+    explicit LinkSiteDialog(QWidget* parent);
     std::string siteTitle() const { return titleEdit_->text().toStdString(); }
     std::string siteAddress() const { return addressEdit_->text().toStdString(); }
     QLineEdit* titleEdit() const { return titleEdit_; }
@@ -56,10 +56,10 @@ private:
 };
 
 // "修改标题": names one page.
-class CTabControlEditTitleDlg : public QDialog {
+class PageTitleDialog : public QDialog {
     Q_OBJECT
 public:
-    CTabControlEditTitleDlg(const std::string& title, QWidget* parent);
+    PageTitleDialog(const std::string& title, QWidget* parent);
     std::string pageTitleText() const { return edit_->text().toStdString(); }
     QLineEdit* edit() const { return edit_; }
 

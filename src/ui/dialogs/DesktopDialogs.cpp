@@ -13,7 +13,7 @@
 
 namespace varnholm {
 
-COptionsDlg::COptionsDlg(const Options& options, QWidget* parent) : QDialog(parent), options_(options) {
+OptionsDialog::OptionsDialog(const Options& options, QWidget* parent) : QDialog(parent), options_(options) {
     setWindowTitle("选项");
     auto* layout = new QVBoxLayout(this);
     for (const OptionField& field : kOptionFields) {
@@ -33,13 +33,13 @@ COptionsDlg::COptionsDlg(const Options& options, QWidget* parent) : QDialog(pare
     layout->addWidget(buttons);
 }
 
-Options COptionsDlg::options() const {
+Options OptionsDialog::options() const {
     Options chosen = options_;
     for (const auto& [field, box] : boxes_) field->set(chosen, box->isChecked());
     return chosen;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("关于Ombrel (Varnholm)");
     auto* layout = new QVBoxLayout(this);
     auto* icon = new QLabel(this);
@@ -72,7 +72,7 @@ bool StatusNotifierHostRunning() {
 
 }  // namespace
 
-CTrayIcon::CTrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QObject(parent), tray_(icon) {
+TrayIcon::TrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QObject(parent), tray_(icon) {
     tray_.setToolTip("Ombrel");
     QAction* toggle = menu_.addAction("显示/隐藏主界面");
     menu_.setDefaultAction(toggle);
@@ -95,14 +95,14 @@ CTrayIcon::CTrayIcon(const QIcon& icon, Commands commands, QObject* parent) : QO
             });
 }
 
-bool CTrayIcon::AddToTray() {
+bool TrayIcon::AddToTray() {
     // Shown even with no tray yet: Qt then watches for one, and the icon joins
     // a tray that starts (or restarts) later.
     tray_.show();
     return present_ = QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void CTrayIcon::RemoveFromTray() {
+void TrayIcon::RemoveFromTray() {
     tray_.hide();
     present_ = false;
 }

@@ -17,10 +17,10 @@
 namespace varnholm {
 
 // "选项": sets the four options of the table (添加到右键菜单 hidden).
-class COptionsDlg : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    COptionsDlg(const Options& options, QWidget* parent);
+    OptionsDialog(const Options& options, QWidget* parent);
     Options options() const;
     // The boxes in the dialog's order (the order of the option table).
     QCheckBox* box(int index) const { return boxes_.at(index).second; }
@@ -31,10 +31,10 @@ private:
 };
 
 // About: names the program, its home page and the contact address (copied by a click).
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent);
+    explicit AboutDialog(QWidget* parent);
     QLabel* contactLink() const { return contact_; }
 
 private:
@@ -42,13 +42,13 @@ private:
 };
 
 // The tray icon: a double click toggles the window, the menu shows, checks, exits.
-class CTrayIcon : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
     struct Commands {
         std::function<void()> toggle, checkUpdate, exit;
     };
-    CTrayIcon(const QIcon& icon, Commands commands, QObject* parent);
+    TrayIcon(const QIcon& icon, Commands commands, QObject* parent);
     // False where the desktop has no tray: the program runs on without one.
     bool AddToTray();
     void RemoveFromTray();

@@ -34,7 +34,7 @@ constexpr std::array<GroupSpec, 4> kGroups = {{
     {"在每时的“分”", "1085", 60, 0, 16, {"1100", "1102", "1101"}, "分钟", 2},
 }};
 
-std::uint8_t* MaskOf(TimeExecute& run, int group, std::size_t& size) {
+std::uint8_t* MaskOf(TimedRun& run, int group, std::size_t& size) {
     switch (group) {
         case 0: size = run.workMonth.size(); return run.workMonth.data();
         case 1: size = run.workDay.size(); return run.workDay.data();
@@ -45,7 +45,7 @@ std::uint8_t* MaskOf(TimeExecute& run, int group, std::size_t& size) {
 
 }  // namespace
 
-CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing, MessagePort& messages,
+TimedRunEditDialog::TimedRunEditDialog(const TimedRun* editing, MessagePort& messages,
                                                      QWidget* parent)
     : QDialog(parent), messages_(messages) {
     setWindowTitle("设置定时运行");
@@ -83,7 +83,7 @@ CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing,
     save->setDefault(true);
     auto* cancel = new QPushButton("取消", this);
     cancel->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &CTimeExecuteAddAndEditDlg::Save);
+    connect(save, &QPushButton::clicked, this, &TimedRunEditDialog::Save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -92,7 +92,7 @@ CTimeExecuteAddAndEditDlg::CTimeExecuteAddAndEditDlg(const TimeExecute* editing,
     layout->addLayout(bottom, 8, 0, 1, 4);
 }
 
-void CTimeExecuteAddAndEditDlg::AddModeRow(QGridLayout* layout) {
+void TimedRunEditDialog::AddModeRow(QGridLayout* layout) {
     auto* modeRow = new QHBoxLayout;
     auto* modeGroup = new QButtonGroup(this);
     const char* modeTexts[] = {"循环", "仅运行一次", "无效"};
@@ -111,7 +111,7 @@ void CTimeExecuteAddAndEditDlg::AddModeRow(QGridLayout* layout) {
     layout->addLayout(modeRow, 2, 1, 1, 3);
 }
 
-void CTimeExecuteAddAndEditDlg::AddGroup(QGridLayout* layout, int group) {
+void TimedRunEditDialog::AddGroup(QGridLayout* layout, int group) {
     const char* actionTexts[] = {"全选", "反选", "清除"};
     const GroupSpec& spec = kGroups[group];
     auto* box = new QGroupBox(spec.caption, this);
@@ -146,7 +146,7 @@ void CTimeExecuteAddAndEditDlg::AddGroup(QGridLayout* layout, int group) {
     layout->addLayout(actions, 3 + group, 3);
 }
 
-void CTimeExecuteAddAndEditDlg::Save() {
+void TimedRunEditDialog::Save() {
     const std::string command = command_->text().toStdString();
     const std::string title = title_->text().toStdString();
     if (const std::optional<std::string> error = CheckTimedRun(command, title)) {
@@ -164,11 +164,11 @@ void CTimeExecuteAddAndEditDlg::Save() {
     accept();
 }
 
-CTimeExecuteListDlg::CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& messages, QWidget* parent)
+TimedRunListDialog::TimedRunListDialog(TimedRunEditor& editor, MessagePort& messages, QWidget* parent)
     : QDialog(parent), editor_(editor) {
     setWindowTitle("定时运行列表");
-    editRecord = [this, &messages](const TimeExecute* editing) -> std::optional<TimeExecute> {
-        CTimeExecuteAddAndEditDlg dialog(editing, messages, this);
+    editRecord = [this, &messages](const TimedRun* editing) -> std::optional<TimedRun> {
+        TimedRunEditDialog dialog(editing, messages, this);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.record();
     };
@@ -204,24 +204,24 @@ CTimeExecuteListDlg::CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& me
         if (!list_->selectedItems().isEmpty()) SetRecordButtons(true);
     });
     connect(button("1067"), &QPushButton::clicked, this, [this] {
-        if (const std::optional<TimeExecute> made = editRecord(nullptr)) editor_.AddTimedRun(*made);
+        if (const std::optional<TimedRun> made = editRecord(nullptr)) editor_.AddTimedRun(*made);
         Refill(std::nullopt);
     });
     connect(button("1069"), &QPushButton::clicked, this, [this] {
-        const std::optional<TimeExecute> shown = Selected();
+        const std::optional<TimedRun> shown = Selected();
         if (!shown) return;
         // The editor gets its own copy: a reload while it is open replaces nothing under it.
-        if (const std::optional<TimeExecute> edited = editRecord(&*shown)) editor_.ReplaceTimedRun(*shown, *edited);
+        if (const std::optional<TimedRun> edited = editRecord(&*shown)) editor_.ReplaceTimedRun(*shown, *edited);
         Refill(std::nullopt);
     });
     connect(button("1071"), &QPushButton::clicked, this, [this] {
-        if (const std::optional<TimeExecute> shown = Selected()) {
+        if (const std::optional<TimedRun> shown = Selected()) {
             editor_.PauseTimedRun(*shown);
             Refill(std::nullopt);
         }
     });
     connect(button("1068"), &QPushButton::clicked, this, [this] {
-        if (const std::optional<TimeExecute> shown = Selected()) {
+        if (const std::optional<TimedRun> shown = Selected()) {
             editor_.DeleteTimedRun(*shown);
             Refill(std::nullopt);
         }
@@ -230,18 +230,18 @@ CTimeExecuteListDlg::CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& me
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QPushButton* CTimeExecuteListDlg::button(const char* id) const { return findChild<QPushButton*>(id); }
+QPushButton* TimedRunListDialog::button(const char* id) const { return findChild<QPushButton*>(id); }
 
-std::optional<TimeExecute> CTimeExecuteListDlg::Selected() const {
+std::optional<TimedRun> TimedRunListDialog::Selected() const {
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(shown_.size()) || list_->selectedItems().isEmpty()) return std::nullopt;
     return shown_[static_cast<std::size_t>(row)];
 }
 
-void CTimeExecuteListDlg::Refresh() { Refill(Selected()); }
+void TimedRunListDialog::Refresh() { Refill(Selected()); }
 
 // After an action no row is selected; the record buttons stay as they are.
-void CTimeExecuteListDlg::Refill(const std::optional<TimeExecute>& keepSelected) {
+void TimedRunListDialog::Refill(const std::optional<TimedRun>& keepSelected) {
     const QSignalBlocker quiet(list_);
     shown_ = editor_.CurrentTimedRuns();
     list_->clear();
@@ -254,7 +254,7 @@ void CTimeExecuteListDlg::Refill(const std::optional<TimeExecute>& keepSelected)
     if (selected < 0) list_->clearSelection();
 }
 
-void CTimeExecuteListDlg::SetRecordButtons(bool enabled) {
+void TimedRunListDialog::SetRecordButtons(bool enabled) {
     for (const char* id : {"1069", "1071", "1068"}) button(id)->setEnabled(enabled);
 }
 

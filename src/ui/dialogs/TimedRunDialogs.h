@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "platform/Ports.h"
-#include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRun.h"
 #include "timedruns/TimedRunEditor.h"
 
 namespace varnholm {
 
 // "设置定时运行": makes or edits one timed run; its months, days, hours and minutes as 127 check boxes.
-class CTimeExecuteAddAndEditDlg : public QDialog {
+class TimedRunEditDialog : public QDialog {
     Q_OBJECT
 public:
     // `messages` shows the two error messages of 保存. A null `editing` makes a new record.
-    CTimeExecuteAddAndEditDlg(const TimeExecute* editing, MessagePort& messages, QWidget* parent);
-    const TimeExecute& record() const { return record_; }
+    TimedRunEditDialog(const TimedRun* editing, MessagePort& messages, QWidget* parent);
+    const TimedRun& record() const { return record_; }
 
     QLineEdit* commandEdit() const { return command_; }
     QLineEdit* titleEdit() const { return title_; }
@@ -43,7 +43,7 @@ private:
     // Group 0 months, 1 days, 2 hours, 3 minutes: its boxes and its three buttons.
     void AddGroup(QGridLayout* layout, int group);
 
-    TimeExecute record_;
+    TimedRun record_;
     MessagePort& messages_;
     QLineEdit* command_;
     QLineEdit* title_;
@@ -56,24 +56,24 @@ private:
 // "定时运行列表": lists the timed runs and makes, edits, pauses and deletes them.
 // It shows a copy of the records and hands each action to its editor, which
 // names the record by what the row showed.
-class CTimeExecuteListDlg : public QDialog {
+class TimedRunListDialog : public QDialog {
     Q_OBJECT
 public:
-    CTimeExecuteListDlg(TimedRunEditor& editor, MessagePort& messages, QWidget* parent);
+    TimedRunListDialog(TimedRunEditor& editor, MessagePort& messages, QWidget* parent);
     QListWidget* list() const { return list_; }
     QPushButton* button(const char* id) const;
     // The records are read again (a hand edit of the file); the selected one stays selected while it exists.
     void Refresh();
 
     // Runs the add/edit dialog; tests put a scripted one in its place.
-    std::function<std::optional<TimeExecute>(const TimeExecute* editing)> editRecord;
+    std::function<std::optional<TimedRun>(const TimedRun* editing)> editRecord;
 
 private:
-    void Refill(const std::optional<TimeExecute>& keepSelected);
+    void Refill(const std::optional<TimedRun>& keepSelected);
     void SetRecordButtons(bool enabled);
-    std::optional<TimeExecute> Selected() const;
+    std::optional<TimedRun> Selected() const;
     TimedRunEditor& editor_;
-    TimeExecuteList shown_;
+    TimedRunList shown_;
     QListWidget* list_;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/X11ActiveWindow.h"
 #include "platform/linux/X11Hotkeys.h"
-#include "ui/window/CQueltDlg.h"
+#include "ui/window/MainWindow.h"
 
 namespace varnholm {
 
@@ -42,12 +42,12 @@ HotkeyPort& LinuxPorts::hotkeys() {
     return QGuiApplication::platformName().startsWith("wayland") ? desktopKeepsHotkeys_ : noHotkeys_;
 }
 
-void LinuxPorts::Connect(CQueltDlg& window) {
-    if (x11Hotkeys_) QObject::connect(x11Hotkeys_.get(), &X11Hotkeys::hotkeyPressed, &window, &CQueltDlg::OnHotkey);
+void LinuxPorts::Connect(MainWindow& window) {
+    if (x11Hotkeys_) QObject::connect(x11Hotkeys_.get(), &X11Hotkeys::hotkeyPressed, &window, &MainWindow::OnHotkey);
     if (activeWindow_ && activeWindow_->available()) {
         window.FollowActiveWindow();
         QObject::connect(activeWindow_.get(), &X11ActiveWindow::activeWindowChanged, &window,
-                         &CQueltDlg::OnActiveWindowChanged);
+                         &MainWindow::OnActiveWindowChanged);
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace varnholm {
 
-class CQueltDlg;
+class MainWindow;
 class X11Hotkeys;
 class X11ActiveWindow;
 
@@ -32,7 +32,7 @@ public:
 
     HotkeyPort& hotkeys();
     // Hotkey presses and the window manager's active window reach the window from here on.
-    void Connect(CQueltDlg& window);
+    void Connect(MainWindow& window);
 
     DesktopOpener opener;
     XdgAutostart autostart;

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "common/FileIo.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 
 namespace varnholm {
 

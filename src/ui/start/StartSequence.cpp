@@ -10,11 +10,11 @@
 
 #include "app/Launcher.h"
 #include "ui/StartupTrace.h"
-#include "ui/window/CQueltDlg.h"
+#include "ui/window/MainWindow.h"
 
 namespace varnholm {
 
-StartSequence::StartSequence(Launcher& core, CQueltDlg& window, ApplicationsPort& applications,
+StartSequence::StartSequence(Launcher& core, MainWindow& window, ApplicationsPort& applications,
                              const std::string& dataFolder)
     : core_(core), window_(window), applications_(applications),
       watcher_(dataFolder, [&window] { window.FilesChanged(); }) {}

@@ -20,12 +20,12 @@
 namespace varnholm {
 
 class ApplicationsPort;
-class CQueltDlg;
+class MainWindow;
 class Launcher;
 
 class StartSequence {
 public:
-    StartSequence(Launcher& core, CQueltDlg& window, ApplicationsPort& applications, const std::string& dataFolder);
+    StartSequence(Launcher& core, MainWindow& window, ApplicationsPort& applications, const std::string& dataFolder);
 
     void ShowWindow();
     // Once, after the first paint or a second after ShowWindow, whichever is
@@ -49,7 +49,7 @@ private:
     void RunQueued();
 
     Launcher& core_;
-    CQueltDlg& window_;
+    MainWindow& window_;
     ApplicationsPort& applications_;
     SettingsWatcher watcher_;
     QTranslator qtTexts_;

@@ -85,32 +85,32 @@ void BoardWidget::ChainFocus() {
     };
     for (int j = 1; j < kFunctionKeyCount; ++j) chain(functionRowButtons_[j]);
     chain(tabBar_);
-    for (CButtonST* cell : gridButtons_) chain(cell);
+    for (CellButton* cell : gridButtons_) chain(cell);
 }
 
-CButtonST* BoardWidget::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
-    auto* button = new CButtonST(group, index, label, keyLabelFont_, parent);
+CellButton* BoardWidget::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
+    auto* button = new CellButton(group, index, label, keyLabelFont_, parent);
     button->setGeometry(rect);
     button->isDragging = [this] { return isDragging(); };
-    connect(button, &CButtonST::openRequested, this, [this](CButtonST* b) { emit openRequested(b->ref()); });
-    connect(button, &CButtonST::menuRequested, this, &BoardWidget::cellMenuRequested);
-    connect(button, &CButtonST::arrowPressed, this, [this](CButtonST* from, int key) {
+    connect(button, &CellButton::openRequested, this, [this](CellButton* b) { emit openRequested(b->ref()); });
+    connect(button, &CellButton::menuRequested, this, &BoardWidget::cellMenuRequested);
+    connect(button, &CellButton::arrowPressed, this, [this](CellButton* from, int key) {
         if (const std::optional<ButtonRef> to = NeighbourCell(from->ref(), VirtualKeyOf(key, 0, false)))
             ButtonOf(*to)->setFocus(Qt::TabFocusReason);
     });
-    connect(button, &CButtonST::filesDropped, this,
-            [this](CButtonST* b, const QStringList& paths) { emit filesDropped(b->ref(), paths); });
+    connect(button, &CellButton::filesDropped, this,
+            [this](CellButton* b, const QStringList& paths) { emit filesDropped(b->ref(), paths); });
     return button;
 }
 
-CButtonST* BoardWidget::ButtonOf(ButtonRef ref) const {
+CellButton* BoardWidget::ButtonOf(ButtonRef ref) const {
     return ref.cellGroup == kFunctionRowGroup ? functionRowButtons_.at(ref.cellIndex) : gridButtons_.at(ref.cellIndex);
 }
 
-CButtonST* BoardWidget::ButtonAt(QPoint global) const {
-    for (CButtonST* b : functionRowButtons_)
+CellButton* BoardWidget::ButtonAt(QPoint global) const {
+    for (CellButton* b : functionRowButtons_)
         if (QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
-    for (CButtonST* b : gridButtons_)
+    for (CellButton* b : gridButtons_)
         if (QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(global)) return b;
     return nullptr;
 }
@@ -133,8 +133,8 @@ void BoardWidget::SelectTab(int page) {
 }
 
 void BoardWidget::RecheckHovering() {
-    for (CButtonST* b : functionRowButtons_) b->RecheckHovering();
-    for (CButtonST* b : gridButtons_) b->RecheckHovering();
+    for (CellButton* b : functionRowButtons_) b->RecheckHovering();
+    for (CellButton* b : gridButtons_) b->RecheckHovering();
 }
 
 }  // namespace varnholm

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "board/Board.h"
-#include "ui/cells/CButtonST.h"
+#include "ui/cells/CellButton.h"
 
 namespace varnholm {
 
@@ -39,11 +39,11 @@ public:
     // `area` is the board's place on `parent`; `tabArea` the page tabs' and the grid's within it.
     BoardWidget(QWidget* parent, const QRect& area, const QRect& tabArea, const QFont& keyLabelFont);
 
-    CButtonST* ButtonOf(ButtonRef ref) const;
+    CellButton* ButtonOf(ButtonRef ref) const;
     // The button under a point on the screen, or null.
-    CButtonST* ButtonAt(QPoint global) const;
-    CButtonST* functionRowButton(int row) const { return functionRowButtons_[row]; }
-    CButtonST* gridButton(int slot) const { return gridButtons_[slot]; }
+    CellButton* ButtonAt(QPoint global) const;
+    CellButton* functionRowButton(int row) const { return functionRowButtons_[row]; }
+    CellButton* gridButton(int slot) const { return gridButtons_[slot]; }
     PageTabBar* tabBar() const { return tabBar_; }
 
     void SetTabText(int tabIndex, const std::string& text);
@@ -57,22 +57,22 @@ public:
 
 signals:
     void openRequested(varnholm::ButtonRef button);
-    void cellMenuRequested(varnholm::CButtonST* button, QPoint global, bool byKeyboard);
+    void cellMenuRequested(varnholm::CellButton* button, QPoint global, bool byKeyboard);
     void filesDropped(varnholm::ButtonRef button, const QStringList& paths);
     // The user chose page 1 to 10.
     void pageChosen(int page);
     void tabMenuRequested(int tabIndex, QPoint global);
 
 private:
-    CButtonST* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
+    CellButton* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
     // Tab and Shift+Tab: the function row, the tabs, then the cells of the page, each row left to right.
     void ChainFocus();
 
     QFont keyLabelFont_;
     QWidget* tabControl_ = nullptr;  // the tabs and the grid
     PageTabBar* tabBar_ = nullptr;
-    std::array<CButtonST*, kFunctionKeyCount> functionRowButtons_{};
-    std::array<CButtonST*, kSlotsPerPage> gridButtons_{};
+    std::array<CellButton*, kFunctionKeyCount> functionRowButtons_{};
+    std::array<CellButton*, kSlotsPerPage> gridButtons_{};
 };
 
 }  // namespace varnholm

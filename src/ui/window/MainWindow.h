@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "app/Launcher.h"
-#include "ui/cells/CButtonST.h"
+#include "ui/cells/CellButton.h"
 #include "ui/window/BoardWidget.h"
 #include "ui/window/PictureButton.h"
 #include "ui/window/BackgroundTask.h"
@@ -33,17 +33,17 @@
 
 namespace varnholm {
 
-class CTimeExecuteListDlg;
+class TimedRunListDialog;
 
 // The main window: builds the controls, shows what the core says, and turns
 // events into calls of the core.
-class CQueltDlg : public QMainWindow, public WindowPort, public BoardView {
+class MainWindow : public QMainWindow, public WindowPort, public BoardView {
     Q_OBJECT
 public:
     // Whole: every control at once. FrameFirst: the menu bar and the window's
     // size only, so the window can be shown while BuildContents makes the rest.
     enum class Build { Whole, FrameFirst };
-    explicit CQueltDlg(Build build = Build::Whole);
+    explicit MainWindow(Build build = Build::Whole);
     // The check boxes, search row, tabs and cell buttons; shown at once when the window is.
     void BuildContents();
 
@@ -65,7 +65,7 @@ public:
     void StartUpdateCheck(bool background);
     // Before the core goes: a check still downloading is waited for.
     void WaitForUpdateCheck();
-    ~CQueltDlg() override;
+    ~MainWindow() override;
     // The window manager made another window the active one.
     void OnActiveWindowChanged(quint32 window);
     // Deactivation is then told by the window manager, not by losing the keyboard.
@@ -100,8 +100,8 @@ public:
     void StartApplicationIndex(ApplicationsPort& applications);
     QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
 
-    CButtonST* functionRowButton(int row) const { return board_->functionRowButton(row); }
-    CButtonST* gridButton(int slot) const { return board_->gridButton(slot); }
+    CellButton* functionRowButton(int row) const { return board_->functionRowButton(row); }
+    CellButton* gridButton(int slot) const { return board_->gridButton(slot); }
     PageTabBar* tabBar() const { return board_->tabBar(); }
 
     QLabel* movingLabel() const { return movingLabel_; }
@@ -128,7 +128,7 @@ private:
     void DoSearch();
     void ShowSearchMenu();
     void ReadApplications();
-    void ShowCellMenu(CButtonST* button, QPoint at, bool byKeyboard);
+    void ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard);
     void ShowTabMenu(int tabIndex, QPoint global);
     void ModifyCell();
     // Dialogs and menus of the window run with auto-hide held off.
@@ -142,7 +142,7 @@ private:
     KeyFocus Focus() const;
     void HandleMouse(QEvent::Type type, QMouseEvent* e);
     void EndDragFeedback();
-    CButtonST* ButtonOf(ButtonRef ref) const { return board_->ButtonOf(ref); }
+    CellButton* ButtonOf(ButtonRef ref) const { return board_->ButtonOf(ref); }
     bool InThisWindow(QObject* object) const;
 
     Launcher* core_ = nullptr;
@@ -150,12 +150,12 @@ private:
     bool quitting_ = false;
     QTimer minuteTimer_;
     QTimer recheckFiles_;
-    std::unique_ptr<CTrayIcon> tray_;
+    std::unique_ptr<TrayIcon> tray_;
     BackgroundTask updateCheck_{this};
     bool answerUser_ = false;  // the user asked for the check under way: it answers whatever it finds
     DownloadPort* downloads_ = nullptr;  // told to stop a check still running when the program quits
     std::unique_ptr<FindPopup> find_;  // made with the search box
-    CTimeExecuteListDlg* timedRunList_ = nullptr;  // while the list is open
+    TimedRunListDialog* timedRunList_ = nullptr;  // while the list is open
     ApplicationsPort* applications_ = nullptr;
     BackgroundTask appIndex_{this};
     QFileSystemWatcher* appWatcher_ = nullptr;

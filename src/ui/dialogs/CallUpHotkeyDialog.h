@@ -41,11 +41,11 @@ private:
 
 inline constexpr const char* kSuperRefused = "不支持 Win 键，请用 Ctrl、Alt 或 Shift 组合";
 
-class CHotkeysDlg : public QDialog {
+class CallUpHotkeyDialog : public QDialog {
     Q_OBJECT
 public:
     // `onOk` runs while the dialog is still open, so its messages show over it.
-    CHotkeysDlg(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent);
+    CallUpHotkeyDialog(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent);
     HotkeyCode hotkey() const { return FromControlValue(edit_->value()); }
     HotkeyEdit* edit() const { return edit_; }
 

@@ -17,7 +17,7 @@ inline constexpr std::int32_t RunOnce = 1;  // the first matching minute, then I
 inline constexpr std::int32_t Invalid = 2;  // never
 }  // namespace WorkMode
 
-struct TimeExecute {
+struct TimedRun {
     std::int32_t workMode = WorkMode::Loop;  // kept as read, even outside 0..2
     std::array<std::uint8_t, 12> workMonth{};   // month - 1
     std::array<std::uint8_t, 31> workDay{};     // day of month - 1
@@ -27,10 +27,10 @@ struct TimeExecute {
     std::string title;
     std::string description;
 
-    friend bool operator==(const TimeExecute&, const TimeExecute&) = default;
+    friend bool operator==(const TimedRun&, const TimedRun&) = default;
 };
 
-using TimeExecuteList = std::vector<TimeExecute>;
+using TimedRunList = std::vector<TimedRun>;
 
 // "0_5_11": the indexes of the set flags, ascending, joined by "_".
 std::string MaskToText(std::span<const std::uint8_t> mask);

@@ -1,14 +1,14 @@
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 #include "common/Text.h"
 #include "settings/Xml.h"
 
 namespace varnholm {
 
-std::string CXML::TimeExecutesDocument(const TimeExecuteList& list) {
+std::string TimedRunsFile::Document(const TimedRunList& list) {
     if (list.empty()) return "<TIMEEXECUTES/>";
     xml::Writer out(256 + list.size() * 400);
     out.Open("TIMEEXECUTES");
-    for (const TimeExecute& run : list) {
+    for (const TimedRun& run : list) {
         out.Open("timeExecute");
         out.Leaf("commandOrApplication", run.commandOrApplication);
         out.Leaf("title", run.title);
@@ -24,16 +24,16 @@ std::string CXML::TimeExecutesDocument(const TimeExecuteList& list) {
     return out.Take();
 }
 
-IoResult CXML::ParseTimeExecutes(std::string_view document, TimeExecuteList& list, const std::string& name) {
+IoResult TimedRunsFile::Parse(std::string_view document, TimedRunList& list, const std::string& name) {
     pugi::xml_document doc;
     if (IoResult parsed = xml::Parse(document, name, doc); !parsed.ok) return parsed;
 
-    TimeExecuteList result;
+    TimedRunList result;
     for (pugi::xml_node child : xml::Elements(doc.document_element())) {
         if (std::string_view(child.name()) != "timeExecute") continue;
         const std::vector<pugi::xml_node> fields = xml::Elements(child);
         if (fields.size() < 8) continue;  // a short record cannot be placed by position
-        TimeExecute run;
+        TimedRun run;
         run.commandOrApplication = xml::Text(fields[0]);
         run.title = xml::Text(fields[1]);
         run.workMode = ParseDecimal(xml::Text(fields[2]));
@@ -48,27 +48,27 @@ IoResult CXML::ParseTimeExecutes(std::string_view document, TimeExecuteList& lis
     return IoResult::Ok();
 }
 
-IoResult CXML::ReadTimeExecutes(const std::string& fullPath, TimeExecuteList& list) {
+IoResult TimedRunsFile::Read(const std::string& fullPath, TimedRunList& list) {
     ReadResult file = ReadWholeFile(fullPath);
     if (file.status != ReadStatus::Ok) return IoResult::Fail(file.error);
-    return ParseTimeExecutes(file.content, list, fullPath);
+    return Parse(file.content, list, fullPath);
 }
 
-IoResult CXML::LoadTimeExecutes(TimeExecuteList& list, std::string_view dataDir, std::string_view fileName) {
+IoResult TimedRunsFile::Load(TimedRunList& list, std::string_view dataDir, std::string_view fileName) {
     const std::string path = JoinPath(dataDir, fileName);
     ReadResult file = ReadWholeFile(path);
     if (file.status == ReadStatus::Missing) return IoResult::Ok();
     if (file.status != ReadStatus::Ok) return IoResult::Fail(file.error);
-    return ParseTimeExecutes(file.content, list, path);
+    return Parse(file.content, list, path);
 }
 
-IoResult CXML::WriteTimeExecutes(const TimeExecuteList& list, const std::string& fullPath, Durability durability,
+IoResult TimedRunsFile::Write(const TimedRunList& list, const std::string& fullPath, Durability durability,
                                  const FileStamp* unchangedSince) {
-    return WriteReadable(fullPath, TimeExecutesDocument(list), durability, unchangedSince);
+    return WriteReadable(fullPath, Document(list), durability, unchangedSince);
 }
 
-IoResult CXML::SaveTimeExecutes(const TimeExecuteList& list, std::string_view dataDir, std::string_view fileName) {
-    return WriteTimeExecutes(list, JoinPath(dataDir, fileName));
+IoResult TimedRunsFile::Save(const TimedRunList& list, std::string_view dataDir, std::string_view fileName) {
+    return Write(list, JoinPath(dataDir, fileName));
 }
 
 }  // namespace varnholm

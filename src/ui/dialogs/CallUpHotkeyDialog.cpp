@@ -1,4 +1,4 @@
-#include "ui/dialogs/CHotkeysDlg.h"
+#include "ui/dialogs/CallUpHotkeyDialog.h"
 
 #include <QDialogButtonBox>
 #include <QAccessible>
@@ -116,7 +116,7 @@ void HotkeyEdit::keyReleaseEvent(QKeyEvent* e) {
     if (IsModifierKey(e->key()) && !refused_) setValue(value_);  // back to the stored hotkey
 }
 
-CHotkeysDlg::CHotkeysDlg(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent)
+CallUpHotkeyDialog::CallUpHotkeyDialog(HotkeyCode current, std::function<void(HotkeyCode)> onOk, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle("快捷键设置");
     auto* layout = new QGridLayout(this);

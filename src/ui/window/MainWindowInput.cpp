@@ -3,17 +3,17 @@
 #include <QApplication>
 #include <QMenuBar>
 
-#include "ui/window/CQueltDlg.h"
+#include "ui/window/MainWindow.h"
 #include "ui/QtKeys.h"
 
 namespace varnholm {
 
-bool CQueltDlg::InThisWindow(QObject* object) const {
+bool MainWindow::InThisWindow(QObject* object) const {
     auto* widget = qobject_cast<QWidget*>(object);
     return widget && widget->window() == this;
 }
 
-bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             if (!InThisWindow(watched) || QApplication::activeModalWidget()) return false;
@@ -52,7 +52,7 @@ bool CQueltDlg::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-KeyFocus CQueltDlg::Focus() const {
+KeyFocus MainWindow::Focus() const {
     const QWidget* focused = focusWidget();
     if (focused == searchEdit_) return KeyFocus::SearchBox;
     if (qobject_cast<const QMenuBar*>(focused)) return KeyFocus::MenuBar;
@@ -60,7 +60,7 @@ KeyFocus CQueltDlg::Focus() const {
     return KeyFocus::Window;
 }
 
-bool CQueltDlg::HandleKey(QKeyEvent* e) {
+bool MainWindow::HandleKey(QKeyEvent* e) {
     if (find_ && find_->HandleKey(*e)) return true;
     switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, Focus(),
                        e->modifiers() & Qt::ShiftModifier, e->isAutoRepeat())) {
@@ -87,14 +87,14 @@ bool CQueltDlg::HandleKey(QKeyEvent* e) {
     return true;
 }
 
-void CQueltDlg::ShowSearchHint() {
+void MainWindow::ShowSearchHint() {
     if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());  // drawn the first time
     searchHintPicture_->show();
 }
 
-void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
+void MainWindow::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     const QPoint global = e->globalPosition().toPoint();
-    CButtonST* under = board_ ? board_->ButtonAt(global) : nullptr;
+    CellButton* under = board_ ? board_->ButtonAt(global) : nullptr;
     if (!under) return;  // a release away from every button leaves a drag pending
     const RunState& run = core_->run();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && e->button() == Qt::LeftButton) {
@@ -104,7 +104,7 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
             QApplication::setOverrideCursor(Qt::PointingHandCursor);
             dragCursor_ = true;
         }
-        CButtonST* source = ButtonOf(*run.dragSource);
+        CellButton* source = ButtonOf(*run.dragSource);
         if (under != source || !QRect(source->mapToGlobal(QPoint(0, 0)), source->size()).contains(global)) {
             movingLabel_->setText("Moving......");
             const QPoint at = client_->mapFromGlobal(global) - QPoint(5, 5);
@@ -119,7 +119,7 @@ void CQueltDlg::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     }
 }
 
-void CQueltDlg::EndDragFeedback() {
+void MainWindow::EndDragFeedback() {
     movingLabel_->hide();
     if (dragCursor_) {
         QApplication::restoreOverrideCursor();

@@ -1,4 +1,4 @@
-#include "ui/window/CQueltDlg.h"
+#include "ui/window/MainWindow.h"
 
 #include <malloc.h>
 #include "ui/StartupTrace.h"
@@ -24,7 +24,7 @@
 #include "ui/cells/MenuPictures.h"
 #include "desktop/WebSearch.h"
 #include "platform/linux/GioApplications.h"
-#include "ui/dialogs/CHotkeysDlg.h"
+#include "ui/dialogs/CallUpHotkeyDialog.h"
 #include "ui/dialogs/TimedRunDialogs.h"
 #include "platform/linux/X11Window.h"
 
@@ -71,7 +71,7 @@ QAccessibleInterface* ClientAreaAccessible(const QString&, QObject* object) {
 
 }  // namespace
 
-CQueltDlg::CQueltDlg(Build build)
+MainWindow::MainWindow(Build build)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::WindowStaysOnTopHint) {
@@ -95,7 +95,7 @@ CQueltDlg::CQueltDlg(Build build)
 
     iconifyCheck_.setSingleShot(true);
     iconifyCheck_.setInterval(400);
-    connect(&iconifyCheck_, &QTimer::timeout, this, &CQueltDlg::CheckIconified);
+    connect(&iconifyCheck_, &QTimer::timeout, this, &MainWindow::CheckIconified);
     leftForNone_.setSingleShot(true);
     leftForNone_.setInterval(150);
     connect(&leftForNone_, &QTimer::timeout, this, [this] {
@@ -111,7 +111,7 @@ CQueltDlg::CQueltDlg(Build build)
     if (build == Build::Whole) BuildContents();
 }
 
-void CQueltDlg::BuildContents() {
+void MainWindow::BuildContents() {
     if (board_) return;
     BuildControls();
     TracePhase("window: boxes, search row, tabs");
@@ -127,9 +127,9 @@ void CQueltDlg::BuildContents() {
     TracePhase("window: 46 buttons and ten tabs");
 }
 
-void CQueltDlg::Connect(Launcher& core) { core_ = &core; }
+void MainWindow::Connect(Launcher& core) { core_ = &core; }
 
-void CQueltDlg::BuildMenu() {
+void MainWindow::BuildMenu() {
     // Commands without a handler yet are listed so the menus read as they will.
     auto add = [this](QMenu* menu, const QString& text, auto handler) {
         QAction* action = menu->addAction(text);
@@ -153,7 +153,7 @@ void CQueltDlg::BuildMenu() {
     add(help, "关于", [this] { OnAbout(); });
 }
 
-void CQueltDlg::BuildClientArea() {
+void MainWindow::BuildClientArea() {
     const DialogUnits du{baseX_, baseY_};
     static const bool factory = (QAccessible::installFactory(ClientAreaAccessible), true);
     (void)factory;
@@ -165,7 +165,7 @@ void CQueltDlg::BuildClientArea() {
     setFixedSize(sizeHint());
 }
 
-void CQueltDlg::BuildControls() {
+void MainWindow::BuildControls() {
     const DialogUnits du{baseX_, baseY_};
 
     auto place = [&](QWidget* w, int x, int y, int cx, int cy, const char* id) {
@@ -242,7 +242,7 @@ void CQueltDlg::BuildControls() {
     qApp->installEventFilter(this);
 }
 
-void CQueltDlg::CreateBoard() {
+void MainWindow::CreateBoard() {
     const DialogUnits du{baseX_, baseY_};
     // From the function row down; the tabs and the grid take the lower part.
     const int top = FunctionRowRects(client_->width(), client_->height())[0].top;
@@ -251,14 +251,14 @@ void CQueltDlg::CreateBoard() {
     board_ = new BoardWidget(client_, area, tabArea, keyLabelFont_);
     board_->isDragging = [this] { return core_->run().dragging; };
     connect(board_, &BoardWidget::openRequested, this, [this](ButtonRef b) { core_->OpenCell(b); });
-    connect(board_, &BoardWidget::cellMenuRequested, this, &CQueltDlg::ShowCellMenu);
+    connect(board_, &BoardWidget::cellMenuRequested, this, &MainWindow::ShowCellMenu);
     connect(board_, &BoardWidget::filesDropped, this, [this](ButtonRef b, const QStringList& paths) {
         std::vector<std::string> files;
         for (const QString& path : paths) files.push_back(path.toStdString());
         core_->DropFiles(b, files);
     });
     connect(board_, &BoardWidget::pageChosen, this, [this](int page) { core_->ShowPage(page); });
-    connect(board_, &BoardWidget::tabMenuRequested, this, &CQueltDlg::ShowTabMenu);
+    connect(board_, &BoardWidget::tabMenuRequested, this, &MainWindow::ShowTabMenu);
     // Tab and Shift+Tab: the check boxes, the search row, then the board.
     QWidget* previous = dragDropBox_;
     for (QWidget* next : std::initializer_list<QWidget*>{centredBox_, taskbarBox_, searchPicture_, searchEdit_,
@@ -268,12 +268,12 @@ void CQueltDlg::CreateBoard() {
     }
 }
 
-void CQueltDlg::SetTabText(int tabIndex, const std::string& text) { board_->SetTabText(tabIndex, text); }
+void MainWindow::SetTabText(int tabIndex, const std::string& text) { board_->SetTabText(tabIndex, text); }
 
-void CQueltDlg::ShowCell(ButtonRef ref) {
-    CButtonST* button = ButtonOf(ref);
+void MainWindow::ShowCell(ButtonRef ref) {
+    CellButton* button = ButtonOf(ref);
     const Board& board = core_->board();
-    const ShortcutEntry& cell = board.CellOf(ref, core_->run().currentPage);
+    const Cell& cell = board.CellOf(ref, core_->run().currentPage);
     if (!cell.InUse()) {
         button->BlankButton();
         return;
@@ -283,9 +283,9 @@ void CQueltDlg::ShowCell(ButtonRef ref) {
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }
 
-void CQueltDlg::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
+void MainWindow::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
 
-void CQueltDlg::StartApplicationIndex(ApplicationsPort& applications) {
+void MainWindow::StartApplicationIndex(ApplicationsPort& applications) {
     applications_ = &applications;
     // New or removed applications are read again, once a burst of changes has settled.
     appWatcher_ = new QFileSystemWatcher(this);
@@ -294,11 +294,11 @@ void CQueltDlg::StartApplicationIndex(ApplicationsPort& applications) {
     appSettle_.setSingleShot(true);
     appSettle_.setInterval(1000);
     connect(appWatcher_, &QFileSystemWatcher::directoryChanged, &appSettle_, qOverload<>(&QTimer::start));
-    connect(&appSettle_, &QTimer::timeout, this, &CQueltDlg::ReadApplications);
+    connect(&appSettle_, &QTimer::timeout, this, &MainWindow::ReadApplications);
     ReadApplications();
 }
 
-void CQueltDlg::ReadApplications() {
+void MainWindow::ReadApplications() {
     if (!applications_) return;
     appIndex_.Start([applications = applications_] { return applications->InstalledApplications(); },
                     [this](std::vector<InstalledApp> apps) {
@@ -307,48 +307,48 @@ void CQueltDlg::ReadApplications() {
                     });
 }
 
-void CQueltDlg::SelectTab(int page) {
+void MainWindow::SelectTab(int page) {
     board_->SelectTab(page);
     board_->RecheckHovering();  // a frame belongs to the cell under the pointer, not to a place of the last page
 }
 
-void CQueltDlg::SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) {
+void MainWindow::SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) {
     dragDropBox_->setChecked(dragDrop);
     topmostBox_->setChecked(topmost);
     centredBox_->setChecked(centred);
     taskbarBox_->setChecked(taskbar);
 }
 
-bool CQueltDlg::CentredChecked() const { return centredBox_->isChecked(); }
+bool MainWindow::CentredChecked() const { return centredBox_->isChecked(); }
 
-void CQueltDlg::SetCentredBox(bool checked, bool enabled) {
+void MainWindow::SetCentredBox(bool checked, bool enabled) {
     centredBox_->setChecked(checked);
     centredBox_->setEnabled(enabled && !NativeWayland());
 }
 
-void CQueltDlg::OnHotkeySettings() {
-    CHotkeysDlg dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); }, this);
+void MainWindow::OnHotkeySettings() {
+    CallUpHotkeyDialog dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); }, this);
     RunModal(dialog);
 }
 
-void CQueltDlg::OnOptions() {
-    COptionsDlg dialog(core_->board().options, this);
+void MainWindow::OnOptions() {
+    OptionsDialog dialog(core_->board().options, this);
     if (RunModal(dialog) == QDialog::Accepted) core_->ApplyOptions(dialog.options());
 }
 
-void CQueltDlg::OnAbout() {
-    CAboutDlg dialog(this);
+void MainWindow::OnAbout() {
+    AboutDialog dialog(this);
     RunModal(dialog);
 }
 
-void CQueltDlg::DoSearch() {
+void MainWindow::DoSearch() {
     if (find_) find_->Hide();
     setFocus();
     searchHintPicture_->hide();
     core_->Search(searchEdit_->text().toStdString());
 }
 
-void CQueltDlg::ShowSearchMenu() {
+void MainWindow::ShowSearchMenu() {
     QMenu menu(this);
     const auto& services = SearchServices();
     for (int i = 0; i < kSearchServiceCount; ++i) {
@@ -361,11 +361,11 @@ void CQueltDlg::ShowSearchMenu() {
     RunMenu(menu, searchPicture_->mapToGlobal(QPoint(0, searchPicture_->height())));
 }
 
-void CQueltDlg::StartDesktopServices() {
+void MainWindow::StartDesktopServices() {
     // Drawn after the first paint: nothing on the window itself needs it.
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32))));
-    tray_ = std::make_unique<CTrayIcon>(windowIcon(),
-                                        CTrayIcon::Commands{[this] { core_->ToggleWindow(); },
+    tray_ = std::make_unique<TrayIcon>(windowIcon(),
+                                        TrayIcon::Commands{[this] { core_->ToggleWindow(); },
                                                             [this] { StartUpdateCheck(false); },
                                                             [this] { core_->ExitCommand(); }},
                                         this);
@@ -377,7 +377,7 @@ void CQueltDlg::StartDesktopServices() {
     });
 }
 
-void CQueltDlg::StartUpdateCheck(bool background) {
+void MainWindow::StartUpdateCheck(bool background) {
     // One check at a time (both would write version.ini); a user asking while
     // the background check runs gets that check's answer, as if he had started it.
     // (Still busy while the answer's box is open: a request then is answered by that box.)
@@ -392,24 +392,24 @@ void CQueltDlg::StartUpdateCheck(bool background) {
                        [this](int latest) { core_->ReportUpdate(latest, !answerUser_); });
 }
 
-void CQueltDlg::WaitForUpdateCheck() {
+void MainWindow::WaitForUpdateCheck() {
     // Quitting does not wait for a slow server: the download is told to stop.
     if (updateCheck_.busy() && downloads_) downloads_->Cancel();
     updateCheck_.Wait();
     appIndex_.Wait();
 }
 
-CQueltDlg::~CQueltDlg() { WaitForUpdateCheck(); }
+MainWindow::~MainWindow() { WaitForUpdateCheck(); }
 
-void CQueltDlg::OnTimedRuns() {
-    CTimeExecuteListDlg dialog(*core_, core_->messages(), this);
+void MainWindow::OnTimedRuns() {
+    TimedRunListDialog dialog(*core_, core_->messages(), this);
     timedRunList_ = &dialog;
     const int answer = RunModal(dialog);
     timedRunList_ = nullptr;
     if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
 }
 
-void CQueltDlg::RecheckFilesSoon() {
+void MainWindow::RecheckFilesSoon() {
     // An editor that pauses mid-write has a second from its last change to
     // finish before the file counts as broken: each sighting starts it again.
     if (!recheckFiles_.isSingleShot()) {
@@ -423,12 +423,12 @@ void CQueltDlg::RecheckFilesSoon() {
     recheckFiles_.start();
 }
 
-void CQueltDlg::FilesChanged() {
+void MainWindow::FilesChanged() {
     core_->FilesChanged();
     if (timedRunList_) timedRunList_->Refresh();  // the rows show the file as it is now
 }
 
-void CQueltDlg::StartMinuteTicks() {
+void MainWindow::StartMinuteTicks() {
     // Each tick lands just after the start of a minute, so every minute gets
     // exactly one, whatever the clock or a suspend did in between.
     if (!minuteTimer_.isSingleShot()) {
@@ -442,7 +442,7 @@ void CQueltDlg::StartMinuteTicks() {
     minuteTimer_.start(static_cast<int>(60000 - now % 60000 + 200));
 }
 
-void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at, bool byKeyboard) {
+void MainWindow::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     menuByKeyboard_ = byKeyboard;
     const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
     QMenu menu(this);
@@ -484,42 +484,42 @@ void CQueltDlg::ShowCellMenu(CButtonST* button, QPoint at, bool byKeyboard) {
         if (!path.isEmpty()) core_->LinkFolder(path.toStdString());
     });
     QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
-    connect(linkSite, &QAction::triggered, this, &CQueltDlg::LinkSite);
+    connect(linkSite, &QAction::triggered, this, &MainWindow::LinkSite);
     menu.addSeparator();
     add({"进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt});
     RunMenu(menu, at);
 }
 
-void CQueltDlg::ModifyCell() {
+void MainWindow::ModifyCell() {
     const Launcher::CellEdit cell = core_->CellForEditing();
-    CModifyDlg dialog(cell.title, cell.target, cell.hotkey, this);
+    ModifyCellDialog dialog(cell.title, cell.target, cell.hotkey, this);
     dialog.checkTarget = [this](const std::string& target) { return core_->AcceptableTarget(target); };
     if (RunModal(dialog) == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
 }
 
-void CQueltDlg::LinkSite() {
-    CAttatchSiteDlg dialog(this);
+void MainWindow::LinkSite() {
+    LinkSiteDialog dialog(this);
     if (RunModal(dialog) == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
 }
 
-void CQueltDlg::ShowTabMenu(int index, QPoint global) {
+void MainWindow::ShowTabMenu(int index, QPoint global) {
     QMenu menu(this);
     QAction* edit = menu.addAction("修改标题");
     connect(edit, &QAction::triggered, this, [this, index] {
-        CTabControlEditTitleDlg dialog(core_->board().pageTitles[index], this);
+        PageTitleDialog dialog(core_->board().pageTitles[index], this);
         if (RunModal(dialog) == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
     });
     RunMenu(menu, global);
 }
 
 // A menu or a dialog takes the pointer: the cells never hear it leave, so they are asked afresh after.
-int CQueltDlg::RunModal(QDialog& dialog) {
+int MainWindow::RunModal(QDialog& dialog) {
     const int result = core_->Modal([&] { return dialog.exec(); });
     if (board_) board_->RecheckHovering();
     return result;
 }
 
-void CQueltDlg::RunMenu(QMenu& menu, QPoint at) {
+void MainWindow::RunMenu(QMenu& menu, QPoint at) {
     // Opened by the keyboard, it starts on its first item as if Down had been pressed, so that
     // a screen reader reads it and the keys go on from there.
     if (std::exchange(menuByKeyboard_, false))
@@ -531,7 +531,7 @@ void CQueltDlg::RunMenu(QMenu& menu, QPoint at) {
     if (board_) board_->RecheckHovering();
 }
 
-void CQueltDlg::paintEvent(QPaintEvent* e) {
+void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);
     // The backing store reaches the screen at the end of this paint; what the
     // start leaves for later runs once it has.
@@ -539,7 +539,7 @@ void CQueltDlg::paintEvent(QPaintEvent* e) {
         QMetaObject::invokeMethod(this, [run = std::exchange(onFirstPaint, nullptr)] { run(); }, Qt::QueuedConnection);
 }
 
-void CQueltDlg::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     if (quitting_) {
         e->accept();
         return;
@@ -552,10 +552,10 @@ void CQueltDlg::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-bool CQueltDlg::IsMinimised() const { return isMinimized() || (hiddenForMinimise_ && !isVisible()); }
-bool CQueltDlg::IsVisible() const { return isVisible(); }
-bool CQueltDlg::HasKeyboard() const { return QApplication::activeWindow() != nullptr; }
-void CQueltDlg::ShowNormal() {
+bool MainWindow::IsMinimised() const { return isMinimized() || (hiddenForMinimise_ && !isVisible()); }
+bool MainWindow::IsVisible() const { return isVisible(); }
+bool MainWindow::HasKeyboard() const { return QApplication::activeWindow() != nullptr; }
+void MainWindow::ShowNormal() {
     // The window comes back where it went away: a window manager places a
     // window mapped again as a new one unless it is told the position first.
     if (!isVisible() && awayAt_) {
@@ -602,18 +602,18 @@ void CQueltDlg::ShowNormal() {
     raise();
     if (!ActivateCalledUp(windowHandle(), activation)) activateWindow();
 }
-void CQueltDlg::CorrectArrival() {
+void MainWindow::CorrectArrival() {
     const std::optional<QPoint> wanted = std::exchange(arriveAt_, std::nullopt);
     if (!wanted || !isVisible()) return;
     const std::optional<QPoint> actual = ClientPositionOnScreen(windowHandle());
     if (actual && *actual != *wanted) move(pos() + (*wanted - *actual));
 }
-void CQueltDlg::HandActivation(Activation activation) {
+void MainWindow::HandActivation(Activation activation) {
     // Handed and not used (the window was put away, a cell opened): the launch is over all the same.
     if (!activation_.startupId.empty()) EndStartup(windowHandle(), activation_.startupId);
     activation_ = std::move(activation);
 }
-void CQueltDlg::Minimise() {
+void MainWindow::Minimise() {
     // Put away, it is active no more: the None that follows tells of this, not of a new loss.
     lastActiveWasOurs_ = false;
     leftForNone_.stop();
@@ -626,15 +626,15 @@ void CQueltDlg::Minimise() {
     // Other window managers may refuse it too; a window put away never stays on screen.
     iconifyCheck_.start();
 }
-void CQueltDlg::HideForMinimise() {
+void MainWindow::HideForMinimise() {
     Hide();
     hiddenForMinimise_ = true;  // still "minimised" to the core, so the next call-up brings it back
 }
-void CQueltDlg::CheckIconified() {
+void MainWindow::CheckIconified() {
     if (!isVisible() || !windowHandle() || !(windowHandle()->windowStates() & Qt::WindowMinimized)) return;
     if (IsIconic(windowHandle()) == false) HideForMinimise();
 }
-void CQueltDlg::Hide() {
+void MainWindow::Hide() {
     // A window put away is active no more. The window manager's word that
     // the keyboard went elsewhere may come only after the window is called
     // up again; it then tells of the hide, not of a new loss, and must not put it away.
@@ -647,10 +647,10 @@ void CQueltDlg::Hide() {
     }
     hide();
 }
-bool CQueltDlg::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }
-void CQueltDlg::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+bool MainWindow::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
-void CQueltDlg::Quit() {
+void MainWindow::Quit() {
     // The event loop ends whatever the close rule says.
     quitting_ = true;
     if (tray_) tray_->RemoveFromTray();
@@ -661,7 +661,7 @@ void CQueltDlg::Quit() {
 
 namespace varnholm {
 
-void CQueltDlg::OnHotkey(int id) {
+void MainWindow::OnHotkey(int id) {
     // Our own grabs take these keys before any window sees them: while a
     // hotkey field has the keyboard, the combination is typed into it, and
     // the field's dialog then reports it taken as any other.
@@ -672,7 +672,7 @@ void CQueltDlg::OnHotkey(int id) {
     core_->HotkeyPressed(id);
 }
 
-void CQueltDlg::OnActiveWindowChanged(quint32 window) {
+void MainWindow::OnActiveWindowChanged(quint32 window) {
     // Only a change from our window to another program's counts; windows of
     // our own (a question, a dialog) are not another program.
     // None after ours: through XWayland a native Wayland program (or the
@@ -689,14 +689,14 @@ void CQueltDlg::OnActiveWindowChanged(quint32 window) {
     if (wasOurs && !ours) core_->Deactivated();
 }
 
-void CQueltDlg::changeEvent(QEvent* e) {
+void MainWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !followActiveWindow_) core_->Deactivated();
     // Minimised from the title bar while it should have no taskbar entry: put aside as the program would.
     if (e->type() == QEvent::WindowStateChange && isMinimized()) core_->Minimised();
 }
 
-void CQueltDlg::hideEvent(QHideEvent* e) {
+void MainWindow::hideEvent(QHideEvent* e) {
     QMainWindow::hideEvent(e);
     // A drag still pending keeps its cell, but the hand cursor and the label
     // must not outlive the window; the next move over it brings them back.
@@ -704,14 +704,14 @@ void CQueltDlg::hideEvent(QHideEvent* e) {
     if (board_) board_->RecheckHovering();  // hidden, no cell is under the pointer
 }
 
-void CQueltDlg::moveEvent(QMoveEvent* e) {
+void MainWindow::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     // The first move comes with the show, when the controls may not exist yet:
     // the core's DrawBoard places the window then.
     if (core_ && board_) core_->WindowMoved();
 }
 
-void CQueltDlg::KeepCentred() {
+void MainWindow::KeepCentred() {
     // The screen the window is on by its own centre, where its native window
     // was last placed: the widget may still report where it was before a call-up.
     const QPoint at = windowHandle() ? windowHandle()->position() : geometry().topLeft();

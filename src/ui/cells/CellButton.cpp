@@ -1,4 +1,4 @@
-#include "ui/cells/CButtonST.h"
+#include "ui/cells/CellButton.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -80,7 +80,7 @@ QFont CaptionFont() {
 
 }  // namespace
 
-CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
+CellButton::CellButton(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
     : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex), keyLabel_(keyLabel), keyLabelFont_(keyLabelFont) {
     // At least the classic 17 x 17; wider when a label such as "F10" needs it.
     keyLabelWidth_ = std::max(17, QFontMetrics(keyLabelFont_).horizontalAdvance(keyLabel_));
@@ -96,7 +96,7 @@ CButtonST::CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, cons
     });
 }
 
-void CButtonST::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
+void CellButton::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
     setFont(CaptionFont());
     if (icon) icon_ = *icon;
     setText(QString::fromStdString(ShortenTitle(title)));
@@ -111,13 +111,13 @@ void CButtonST::ShowCell(const std::string& title, const std::string& path, cons
     update();
 }
 
-QString CButtonST::tipText() const {
+QString CellButton::tipText() const {
     if (tip_.isEmpty()) return {};
     // Our lines are final: the tip window must not wrap them a second time.
     return "<p style=\"white-space:pre\">" + Wrapped(tip_).toHtmlEscaped().replace('\n', "<br>") + "</p>";
 }
 
-void CButtonST::BlankButton() {
+void CellButton::BlankButton() {
     icon_ = QImage();
     setText(QString());
     // The tip goes with the cell, so an empty button never names an old target.
@@ -127,7 +127,7 @@ void CButtonST::BlankButton() {
     update();
 }
 
-bool CButtonST::event(QEvent* e) {
+bool CellButton::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         const QString tip = tipText();
         if (tip.isEmpty()) e->ignore();  // as a widget without a tip does
@@ -137,7 +137,7 @@ bool CButtonST::event(QEvent* e) {
     return QAbstractButton::event(e);
 }
 
-void CButtonST::Flash() {
+void CellButton::Flash() {
     flashesLeft_ = 6;
     update();
     auto* timer = new QTimer(this);
@@ -148,55 +148,55 @@ void CButtonST::Flash() {
     timer->start(180);
 }
 
-void CButtonST::SetHovering(bool on) {
+void CellButton::SetHovering(bool on) {
     if (hovering_ == on) return;
     hovering_ = on;
     update();
 }
 
-void CButtonST::RecheckHovering() {
+void CellButton::RecheckHovering() {
     SetHovering(isVisible() && !(QApplication::mouseButtons() & Qt::LeftButton) &&
                 rect().contains(mapFromGlobal(QCursor::pos())));
 }
 
-void CButtonST::enterEvent(QEnterEvent* e) {
+void CellButton::enterEvent(QEnterEvent* e) {
     QAbstractButton::enterEvent(e);
     // Dragging something over a button does not light it up.
     if (QApplication::mouseButtons() & Qt::LeftButton) return;
     SetHovering(true);
 }
 
-void CButtonST::mouseMoveEvent(QMouseEvent* e) {
+void CellButton::mouseMoveEvent(QMouseEvent* e) {
     QAbstractButton::mouseMoveEvent(e);
     // Lit again by the first move after the window lost and regained the pointer's attention.
     if (!hovering_ && !(e->buttons() & Qt::LeftButton) && rect().contains(e->position().toPoint())) SetHovering(true);
 }
 
-void CButtonST::leaveEvent(QEvent* e) {
+void CellButton::leaveEvent(QEvent* e) {
     QAbstractButton::leaveEvent(e);
     SetHovering(false);
 }
 
-void CButtonST::focusOutEvent(QFocusEvent* e) {
+void CellButton::focusOutEvent(QFocusEvent* e) {
     QAbstractButton::focusOutEvent(e);
     update();
     if (!underMouse()) SetHovering(false);
 }
 
-void CButtonST::changeEvent(QEvent* e) {
+void CellButton::changeEvent(QEvent* e) {
     QAbstractButton::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) SetHovering(false);
     if (e->type() == QEvent::PaletteChange) update();
 }
 
-void CButtonST::mousePressEvent(QMouseEvent* e) {
+void CellButton::mousePressEvent(QMouseEvent* e) {
     // The keyboard goes back to the window (out of the search box too), where the keys open cells.
     if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window())
         window()->setFocus(Qt::MouseFocusReason);
     QAbstractButton::mousePressEvent(e);
 }
 
-void CButtonST::mouseReleaseEvent(QMouseEvent* e) {
+void CellButton::mouseReleaseEvent(QMouseEvent* e) {
     const bool open = e->button() == Qt::LeftButton && !isDragging() && rect().contains(e->position().toPoint());
     inMouseRelease_ = true;
     QAbstractButton::mouseReleaseEvent(e);
@@ -204,7 +204,7 @@ void CButtonST::mouseReleaseEvent(QMouseEvent* e) {
     if (open) emit openRequested(this);
 }
 
-void CButtonST::keyPressEvent(QKeyEvent* e) {
+void CellButton::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: animateClick(); return;
@@ -223,25 +223,25 @@ void CButtonST::keyPressEvent(QKeyEvent* e) {
     QAbstractButton::keyPressEvent(e);
 }
 
-void CButtonST::contextMenuEvent(QContextMenuEvent* e) {
+void CellButton::contextMenuEvent(QContextMenuEvent* e) {
     // From the menu key the menu opens at the cell, not where the pointer happens to be.
     if (e->reason() == QContextMenuEvent::Keyboard) ShowMenuAtCell();
     else emit menuRequested(this, e->globalPos(), false);  // returns once the menu has closed
     RecheckHovering();
 }
 
-void CButtonST::ShowMenuAtCell() { emit menuRequested(this, mapToGlobal(rect().center()), true); }
+void CellButton::ShowMenuAtCell() { emit menuRequested(this, mapToGlobal(rect().center()), true); }
 
-void CButtonST::focusInEvent(QFocusEvent* e) {
+void CellButton::focusInEvent(QFocusEvent* e) {
     QAbstractButton::focusInEvent(e);
     update();
 }
 
-void CButtonST::dragEnterEvent(QDragEnterEvent* e) {
+void CellButton::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
-void CButtonST::dropEvent(QDropEvent* e) {
+void CellButton::dropEvent(QDropEvent* e) {
     QStringList paths;
     for (const QUrl& url : e->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();
@@ -249,18 +249,18 @@ void CButtonST::dropEvent(QDropEvent* e) {
     if (!paths.isEmpty()) emit filesDropped(this, paths);
 }
 
-void CButtonST::mouseDoubleClickEvent(QMouseEvent* e) {
+void CellButton::mouseDoubleClickEvent(QMouseEvent* e) {
     // A double click is two single clicks: the second press is a press.
     mousePressEvent(e);
 }
 
-Rect CButtonST::CaptionArea(bool pressed) const {
+Rect CellButton::CaptionArea(bool pressed) const {
     const Rect item = ToRect(rect());
     if (icon_.isNull()) return item;
     return PlaceImage(item, icon_.width(), icon_.height(), text().isEmpty(), pressed).captionArea;
 }
 
-QSize CButtonST::CaptionBlock(const QRect& area) const {
+QSize CellButton::CaptionBlock(const QRect& area) const {
     if (text() != measuredCaption_ || area.size() != measuredArea_ || font() != measuredFont_) {
         measuredCaption_ = text();
         measuredArea_ = area.size();
@@ -270,7 +270,7 @@ QSize CButtonST::CaptionBlock(const QRect& area) const {
     return measuredBlock_;
 }
 
-void CButtonST::paintEvent(QPaintEvent*) {
+void CellButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool pressed = isDown();
     const QPalette& pal = palette();

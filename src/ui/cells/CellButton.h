@@ -12,10 +12,10 @@
 
 namespace varnholm {
 
-class CButtonST : public QAbstractButton {
+class CellButton : public QAbstractButton {
     Q_OBJECT
 public:
-    CButtonST(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent);
+    CellButton(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent);
 
     int cellGroup() const { return cellGroup_; }
     int cellIndex() const { return cellIndex_; }
@@ -40,14 +40,14 @@ public:
     std::function<bool()> isDragging = [] { return false; };
 
 signals:
-    void openRequested(varnholm::CButtonST* button);
+    void openRequested(varnholm::CellButton* button);
     // A right click (or the menu key) asks for the cell command menu at `at` (screen coordinates).
     // `byKeyboard`: opened by the menu key or Shift+F10, at the cell.
-    void menuRequested(varnholm::CButtonST* button, QPoint at, bool byKeyboard);
+    void menuRequested(varnholm::CellButton* button, QPoint at, bool byKeyboard);
     // An arrow key while the button has the keyboard: the board moves it on.
-    void arrowPressed(varnholm::CButtonST* button, int key);
+    void arrowPressed(varnholm::CellButton* button, int key);
     // Files or folders dropped from a file manager, local paths in the drop's order.
-    void filesDropped(varnholm::CButtonST* button, const QStringList& paths);
+    void filesDropped(varnholm::CellButton* button, const QStringList& paths);
 
 protected:
     bool event(QEvent* e) override;

@@ -1,4 +1,4 @@
-#include "timedruns/TimeExecute.h"
+#include "timedruns/TimedRun.h"
 
 #include "common/Text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/CQueltApp.h"
+#include "ui/Application.h"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "ui/window/CQueltDlg.h"
+#include "ui/window/MainWindow.h"
 #include "app/CommandLine.h"
 #include "ui/window/DeferredIconStyle.h"
 #include "app/Launcher.h"
@@ -23,7 +23,7 @@
 #include "ui/QtMessageBoxes.h"
 #include "app/StartupRules.h"
 #include "common/FileIo.h"
-#include "settings/CXML.h"
+#include "settings/SettingsFiles.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/ProgramFolders.h"
 #include "requests/Request.h"
@@ -113,7 +113,7 @@ int PrintBindings(const std::string& format) {
     ResetToDefaults(board);
     const std::string path = JoinPath(folders.data, kBoardFileName);
     if (access(path.c_str(), F_OK) == 0) {
-        const BoardRead read = CXML::ReadBoard(path, board);
+        const BoardRead read = BoardFile::Read(path, board);
         if (!read.result.ok) {
             Say(stderr, "varnholm: " + read.result.error + "\n");
             return 1;
@@ -149,7 +149,7 @@ void SetUpApplication() {
 
 }  // namespace
 
-int CQueltApp::InitInstance(int argc, char** argv) {
+int RunApplication(int argc, char** argv) {
     // Help, the version and a mistake were answered before the window part was loaded.
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.action == CommandLine::Action::PrintBindings) return PrintBindings(line.argument);
@@ -183,7 +183,7 @@ int CQueltApp::InitInstance(int argc, char** argv) {
     LinuxPorts ports(qapp, folders.executablePath, folders.data);
     TracePhase("X11 adapters");
     QtMessageBoxes messages;
-    CQueltDlg dialog(CQueltDlg::Build::FrameFirst);
+    MainWindow dialog(MainWindow::Build::FrameFirst);
     messages.SetOwner(&dialog);
     TracePhase("window built");
     Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
