@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/FileIo.h"
+#include "platform/linux/LateSymbols.h"
 
 namespace varnholm {
 namespace {
@@ -52,21 +53,20 @@ const Curl& OpenCurl() {
         void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return;
         Curl c;
-        c.globalInit = reinterpret_cast<decltype(c.globalInit)>(dlsym(lib, "curl_global_init"));
-        c.globalCleanup = reinterpret_cast<decltype(c.globalCleanup)>(dlsym(lib, "curl_global_cleanup"));
-        c.easyInit = reinterpret_cast<decltype(c.easyInit)>(dlsym(lib, "curl_easy_init"));
-        c.easySetopt = reinterpret_cast<decltype(c.easySetopt)>(dlsym(lib, "curl_easy_setopt"));
-        c.easyPerform = reinterpret_cast<decltype(c.easyPerform)>(dlsym(lib, "curl_easy_perform"));
-        c.easyCleanup = reinterpret_cast<decltype(c.easyCleanup)>(dlsym(lib, "curl_easy_cleanup"));
-        c.easyStrerror = reinterpret_cast<decltype(c.easyStrerror)>(dlsym(lib, "curl_easy_strerror"));
-        c.url = reinterpret_cast<decltype(c.url)>(dlsym(lib, "curl_url"));
-        c.urlSet = reinterpret_cast<decltype(c.urlSet)>(dlsym(lib, "curl_url_set"));
-        c.urlGet = reinterpret_cast<decltype(c.urlGet)>(dlsym(lib, "curl_url_get"));
-        c.urlCleanup = reinterpret_cast<decltype(c.urlCleanup)>(dlsym(lib, "curl_url_cleanup"));
-        c.free = reinterpret_cast<decltype(c.free)>(dlsym(lib, "curl_free"));
-        c.ready = c.globalInit && c.globalCleanup && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup &&
-                  c.easyStrerror && c.url && c.urlSet && c.urlGet && c.urlCleanup && c.free &&
-                  c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        bool ok = true;
+        LateSymbol(lib, c.globalInit, "curl_global_init", ok);
+        LateSymbol(lib, c.globalCleanup, "curl_global_cleanup", ok);
+        LateSymbol(lib, c.easyInit, "curl_easy_init", ok);
+        LateSymbol(lib, c.easySetopt, "curl_easy_setopt", ok);
+        LateSymbol(lib, c.easyPerform, "curl_easy_perform", ok);
+        LateSymbol(lib, c.easyCleanup, "curl_easy_cleanup", ok);
+        LateSymbol(lib, c.easyStrerror, "curl_easy_strerror", ok);
+        LateSymbol(lib, c.url, "curl_url", ok);
+        LateSymbol(lib, c.urlSet, "curl_url_set", ok);
+        LateSymbol(lib, c.urlGet, "curl_url_get", ok);
+        LateSymbol(lib, c.urlCleanup, "curl_url_cleanup", ok);
+        LateSymbol(lib, c.free, "curl_free", ok);
+        c.ready = ok && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         curlApi = c;
     });
     return curlApi;

@@ -6,61 +6,10 @@
 
 #include "common/FileIo.h"
 #include "platform/linux/DesktopPorts.h"
-#include "platform/linux/LateSymbols.h"
+#include "platform/linux/LateGio.h"
 
 namespace varnholm {
 namespace {
-
-// GIO (with GObject and the libraries behind them) is opened the first time
-// the applications are read, seconds after start-up, not when the launcher starts.
-struct Gio {
-    decltype(&g_app_info_get_all) getAll = nullptr;
-    decltype(&g_app_info_get_display_name) displayName = nullptr;
-    decltype(&g_app_info_get_executable) executable = nullptr;
-    decltype(&g_app_info_get_icon) icon = nullptr;
-    decltype(&g_app_info_should_show) shouldShow = nullptr;
-    decltype(&g_desktop_app_info_get_type) desktopType = nullptr;
-    decltype(&g_desktop_app_info_get_filename) filename = nullptr;
-    decltype(&g_type_check_instance_is_a) isA = nullptr;
-    decltype(&g_icon_to_string) iconToString = nullptr;
-    decltype(&g_key_file_new) keyFileNew = nullptr;
-    decltype(&g_key_file_load_from_file) keyFileLoad = nullptr;
-    decltype(&g_key_file_get_locale_string) localeString = nullptr;
-    decltype(&g_key_file_free) keyFileFree = nullptr;
-    decltype(&g_free) free = nullptr;
-    decltype(&g_list_free_full) listFreeFull = nullptr;
-    decltype(&g_object_unref) unref = nullptr;
-    bool ready = false;
-};
-
-const Gio& OpenGio() {
-    static const Gio gio = [] {
-        Gio g;
-        // Never closed: GObject's types cannot be unloaded.
-        void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return g;
-        bool ok = true;
-        LateSymbol(lib, g.getAll, "g_app_info_get_all", ok);
-        LateSymbol(lib, g.displayName, "g_app_info_get_display_name", ok);
-        LateSymbol(lib, g.executable, "g_app_info_get_executable", ok);
-        LateSymbol(lib, g.icon, "g_app_info_get_icon", ok);
-        LateSymbol(lib, g.shouldShow, "g_app_info_should_show", ok);
-        LateSymbol(lib, g.desktopType, "g_desktop_app_info_get_type", ok);
-        LateSymbol(lib, g.filename, "g_desktop_app_info_get_filename", ok);
-        LateSymbol(lib, g.isA, "g_type_check_instance_is_a", ok);
-        LateSymbol(lib, g.iconToString, "g_icon_to_string", ok);
-        LateSymbol(lib, g.keyFileNew, "g_key_file_new", ok);
-        LateSymbol(lib, g.keyFileLoad, "g_key_file_load_from_file", ok);
-        LateSymbol(lib, g.localeString, "g_key_file_get_locale_string", ok);
-        LateSymbol(lib, g.keyFileFree, "g_key_file_free", ok);
-        LateSymbol(lib, g.free, "g_free", ok);
-        LateSymbol(lib, g.listFreeFull, "g_list_free_full", ok);
-        LateSymbol(lib, g.unref, "g_object_unref", ok);
-        g.ready = ok;
-        return g;
-    }();
-    return gio;
-}
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 #include "common/Text.h"
 #include "platform/linux/DesktopPorts.h"
-#include "platform/linux/LateSymbols.h"
+#include "platform/linux/LateGio.h"
 #include "board/HotkeyCode.h"
 
 namespace varnholm {
@@ -20,63 +20,6 @@ namespace {
 
 constexpr const char* kMediaKeys = "org.gnome.settings-daemon.plugins.media-keys";
 constexpr const char* kCustom = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
-
-// GIO is opened only on a desktop that needs it, as the applications' reader does.
-struct Gio {
-    decltype(&g_settings_schema_source_get_default) sourceDefault = nullptr;
-    decltype(&g_settings_schema_source_lookup) lookup = nullptr;
-    decltype(&g_settings_schema_unref) schemaUnref = nullptr;
-    decltype(&g_settings_new) settingsNew = nullptr;
-    decltype(&g_settings_new_with_path) settingsWithPath = nullptr;
-    decltype(&g_settings_get_strv) getStrv = nullptr;
-    decltype(&g_settings_set_strv) setStrv = nullptr;
-    decltype(&g_settings_get_string) getString = nullptr;
-    decltype(&g_settings_set_string) setString = nullptr;
-    decltype(&g_settings_reset) reset = nullptr;
-    decltype(&g_settings_sync) sync = nullptr;
-    decltype(&g_strfreev) strfreev = nullptr;
-    decltype(&g_free) free = nullptr;
-    decltype(&g_object_unref) unref = nullptr;
-    decltype(&g_settings_schema_list_keys) listKeys = nullptr;
-    decltype(&g_settings_get_value) getValue = nullptr;
-    decltype(&g_variant_is_of_type) isOfType = nullptr;
-    decltype(&g_variant_get_strv) variantStrv = nullptr;
-    decltype(&g_variant_get_string) variantString = nullptr;
-    decltype(&g_variant_unref) variantUnref = nullptr;
-    bool ready = false;
-};
-
-const Gio& OpenGio() {
-    static const Gio gio = [] {
-        Gio g;
-        void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);  // never closed: GObject cannot unload
-        if (!lib) return g;
-        bool ok = true;
-        LateSymbol(lib, g.sourceDefault, "g_settings_schema_source_get_default", ok);
-        LateSymbol(lib, g.lookup, "g_settings_schema_source_lookup", ok);
-        LateSymbol(lib, g.schemaUnref, "g_settings_schema_unref", ok);
-        LateSymbol(lib, g.settingsNew, "g_settings_new", ok);
-        LateSymbol(lib, g.settingsWithPath, "g_settings_new_with_path", ok);
-        LateSymbol(lib, g.getStrv, "g_settings_get_strv", ok);
-        LateSymbol(lib, g.setStrv, "g_settings_set_strv", ok);
-        LateSymbol(lib, g.getString, "g_settings_get_string", ok);
-        LateSymbol(lib, g.setString, "g_settings_set_string", ok);
-        LateSymbol(lib, g.reset, "g_settings_reset", ok);
-        LateSymbol(lib, g.sync, "g_settings_sync", ok);
-        LateSymbol(lib, g.strfreev, "g_strfreev", ok);
-        LateSymbol(lib, g.free, "g_free", ok);
-        LateSymbol(lib, g.unref, "g_object_unref", ok);
-        LateSymbol(lib, g.listKeys, "g_settings_schema_list_keys", ok);
-        LateSymbol(lib, g.getValue, "g_settings_get_value", ok);
-        LateSymbol(lib, g.isOfType, "g_variant_is_of_type", ok);
-        LateSymbol(lib, g.variantStrv, "g_variant_get_strv", ok);
-        LateSymbol(lib, g.variantString, "g_variant_get_string", ok);
-        LateSymbol(lib, g.variantUnref, "g_variant_unref", ok);
-        g.ready = ok;
-        return g;
-    }();
-    return gio;
-}
 
 bool HasSchema(const Gio& gio, const char* id) {
     GSettingsSchemaSource* source = gio.sourceDefault();
