@@ -16,6 +16,7 @@ PACKAGES=(
   dbus-daemon at-spi2-core python3-pyatspi
   sway xwayland grim wtype qt6-wayland
   gnome-settings-daemon-common dconf-service dconf-cli xdg-desktop-portal python3-dbus python3-gi
+  gnome-shell gnome-settings-daemon gir1.2-gtk-3.0
   xserver-xorg-core xserver-xorg-video-dummy
   fonts-wqy-microhei fonts-liberation adwaita-icon-theme
 )

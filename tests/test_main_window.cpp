@@ -26,6 +26,7 @@
 #include "app/Launcher.h"
 #include "ui/cells/CellIcons.h"
 #include "platform/linux/DesktopPorts.h"
+#include "ui/start/BackgroundServices.h"
 #include "ui/start/StartSequence.h"
 
 using namespace varnholm;
@@ -350,14 +351,21 @@ TEST_F(MainWindowTest, AHugePageTitleIsShownCutAndKeptWhole) {
     EXPECT_EQ(core->board().pageTitles[0].size(), 900000u);  // the file's title stays whole
 }
 
+class NoApplications : public ApplicationsPort {
+public:
+    std::vector<InstalledApp> InstalledApplications() override { return {}; }
+};
+
 TEST_F(MainWindowTest, AUserAskingForAnUpdateCheckWhileTheBackgroundOneRunsGetsItsAnswer) {
     Board board = DefaultBoard();
     board.options.autoStart = 0;
     WriteBoard(board);
     Start();
     messages.answers = {false};
-    dlg->StartUpdateCheck(true);   // the weekly check, which answers only when there is news
-    dlg->StartUpdateCheck(false);  // 检查更新 meanwhile: the same check, answered as the user's
+    NoApplications applications;
+    BackgroundServices services(*core, applications);
+    services.StartUpdateCheck(true);   // the weekly check, which answers only when there is news
+    services.StartUpdateCheck(false);  // 检查更新 meanwhile: the same check, answered as the user's
     QElapsedTimer waited;
     waited.start();
     while (messages.asked.empty() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -421,10 +429,6 @@ TEST_F(MainWindowTest, AnActiveWindowReportOfTheHideArrivingAfterTheCallUpLeaves
     EXPECT_FALSE(dlg->isVisible());
 }
 
-class NoApplications : public ApplicationsPort {
-public:
-    std::vector<InstalledApp> InstalledApplications() override { return {}; }
-};
 }  // namespace
 
 // The start in its steps: the page is drawn with only the call-up hotkey

@@ -207,7 +207,7 @@ int RunApplication(int argc, char** argv) {
     QTimer::singleShot(1000, &dialog, complete);
     qapp.exec();
     instance.onRequest = nullptr;  // it refers to what goes out of scope before the instance
-    dialog.WaitForUpdateCheck();
+    start.services().Wait();
     return 0;
 }
 

@@ -29,6 +29,8 @@ if [ -z "${VARNHOLM_GNOME_SHELL_NS:-}" ]; then
   TMPDIR=$scratch VARNHOLM_GNOME_SHELL_NS=1 timeout -k 5 150 \
     unshare --mount --propagation private --pid --fork --kill-child --mount-proc "$0" "$@" || rc=$?
   [ "$rc" != 124 ] || echo "FAIL: the GNOME Shell test did not finish in time"
+  # XWayland's locks are in the shared /tmp: those of a session that was cut short go too.
+  find /tmp -maxdepth 1 -name '.X*-lock' -user "$user" -delete
   exit "$rc"
 fi
 
@@ -43,6 +45,19 @@ uid=$(id -u "$user") gid=$(id -g "$user")
 mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 # Without logind the shell runs on a stand-in of its own, once systemd's traces are out of sight.
 [ ! -d /run/systemd ] || mount -t tmpfs -o mode=755 tmpfs /run/systemd
+
+# Stopped last first (the launchers before the shell, the shell before its
+# buses), so that the shell ends as it should and takes its X locks with it.
+stop_all() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || continue
+    within 5 ended "${pids[i]}" || kill -9 "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  pids=()
+}
+trap 'stop_all; cleanup' EXIT
 
 # Up to SECONDS for a command to succeed.
 within() { # seconds command...
@@ -67,7 +82,7 @@ sed -e '/<user>/d' -e '/<fork\/>/d' -e '/<pidfile>/d' -e '/<syslog\/>/d' -e '/<s
 for name in tool q other own; do make_script "$work/$name.sh" $name; done
 chown -R "$uid:$gid" "$work"
 
-xdisplay= wdisplay= xauthority=
+xdisplay="" wdisplay="" xauthority=""
 # The session's user in the session's environment: "${U[@]}" COMMAND, run
 # directly, so that a process started in the background is the one in $!.
 user_env() {
@@ -99,7 +114,7 @@ gs set $media custom-keybindings "['$prefix/custom0/']"
 "${U[@]}" gnome-shell --wayland --headless --virtual-monitor 1600x900 >"$work/shell.log" 2>&1 &
 pids+=($!)
 coproc HELPER { exec "${U[@]}" /usr/bin/python3 "$here/gnome_shell.py" serve 2>>"$work/helper.log"; }
-pids+=($HELPER_PID)
+pids+=("$HELPER_PID")
 ask() { # request: sets $reply; what the helper cannot do ends the test
   printf '%s\n' "$*" >&"${HELPER[1]}"
   IFS= read -r -t 60 reply <&"${HELPER[0]}" || reply="error no answer ($(tail -3 "$work/helper.log"))"
@@ -131,7 +146,7 @@ other_has_keyboard() { [ "$(answer focus)" = "wayland $other" ]; }
 within 20 other_has_keyboard || fail "the Wayland window did not get the keyboard: $(answer focus) $(cat "$work/other.log")"
 give_other_the_keyboard() {
   ask activate "$other"
-  within 5 other_has_keyboard || fail "the Wayland window did not get the keyboard back: $(answer focus)"
+  within 5 other_has_keyboard || fail "the Wayland window did not get the keyboard back: $(answer windows)"
 }
 
 failures=()
@@ -161,7 +176,8 @@ print("%08x" % h)' "$1"
 folder() { # dir board-function
   mkdir -p "$1"
   for _ in $(seq 20); do
-    cp "$build/varnholm" "$1/varnholm" 2>/dev/null && "$1/varnholm" --version >/dev/null 2>&1 && break
+    cp "$build/varnholm" "$1/varnholm" 2>/dev/null && cmp -s "$build/varnholm" "$1/varnholm" &&
+      "$1/varnholm" --version >/dev/null 2>&1 && break
     sleep 3
   done
   "$1/varnholm" --version >/dev/null 2>&1 || fail "no launcher to copy from $build"
@@ -176,6 +192,8 @@ launch() { # dir: sets $pid
 }
 main=Ombrel\ Varnholm question=询问——Ombrel notice=varnholm
 is() { [ "$(answer state "$1" "$2")" = "$3" ]; }  # pid title state: the launcher's window of that title
+# The main window put away: minimised, or hidden (then the shell no longer lists it).
+away() { case $(answer state "$1" "$main") in away | none) ! ended "$1" ;; *) false ;; esac; }
 # The titles of a launcher's open windows (through Eval), and the text of one of its boxes (from the accessibility bus).
 launcher_titles() { answer titles "$1"; }
 box_text() { answer box "$1" "$2"; }
@@ -236,21 +254,21 @@ check_question
 # letter typed into it opens its cell.
 check_call_up() {
   give_other_the_keyboard
-  within 5 is $first_pid "$main" away ||
-    { flunk call-up "the window did not go away when another program took the keyboard: $(answer state $first_pid $main)"; return 0; }
+  within 5 away $first_pid ||
+    { flunk call-up "the window did not go away when another program took the keyboard: $(answer state $first_pid "$main")"; return 0; }
   local round
   for round in first second; do
     ask keys ctrl+grave
     within 5 is $first_pid "$main" focused || {
       shot call-up-failed
       flunk call-up "the call-up from a Wayland program did not bring the window up with the keyboard" \
-        "($round press; the window: $(answer state $first_pid $main); the keyboard: $(answer focus))"
+        "($round press; the window: $(answer state $first_pid "$main"); the keyboard: $(answer focus))"
       return 0
     }
     shot "called-up-$round"
     [ $round = second ] && break
     ask keys ctrl+grave
-    within 5 is $first_pid "$main" away || { flunk call-up "the call-up did not put the window away: $(answer state $first_pid $main)"; return 0; }
+    within 5 away $first_pid || { flunk call-up "the call-up did not put the window away: $(answer state $first_pid "$main")"; return 0; }
     within 5 other_has_keyboard || { flunk call-up "the keyboard did not go back to the Wayland program: $(answer focus)"; return 0; }
   done
   ask keys q
@@ -340,7 +358,7 @@ check_hand_edit
 shot end
 [ -z "${VARNHOLM_SCREENSHOTS:-}" ] || { mkdir -p "$VARNHOLM_SCREENSHOTS" && cp "$work"/shots/*.png "$VARNHOLM_SCREENSHOTS/"; }
 if [ ${#failures[@]} -gt 0 ]; then
-  echo "--- the launchers' output:"; cat "$work/log.txt" 2>/dev/null || true
+  [ ! -s "$work/log.txt" ] || { echo "--- the launchers' output:"; cat "$work/log.txt"; }
   echo "FAIL: ${#failures[@]} of 5 checks on GNOME Shell failed: ${failures[*]}"
   exit 1
 fi

@@ -4,6 +4,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,6 +66,34 @@ std::string WindowManagerName(xcb_connection_t* c, std::uint32_t root) {
     return windowProperty(wm, InternAtom(c, "_NET_WM_NAME"), InternAtom(c, "UTF8_STRING"));
 }
 
+// The X server's time now: a property change on a window of a connection of
+// our own reports it (the toolkit's connection is read by the toolkit alone).
+// 0 when the server cannot be reached or says nothing within a moment.
+std::uint32_t ServerTimeNow() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    std::uint32_t time = 0;
+    if (xcb_connection_has_error(c) == 0) {
+        const xcb_window_t window = xcb_generate_id(c);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, 0, window, Root(c), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &events);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c);
+        pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+        for (int waited = 0; time == 0 && waited < 10; ++waited) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+                    time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+                std::free(event);
+            }
+            if (time == 0) poll(&readable, 1, 20);
+        }
+        xcb_destroy_window(c, window);
+    }
+    xcb_disconnect(c);
+    return time;
+}
+
 }  // namespace
 
 std::optional<bool> IsIconic(QWindow* window) {
@@ -109,6 +139,11 @@ bool ActivateCalledUp(QWindow* window, const Activation& activation) {
         if (time == 0) time = StartupTime(activation.startupId);
         SendEndOfStartup(c, root, id, activation.startupId);
     }
+    // Called up with no leave of the desktop's (a desktop shortcut's command
+    // gets none on GNOME): the request is the user's of a moment ago, so it
+    // goes with the server's time now, not the toolkit's last event, which
+    // the window manager takes for a window stealing the keyboard.
+    if (time == 0) time = ServerTimeNow();
     if (time == 0) return false;
     ActivateWindow(c, root, id, time);
     return true;

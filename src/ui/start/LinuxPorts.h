@@ -63,6 +63,10 @@ private:
         bool Available() override { return Chosen().Available(); }
         bool NeedsConsent() override { return Chosen().NeedsConsent(); }
         std::string Bind(const std::vector<DesktopBinding>& bindings) override { return Chosen().Bind(bindings); }
+        std::vector<BindingClash> Clashes(const std::vector<DesktopBinding>& bindings) override {
+            return Chosen().Clashes(bindings);
+        }
+        std::string Name() const override { return chosen_ ? chosen_->Name() : DesktopBindingsPort::Name(); }
 
     private:
         DesktopBindingsPort& Chosen();

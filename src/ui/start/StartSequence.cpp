@@ -17,7 +17,15 @@ namespace varnholm {
 StartSequence::StartSequence(Launcher& core, MainWindow& window, ApplicationsPort& applications,
                              const std::string& dataFolder)
     : core_(core), window_(window), applications_(applications),
-      watcher_(dataFolder, [&window] { window.FilesChanged(); }) {}
+      services_(core, applications),
+      watcher_(dataFolder, [&core, &window] {
+          core.FilesChanged();
+          window.RefreshTimedRunList();
+      }) {
+    services_.filesRead = [&window] { window.RefreshTimedRunList(); };
+    QObject::connect(&window, &MainWindow::updateCheckAsked, &services_, [this] { services_.StartUpdateCheck(false); });
+    QObject::connect(&window, &MainWindow::recheckFilesAsked, &services_, [this] { services_.RecheckFilesSoon(); });
+}
 
 void StartSequence::ShowWindow() {
     core_.ReadBoard();
@@ -41,9 +49,10 @@ bool StartSequence::Complete() {
         QApplication::installTranslator(&qtTexts_);
     QApplication::installTranslator(&missingQtTexts_);
     if (!core_.CompleteStart()) return false;
-    window_.StartMinuteTicks();
-    window_.StartDesktopServices();
-    QTimer::singleShot(1500, &window_, [this] { window_.StartApplicationIndex(applications_); });
+    services_.StartMinuteTicks();
+    window_.ShowProgramIcon();
+    services_.StartTray(window_.windowIcon());
+    QTimer::singleShot(1500, &services_, [this] { services_.StartApplicationIndex(); });
     // What start-up freed goes back to the system rather than waiting in the heap.
     malloc_trim(0);
     TracePhase("start completed");

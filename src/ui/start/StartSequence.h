@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "requests/Request.h"
+#include "ui/start/BackgroundServices.h"
 #include "ui/start/MissingQtTexts.h"
 #include "ui/start/SettingsWatcher.h"
 
@@ -34,6 +35,7 @@ public:
     // False when the user chose to end the program during it.
     bool Complete();
     bool completed() const { return completed_; }
+    BackgroundServices& services() { return services_; }
 
     // A request of another start or of the desktop portal (with the leave to
     // take the keyboard it was given):
@@ -51,6 +53,7 @@ private:
     Launcher& core_;
     MainWindow& window_;
     ApplicationsPort& applications_;
+    BackgroundServices services_;
     SettingsWatcher watcher_;
     QTranslator qtTexts_;
     MissingQtTexts missingQtTexts_;

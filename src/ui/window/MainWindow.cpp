@@ -1,6 +1,5 @@
 #include "ui/window/MainWindow.h"
 
-#include <malloc.h>
 #include "ui/StartupTrace.h"
 
 #include <QAccessible>
@@ -9,8 +8,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -23,7 +20,6 @@
 #include "ui/dialogs/CellDialogs.h"
 #include "ui/cells/MenuPictures.h"
 #include "desktop/WebSearch.h"
-#include "platform/linux/GioApplications.h"
 #include "ui/dialogs/CallUpHotkeyDialog.h"
 #include "ui/dialogs/TimedRunDialogs.h"
 #include "platform/linux/X11Window.h"
@@ -148,7 +144,7 @@ void MainWindow::BuildMenu() {
     QMenu* tools = menuBar()->addMenu("小工具");
     add(tools, "定时运行", [this] { OnTimedRuns(); });
     QMenu* help = menuBar()->addMenu("帮助");
-    add(help, "检查更新 (请确保已连接互联网)", [this] { StartUpdateCheck(false); });
+    add(help, "检查更新 (请确保已连接互联网)", [this] { emit updateCheckAsked(); });
     add(help, "官方网站", [this] { core_->OpenHomePage(); });
     add(help, "关于", [this] { OnAbout(); });
 }
@@ -285,28 +281,6 @@ void MainWindow::ShowCell(ButtonRef ref) {
 
 void MainWindow::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
 
-void MainWindow::StartApplicationIndex(ApplicationsPort& applications) {
-    applications_ = &applications;
-    // New or removed applications are read again, once a burst of changes has settled.
-    appWatcher_ = new QFileSystemWatcher(this);
-    for (const std::string& folder : ApplicationFolders())
-        if (QFileInfo::exists(Q(folder))) appWatcher_->addPath(Q(folder));
-    appSettle_.setSingleShot(true);
-    appSettle_.setInterval(1000);
-    connect(appWatcher_, &QFileSystemWatcher::directoryChanged, &appSettle_, qOverload<>(&QTimer::start));
-    connect(&appSettle_, &QTimer::timeout, this, &MainWindow::ReadApplications);
-    ReadApplications();
-}
-
-void MainWindow::ReadApplications() {
-    if (!applications_) return;
-    appIndex_.Start([applications = applications_] { return applications->InstalledApplications(); },
-                    [this](std::vector<InstalledApp> apps) {
-                        core_->SetApplications(apps);
-                        malloc_trim(0);  // the reading thread's garbage goes back to the system
-                    });
-}
-
 void MainWindow::SelectTab(int page) {
     board_->SelectTab(page);
     board_->RecheckHovering();  // a frame belongs to the cell under the pointer, not to a place of the last page
@@ -361,45 +335,7 @@ void MainWindow::ShowSearchMenu() {
     RunMenu(menu, searchPicture_->mapToGlobal(QPoint(0, searchPicture_->height())));
 }
 
-void MainWindow::StartDesktopServices() {
-    // Drawn after the first paint: nothing on the window itself needs it.
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32))));
-    tray_ = std::make_unique<TrayIcon>(windowIcon(),
-                                        TrayIcon::Commands{[this] { core_->ToggleWindow(); },
-                                                            [this] { StartUpdateCheck(false); },
-                                                            [this] { core_->ExitCommand(); }},
-                                        this);
-    // No tray on this desktop: the call-up hotkey still brings the window, and the user is told so once.
-    if (!tray_->AddToTray()) core_->TellNoTray();
-    // Three minutes after start, once: the weekly check, on Sundays.
-    QTimer::singleShot(180000, this, [this] {
-        if (core_->BackgroundUpdateDue()) StartUpdateCheck(true);
-    });
-}
-
-void MainWindow::StartUpdateCheck(bool background) {
-    // One check at a time (both would write version.ini); a user asking while
-    // the background check runs gets that check's answer, as if he had started it.
-    // (Still busy while the answer's box is open: a request then is answered by that box.)
-    if (updateCheck_.busy()) {
-        if (!background) answerUser_ = true;
-        return;
-    }
-    answerUser_ = !background;
-    UpdateCheckRequest request = core_->BeginUpdateCheck();
-    downloads_ = &request.download;
-    updateCheck_.Start([request = std::move(request)] { return request.FetchLatestVersion(); },
-                       [this](int latest) { core_->ReportUpdate(latest, !answerUser_); });
-}
-
-void MainWindow::WaitForUpdateCheck() {
-    // Quitting does not wait for a slow server: the download is told to stop.
-    if (updateCheck_.busy() && downloads_) downloads_->Cancel();
-    updateCheck_.Wait();
-    appIndex_.Wait();
-}
-
-MainWindow::~MainWindow() { WaitForUpdateCheck(); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::OnTimedRuns() {
     TimedRunListDialog dialog(*core_, core_->messages(), this);
@@ -409,38 +345,13 @@ void MainWindow::OnTimedRuns() {
     if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
 }
 
-void MainWindow::RecheckFilesSoon() {
-    // An editor that pauses mid-write has a second from its last change to
-    // finish before the file counts as broken: each sighting starts it again.
-    if (!recheckFiles_.isSingleShot()) {
-        recheckFiles_.setSingleShot(true);
-        recheckFiles_.setInterval(1000);
-        connect(&recheckFiles_, &QTimer::timeout, this, [this] {
-            core_->RecheckFiles();
-            if (timedRunList_) timedRunList_->Refresh();
-        });
-    }
-    recheckFiles_.start();
-}
+void MainWindow::RecheckFilesSoon() { emit recheckFilesAsked(); }
 
-void MainWindow::FilesChanged() {
-    core_->FilesChanged();
+void MainWindow::RefreshTimedRunList() {
     if (timedRunList_) timedRunList_->Refresh();  // the rows show the file as it is now
 }
 
-void MainWindow::StartMinuteTicks() {
-    // Each tick lands just after the start of a minute, so every minute gets
-    // exactly one, whatever the clock or a suspend did in between.
-    if (!minuteTimer_.isSingleShot()) {
-        minuteTimer_.setSingleShot(true);
-        connect(&minuteTimer_, &QTimer::timeout, this, [this] {
-            core_->MinuteTick();
-            StartMinuteTicks();
-        });
-    }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    minuteTimer_.start(static_cast<int>(60000 - now % 60000 + 200));
-}
+void MainWindow::ShowProgramIcon() { setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32)))); }
 
 void MainWindow::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     menuByKeyboard_ = byKeyboard;
@@ -653,7 +564,6 @@ void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(capti
 void MainWindow::Quit() {
     // The event loop ends whatever the close rule says.
     quitting_ = true;
-    if (tray_) tray_->RemoveFromTray();
     QApplication::quit();
 }
 

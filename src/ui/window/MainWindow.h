@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <functional>
 #include <QPushButton>
-#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QTabBar>
 #include <QPointer>
@@ -25,7 +24,6 @@
 #include "ui/cells/CellButton.h"
 #include "ui/window/BoardWidget.h"
 #include "ui/window/PictureButton.h"
-#include "ui/window/BackgroundTask.h"
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
@@ -53,18 +51,12 @@ public:
     // A global hotkey was pressed. Connected directly, so a window it calls up
     // takes the keyboard with the time of the press.
     void OnHotkey(int id);
-    // A hand edit of the data folder's files: the core reads it, an open timed-run list shows it.
-    void FilesChanged();
-    // Timed runs are checked at the start of every minute from now on.
-    void StartMinuteTicks();
-    // The window and tray icons (where the desktop has a tray) and the Sunday update check, after start-up.
-    void StartDesktopServices();
+    // The settings files were read again: an open timed-run list shows them as they are now.
+    void RefreshTimedRunList();
+    // The window's icon, drawn after the first paint: nothing on the window itself needs it.
+    void ShowProgramIcon();
     // Called once, from the event loop, right after the window's first paint reached the screen.
     std::function<void()> onFirstPaint;
-    // A download in a worker thread; the answer comes back to this thread. One at a time.
-    void StartUpdateCheck(bool background);
-    // Before the core goes: a check still downloading is waited for.
-    void WaitForUpdateCheck();
     ~MainWindow() override;
     // The window manager made another window the active one.
     void OnActiveWindowChanged(quint32 window);
@@ -96,8 +88,6 @@ public:
     void FlashCell(ButtonRef button) override;
     void RecheckFilesSoon() override;
 
-    // Find as you type: the installed applications are read in the background after start-up.
-    void StartApplicationIndex(ApplicationsPort& applications);
     QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
 
     CellButton* functionRowButton(int row) const { return board_->functionRowButton(row); }
@@ -107,6 +97,12 @@ public:
     QLabel* movingLabel() const { return movingLabel_; }
     const QCheckBox* topmostBox() const { return topmostBox_.get(); }
     QLineEdit* searchEdit() const { return searchEdit_; }
+
+signals:
+    // 检查更新 in the menu.
+    void updateCheckAsked();
+    // The core wants a second look at the files in a moment.
+    void recheckFilesAsked();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -127,7 +123,6 @@ private:
     void OnAbout();
     void DoSearch();
     void ShowSearchMenu();
-    void ReadApplications();
     void ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard);
     void ShowTabMenu(int tabIndex, QPoint global);
     void ModifyCell();
@@ -148,18 +143,8 @@ private:
     Launcher* core_ = nullptr;
     bool dragCursor_ = false;
     bool quitting_ = false;
-    QTimer minuteTimer_;
-    QTimer recheckFiles_;
-    std::unique_ptr<TrayIcon> tray_;
-    BackgroundTask updateCheck_{this};
-    bool answerUser_ = false;  // the user asked for the check under way: it answers whatever it finds
-    DownloadPort* downloads_ = nullptr;  // told to stop a check still running when the program quits
     std::unique_ptr<FindPopup> find_;  // made with the search box
     TimedRunListDialog* timedRunList_ = nullptr;  // while the list is open
-    ApplicationsPort* applications_ = nullptr;
-    BackgroundTask appIndex_{this};
-    QFileSystemWatcher* appWatcher_ = nullptr;
-    QTimer appSettle_;
     bool followActiveWindow_ = false;
     std::optional<QPoint> awayAt_;  // where the window's client area was when it was last put away
     Activation activation_;

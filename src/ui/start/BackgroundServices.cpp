@@ -1,0 +1,106 @@
+#include "ui/start/BackgroundServices.h"
+
+#include <malloc.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <string>
+#include <vector>
+
+#include "app/Launcher.h"
+#include "platform/linux/GioApplications.h"
+#include "ui/dialogs/DesktopDialogs.h"
+
+namespace varnholm {
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+BackgroundServices::BackgroundServices(Launcher& core, ApplicationsPort& applications, QObject* parent)
+    : QObject(parent), core_(core), applications_(applications) {
+    minuteTimer_.setSingleShot(true);
+    // Each tick lands just after the start of a minute, so every minute gets
+    // exactly one, whatever the clock or a suspend did in between.
+    connect(&minuteTimer_, &QTimer::timeout, this, [this] {
+        core_.MinuteTick();
+        StartMinuteTicks();
+    });
+    recheckFiles_.setSingleShot(true);
+    recheckFiles_.setInterval(1000);
+    connect(&recheckFiles_, &QTimer::timeout, this, [this] {
+        core_.RecheckFiles();
+        if (filesRead) filesRead();
+    });
+    // The icon leaves the tray before the event loop ends, whatever ends it.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (tray_) tray_->RemoveFromTray();
+    });
+}
+
+BackgroundServices::~BackgroundServices() { Wait(); }
+
+void BackgroundServices::StartMinuteTicks() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    minuteTimer_.start(static_cast<int>(60000 - now % 60000 + 200));
+}
+
+void BackgroundServices::StartTray(const QIcon& icon) {
+    tray_ = std::make_unique<TrayIcon>(icon,
+                                       TrayIcon::Commands{[this] { core_.ToggleWindow(); },
+                                                          [this] { StartUpdateCheck(false); },
+                                                          [this] { core_.ExitCommand(); }},
+                                       this);
+    // No tray on this desktop: the call-up hotkey still brings the window, and the user is told so once.
+    if (!tray_->AddToTray()) core_.TellNoTray();
+    // Three minutes after start, once: the weekly check, on Sundays.
+    QTimer::singleShot(180000, this, [this] {
+        if (core_.BackgroundUpdateDue()) StartUpdateCheck(true);
+    });
+}
+
+void BackgroundServices::StartApplicationIndex() {
+    // New or removed applications are read again, once a burst of changes has settled.
+    appWatcher_ = new QFileSystemWatcher(this);
+    for (const std::string& folder : ApplicationFolders())
+        if (QFileInfo::exists(Q(folder))) appWatcher_->addPath(Q(folder));
+    appSettle_.setSingleShot(true);
+    appSettle_.setInterval(1000);
+    connect(appWatcher_, &QFileSystemWatcher::directoryChanged, &appSettle_, qOverload<>(&QTimer::start));
+    connect(&appSettle_, &QTimer::timeout, this, &BackgroundServices::ReadApplications);
+    ReadApplications();
+}
+
+void BackgroundServices::ReadApplications() {
+    appIndex_.Start([applications = &applications_] { return applications->InstalledApplications(); },
+                    [this](std::vector<InstalledApp> apps) {
+                        core_.SetApplications(apps);
+                        malloc_trim(0);  // the reading thread's garbage goes back to the system
+                    });
+}
+
+void BackgroundServices::StartUpdateCheck(bool background) {
+    // One check at a time (both would write version.ini); a user asking while
+    // the background check runs gets that check's answer, as if he had started it.
+    // (Still busy while the answer's box is open: a request then is answered by that box.)
+    if (updateCheck_.busy()) {
+        if (!background) answerUser_ = true;
+        return;
+    }
+    answerUser_ = !background;
+    UpdateCheckRequest request = core_.BeginUpdateCheck();
+    downloads_ = &request.download;
+    updateCheck_.Start([request = std::move(request)] { return request.FetchLatestVersion(); },
+                       [this](int latest) { core_.ReportUpdate(latest, !answerUser_); });
+}
+
+void BackgroundServices::RecheckFilesSoon() { recheckFiles_.start(); }
+
+void BackgroundServices::Wait() {
+    // Quitting does not wait for a slow server: the download is told to stop.
+    if (updateCheck_.busy() && downloads_) downloads_->Cancel();
+    updateCheck_.Wait();
+    appIndex_.Wait();
+}
+
+}  // namespace varnholm
