@@ -350,16 +350,30 @@ check_hand_edit() {
 }
 check_hand_edit
 
-# ---- To come here: a cell on a combination GNOME already uses (Alt+F2) is told
-# to the user in a box. launcher_titles lists the launcher's windows and
-# box_text reads what a box says.
-# ----
+# A cell put on a combination GNOME keeps for itself (Alt+F2, its run dialog)
+# by a hand edit: the launcher says so in one box, naming the combination and
+# GNOME's action, and no box about a grab of ours comes (GNOME holds the keys).
+check_clash() {
+  local text
+  "${U[@]}" sed -i "s|</NewDataSet>|$(rec 2 1 5 "$work/q.sh" FILE 运行 4 113 2005)</NewDataSet>|" "$first/shortcuts.xml"
+  within 10 showing $first_pid $notice || { flunk clash "nothing was told: $(launcher_titles $first_pid)"; return 0; }
+  text=$(box_text $first_pid $notice)
+  [[ $text == *已被GNOME占用* && $text == *ALT+F2*运行*panel-run-dialog* && $text != *已在* ]] ||
+    { flunk clash "the box says: $text"; return 0; }
+  shot clash
+  ask keys Return
+  within 5 eval '! showing '"$first_pid"' $notice' || { flunk clash "the box did not close"; return 0; }
+  sleep 1
+  ! showing $first_pid $notice || { flunk clash "another box came: $(box_text $first_pid $notice)"; return 0; }
+  echo "ok: a combination GNOME keeps for itself is told once, with GNOME's action"
+}
+check_clash
 
 shot end
 [ -z "${VARNHOLM_SCREENSHOTS:-}" ] || { mkdir -p "$VARNHOLM_SCREENSHOTS" && cp "$work"/shots/*.png "$VARNHOLM_SCREENSHOTS/"; }
 if [ ${#failures[@]} -gt 0 ]; then
   [ ! -s "$work/log.txt" ] || { echo "--- the launchers' output:"; cat "$work/log.txt"; }
-  echo "FAIL: ${#failures[@]} of 5 checks on GNOME Shell failed: ${failures[*]}"
+  echo "FAIL: ${#failures[@]} of 6 checks on GNOME Shell failed: ${failures[*]}"
   exit 1
 fi
 echo "PASS: on GNOME Shell the launcher's hotkeys live in GNOME's custom shortcuts, per data folder, and work from any program"
