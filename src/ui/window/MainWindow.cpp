@@ -6,7 +6,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +21,7 @@
 #include "desktop/WebSearch.h"
 #include "ui/dialogs/CallUpHotkeyDialog.h"
 #include "ui/dialogs/TimedRunDialogs.h"
-#include "platform/linux/X11Window.h"
+#include "ui/window/WindowPlacement.h"
 
 namespace varnholm {
 namespace {
@@ -89,16 +88,8 @@ MainWindow::MainWindow(Build build)
     keyLabelFont_ = QFont("Arial");
     keyLabelFont_.setPointSize(8);
 
-    iconifyCheck_.setSingleShot(true);
-    iconifyCheck_.setInterval(400);
-    connect(&iconifyCheck_, &QTimer::timeout, this, &MainWindow::CheckIconified);
-    leftForNone_.setSingleShot(true);
-    leftForNone_.setInterval(150);
-    connect(&leftForNone_, &QTimer::timeout, this, [this] {
-        if (!lastActiveWasOurs_ || QApplication::activeWindow()) return;
-        lastActiveWasOurs_ = false;
-        core_->Deactivated();
-    });
+    placement_ = new WindowPlacement(
+        *this, [this] { return centredBox_ && centredBox_->isChecked(); }, [this] { core_->Deactivated(); });
 
     TracePhase("window: fonts");
     BuildMenu();
@@ -463,101 +454,15 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-bool MainWindow::IsMinimised() const { return isMinimized() || (hiddenForMinimise_ && !isVisible()); }
+bool MainWindow::IsMinimised() const { return placement_->IsMinimised(); }
 bool MainWindow::IsVisible() const { return isVisible(); }
 bool MainWindow::HasKeyboard() const { return QApplication::activeWindow() != nullptr; }
-void MainWindow::ShowNormal() {
-    // The window comes back where it went away: a window manager places a
-    // window mapped again as a new one unless it is told the position first.
-    if (!isVisible() && awayAt_) {
-        std::vector<Rect> screens;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect r = screen->availableGeometry();
-            screens.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-        }
-        const QRect client(*awayAt_, geometry().size());
-        const Rect away{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
-        const Rect placed = PlaceOnScreens(away, screens);
-        const bool centred = centredBox_ && centredBox_->isChecked();
-        if (placed == away && !centred) {
-            // Through the native window even when Qt thinks it is there already: only
-            // a position set on it before mapping is sent to the window manager as the user's own.
-            if (QWindow* native = windowHandle()) native->setPosition(placed.left, placed.top);
-            else move(placed.left, placed.top);
-            // Some window managers (i3) take that position for their frame's: checked once mapped.
-            arriveAt_ = QPoint(placed.left, placed.top);
-            QTimer::singleShot(150, this, [this] { CorrectArrival(); });
-        } else {
-            // Elsewhere than it went away: a window manager maps it where it was,
-            // so it is moved once mapped. Kept centred, it goes to the screen the
-            // user is looking at, the one with the pointer.
-            const QRect outer = frameGeometry(), inner = geometry();
-            const Rect framed{placed.left - (inner.left() - outer.left()), placed.top - (inner.top() - outer.top()),
-                              placed.right + (outer.right() - inner.right()),
-                              placed.bottom + (outer.bottom() - inner.bottom())};
-            const QPoint pointer = QCursor::pos();
-            const Rect target = centred ? CentreOnScreenAt(framed, pointer.x(), pointer.y(), screens) : framed;
-            if (centred) callUpScreen_ = QGuiApplication::screenAt(pointer);
-            showAt_ = QPoint(target.left, target.top);
-        }
-    }
-    // A window called up from another program must get the keyboard, not
-    // only be raised: the desktop is asked with the leave it gave the caller.
-    const Activation activation = std::exchange(activation_, {});
-    const ActivationToken token(activation);
-    iconifyCheck_.stop();
-    leftForNone_.stop();  // a None reported when it went away must not put it away again now
-    hiddenForMinimise_ = false;
-    showNormal();
-    if (showAt_) move(*std::exchange(showAt_, std::nullopt));
-    raise();
-    if (!ActivateCalledUp(windowHandle(), activation)) activateWindow();
-}
-void MainWindow::CorrectArrival() {
-    const std::optional<QPoint> wanted = std::exchange(arriveAt_, std::nullopt);
-    if (!wanted || !isVisible()) return;
-    const std::optional<QPoint> actual = ClientPositionOnScreen(windowHandle());
-    if (actual && *actual != *wanted) move(pos() + (*wanted - *actual));
-}
-void MainWindow::HandActivation(Activation activation) {
-    // Handed and not used (the window was put away, a cell opened): the launch is over all the same.
-    if (!activation_.startupId.empty()) EndStartup(windowHandle(), activation_.startupId);
-    activation_ = std::move(activation);
-}
-void MainWindow::Minimise() {
-    // Put away, it is active no more: the None that follows tells of this, not of a new loss.
-    lastActiveWasOurs_ = false;
-    leftForNone_.stop();
-    // i3 has no iconic state and ignores the request: the window is hidden at once.
-    if (WindowManagerNeverIconifies()) {
-        HideForMinimise();
-        return;
-    }
-    showMinimized();
-    // Other window managers may refuse it too; a window put away never stays on screen.
-    iconifyCheck_.start();
-}
-void MainWindow::HideForMinimise() {
-    Hide();
-    hiddenForMinimise_ = true;  // still "minimised" to the core, so the next call-up brings it back
-}
-void MainWindow::CheckIconified() {
-    if (!isVisible() || !windowHandle() || !(windowHandle()->windowStates() & Qt::WindowMinimized)) return;
-    if (IsIconic(windowHandle()) == false) HideForMinimise();
-}
-void MainWindow::Hide() {
-    // A window put away is active no more. The window manager's word that
-    // the keyboard went elsewhere may come only after the window is called
-    // up again; it then tells of the hide, not of a new loss, and must not put it away.
-    lastActiveWasOurs_ = false;
-    hiddenForMinimise_ = false;
-    iconifyCheck_.stop();
-    if (isVisible()) {
-        // Qt may not have heard yet of a move by the title bar: the server knows.
-        awayAt_ = ClientPositionOnScreen(windowHandle()).value_or(geometry().topLeft());
-    }
-    hide();
-}
+void MainWindow::ShowNormal() { placement_->ShowNormal(); }
+void MainWindow::HandActivation(Activation activation) { placement_->HandActivation(std::move(activation)); }
+void MainWindow::Minimise() { placement_->Minimise(); }
+void MainWindow::Hide() { placement_->Hide(); }
+void MainWindow::KeepCentred() { placement_->KeepCentred(); }
+void MainWindow::OnActiveWindowChanged(quint32 window) { placement_->ActiveWindowChanged(window); }
 bool MainWindow::MinimiseInTaskbarChecked() const { return taskbarBox_->isChecked(); }
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
@@ -582,23 +487,6 @@ void MainWindow::OnHotkey(int id) {
     core_->HotkeyPressed(id);
 }
 
-void MainWindow::OnActiveWindowChanged(quint32 window) {
-    // Only a change from our window to another program's counts; windows of
-    // our own (a question, a dialog) are not another program.
-    // None after ours: through XWayland a native Wayland program (or the
-    // desktop itself) has the keyboard. Our own windows pass through None
-    // while they map, so it counts only if none of ours is active a moment later.
-    if (window == 0) {
-        if (lastActiveWasOurs_) leftForNone_.start();
-        return;
-    }
-    leftForNone_.stop();
-    const bool ours = QWidget::find(window) != nullptr;
-    const bool wasOurs = lastActiveWasOurs_;
-    lastActiveWasOurs_ = ours;
-    if (wasOurs && !ours) core_->Deactivated();
-}
-
 void MainWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !followActiveWindow_) core_->Deactivated();
@@ -619,24 +507,6 @@ void MainWindow::moveEvent(QMoveEvent* e) {
     // The first move comes with the show, when the controls may not exist yet:
     // the core's DrawBoard places the window then.
     if (core_ && board_) core_->WindowMoved();
-}
-
-void MainWindow::KeepCentred() {
-    // The screen the window is on by its own centre, where its native window
-    // was last placed: the widget may still report where it was before a call-up.
-    const QPoint at = windowHandle() ? windowHandle()->position() : geometry().topLeft();
-    const QScreen* screen = QGuiApplication::screenAt(QRect(at, size()).center());
-    // Called up onto another screen: the moves the window manager reports
-    // before the window has arrived there do not take it back.
-    if (callUpScreen_) {
-        if (screen == callUpScreen_) callUpScreen_.clear();
-        else screen = callUpScreen_;
-    }
-    if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 }  // namespace varnholm

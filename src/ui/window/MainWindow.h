@@ -27,7 +27,7 @@
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
-#include "platform/linux/WindowActivation.h"
+#include "ui/window/WindowPlacement.h"
 
 namespace varnholm {
 
@@ -146,22 +146,8 @@ private:
     std::unique_ptr<FindPopup> find_;  // made with the search box
     TimedRunListDialog* timedRunList_ = nullptr;  // while the list is open
     bool followActiveWindow_ = false;
-    std::optional<QPoint> awayAt_;  // where the window's client area was when it was last put away
-    Activation activation_;
-    QPointer<QScreen> callUpScreen_;  // kept centred, called up here: until the window has arrived
-    std::optional<QPoint> showAt_;     // where the frame goes once the window is mapped again
-    std::optional<QPoint> arriveAt_;   // where the client area was asked to come back
-    void CorrectArrival();
-    bool lastActiveWasOurs_ = false;
+    WindowPlacement* placement_ = nullptr;
     bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
-    // None became the active window after ours: checked again a moment later,
-    // as our own dialogs pass through None while they map.
-    QTimer leftForNone_;
-    // A minimise the window manager did not carry out is a hide; the core still sees a minimised window.
-    void HideForMinimise();
-    void CheckIconified();
-    QTimer iconifyCheck_;
-    bool hiddenForMinimise_ = false;
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
     int baseX_ = 7, baseY_ = 15;

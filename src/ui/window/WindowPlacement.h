@@ -1,0 +1,59 @@
+#pragma once
+// Where the main window goes and whether it has the keyboard: put away
+// (minimised where the window manager does it, else hidden) and called up
+// where it went away, on the screen it belongs to, with the desktop's leave
+// to take the keyboard; and which window the window manager says is active.
+// The one widget-side user of the X11 window adapter.
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "platform/linux/WindowActivation.h"
+
+namespace varnholm {
+
+class WindowPlacement : public QObject {
+public:
+    // `centred`: whether 保持在屏幕中央 is checked; `deactivated`: the keyboard went to another program.
+    WindowPlacement(QMainWindow& window, std::function<bool()> centred, std::function<void()> deactivated);
+
+    bool IsMinimised() const;
+    void ShowNormal();
+    void Minimise();
+    void Hide();
+    void KeepCentred();
+    // The desktop's leave to take the keyboard, for the next call-up; given
+    // back empty after it (unused by a hide, it must not linger).
+    void HandActivation(Activation activation);
+    // The window manager made another window the active one.
+    void ActiveWindowChanged(quint32 window);
+
+private:
+    void CorrectArrival();
+    // A minimise the window manager did not carry out is a hide; the core still sees a minimised window.
+    void HideForMinimise();
+    void CheckIconified();
+    // Where the window will be mapped again, before it is: the window manager takes it as the user's.
+    void PlaceForShow(const QPoint& awayAt);
+
+    QMainWindow& window_;
+    std::function<bool()> centred_;
+    std::function<void()> deactivated_;
+    std::optional<QPoint> awayAt_;  // where the window's client area was when it was last put away
+    Activation activation_;
+    QPointer<QScreen> callUpScreen_;  // kept centred, called up here: until the window has arrived
+    std::optional<QPoint> showAt_;     // where the frame goes once the window is mapped again
+    std::optional<QPoint> arriveAt_;   // where the client area was asked to come back
+    bool lastActiveWasOurs_ = false;
+    // None became the active window after ours: checked again a moment later,
+    // as our own dialogs pass through None while they map.
+    QTimer leftForNone_;
+    QTimer iconifyCheck_;
+    bool hiddenForMinimise_ = false;
+};
+
+}  // namespace varnholm
