@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -16,11 +14,9 @@
 
 #include "app/StartupRules.h"
 #include "ui/cells/CellIcons.h"
-#include "ui/dialogs/CellDialogs.h"
-#include "ui/cells/MenuPictures.h"
 #include "desktop/WebSearch.h"
 #include "ui/dialogs/CallUpHotkeyDialog.h"
-#include "ui/dialogs/TimedRunDialogs.h"
+#include "ui/window/WindowMenus.h"
 #include "ui/window/WindowPlacement.h"
 
 namespace varnholm {
@@ -92,7 +88,10 @@ MainWindow::MainWindow(Build build)
         *this, [this] { return centredBox_ && centredBox_->isChecked(); }, [this] { core_->Deactivated(); });
 
     TracePhase("window: fonts");
-    BuildMenu();
+    menus_ = new WindowMenus(*this, [this] {
+        if (board_) board_->RecheckHovering();
+    });
+    menus_->FillMenuBar(*menuBar(), [this] { emit updateCheckAsked(); });
     TracePhase("window: menu bar");
     BuildClientArea();
     if (build == Build::Whole) BuildContents();
@@ -114,30 +113,9 @@ void MainWindow::BuildContents() {
     TracePhase("window: 46 buttons and ten tabs");
 }
 
-void MainWindow::Connect(Launcher& core) { core_ = &core; }
-
-void MainWindow::BuildMenu() {
-    // Commands without a handler yet are listed so the menus read as they will.
-    auto add = [this](QMenu* menu, const QString& text, auto handler) {
-        QAction* action = menu->addAction(text);
-        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
-            connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    menuBar()->setAccessibleName("菜单栏");
-    QMenu* file = menuBar()->addMenu("文件");
-    add(file, "保存", [this] { core_->SaveCommand(); });
-    file->addSeparator();
-    add(file, "退出", [this] { core_->ExitCommand(); });
-    QMenu* settings = menuBar()->addMenu("设置");
-    add(settings, "快捷键设置", [this] { OnHotkeySettings(); });
-    add(settings, "选项", [this] { OnOptions(); });
-    QMenu* tools = menuBar()->addMenu("小工具");
-    add(tools, "定时运行", [this] { OnTimedRuns(); });
-    QMenu* help = menuBar()->addMenu("帮助");
-    add(help, "检查更新 (请确保已连接互联网)", [this] { emit updateCheckAsked(); });
-    add(help, "官方网站", [this] { core_->OpenHomePage(); });
-    add(help, "关于", [this] { OnAbout(); });
+void MainWindow::Connect(Launcher& core) {
+    core_ = &core;
+    menus_->Connect(core);
 }
 
 void MainWindow::BuildClientArea() {
@@ -238,14 +216,15 @@ void MainWindow::CreateBoard() {
     board_ = new BoardWidget(client_, area, tabArea, keyLabelFont_);
     board_->isDragging = [this] { return core_->run().dragging; };
     connect(board_, &BoardWidget::openRequested, this, [this](ButtonRef b) { core_->OpenCell(b); });
-    connect(board_, &BoardWidget::cellMenuRequested, this, &MainWindow::ShowCellMenu);
+    connect(board_, &BoardWidget::cellMenuRequested, menus_, &WindowMenus::ShowCellMenu);
     connect(board_, &BoardWidget::filesDropped, this, [this](ButtonRef b, const QStringList& paths) {
         std::vector<std::string> files;
         for (const QString& path : paths) files.push_back(path.toStdString());
         core_->DropFiles(b, files);
     });
     connect(board_, &BoardWidget::pageChosen, this, [this](int page) { core_->ShowPage(page); });
-    connect(board_, &BoardWidget::tabMenuRequested, this, &MainWindow::ShowTabMenu);
+    connect(board_, &BoardWidget::tabMenuRequested, this,
+            [this](int index, QPoint at) { menus_->ShowTabMenu(index, at, std::exchange(menuByKeyboard_, false)); });
     // Tab and Shift+Tab: the check boxes, the search row, then the board.
     QWidget* previous = dragDropBox_;
     for (QWidget* next : std::initializer_list<QWidget*>{centredBox_, taskbarBox_, searchPicture_, searchEdit_,
@@ -291,21 +270,6 @@ void MainWindow::SetCentredBox(bool checked, bool enabled) {
     centredBox_->setEnabled(enabled && !NativeWayland());
 }
 
-void MainWindow::OnHotkeySettings() {
-    CallUpHotkeyDialog dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); }, this);
-    RunModal(dialog);
-}
-
-void MainWindow::OnOptions() {
-    OptionsDialog dialog(core_->board().options, this);
-    if (RunModal(dialog) == QDialog::Accepted) core_->ApplyOptions(dialog.options());
-}
-
-void MainWindow::OnAbout() {
-    AboutDialog dialog(this);
-    RunModal(dialog);
-}
-
 void MainWindow::DoSearch() {
     if (find_) find_->Hide();
     setFocus();
@@ -313,125 +277,15 @@ void MainWindow::DoSearch() {
     core_->Search(searchEdit_->text().toStdString());
 }
 
-void MainWindow::ShowSearchMenu() {
-    QMenu menu(this);
-    const auto& services = SearchServices();
-    for (int i = 0; i < kSearchServiceCount; ++i) {
-        QAction* action = menu.addAction(QIcon(SearchLogo(i, 19, 19)), services[i].name);
-        connect(action, &QAction::triggered, this, [this, i] {
-            core_->ChooseSearchService(i);
-            searchPicture_->setPixmap(SearchLogo(i, searchPicture_->width(), searchPicture_->height()));
-        });
-    }
-    RunMenu(menu, searchPicture_->mapToGlobal(QPoint(0, searchPicture_->height())));
-}
-
 MainWindow::~MainWindow() = default;
-
-void MainWindow::OnTimedRuns() {
-    TimedRunListDialog dialog(*core_, core_->messages(), this);
-    timedRunList_ = &dialog;
-    const int answer = RunModal(dialog);
-    timedRunList_ = nullptr;
-    if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
-}
 
 void MainWindow::RecheckFilesSoon() { emit recheckFilesAsked(); }
 
-void MainWindow::RefreshTimedRunList() {
-    if (timedRunList_) timedRunList_->Refresh();  // the rows show the file as it is now
-}
+void MainWindow::ShowSearchMenu() { menus_->ShowSearchMenu(*searchPicture_, std::exchange(menuByKeyboard_, false)); }
+
+void MainWindow::RefreshTimedRunList() { menus_->RefreshTimedRunList(); }
 
 void MainWindow::ShowProgramIcon() { setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32)))); }
-
-void MainWindow::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
-    menuByKeyboard_ = byKeyboard;
-    const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
-    QMenu menu(this);
-    // Items that do not apply stay readable but do nothing when chosen.
-    // (A plain loop over a table: the slot keeps its own copies of the
-    // command and the flag, and refers to no frame that is gone when it runs.)
-    struct Item {
-        const char* text;
-        bool applies;
-        void (Launcher::*command)();
-        std::optional<MenuPicture> picture;
-    };
-    const auto add = [&menu, core = core_](const Item& item) {
-        QAction* action = menu.addAction(item.text);
-        if (item.picture) action->setIcon(MenuIcon(*item.picture));
-        QObject::connect(action, &QAction::triggered, &menu, [core, applies = item.applies, command = item.command] {
-            if (applies) (core->*command)();
-        });
-        return action;
-    };
-    QAction* modify = menu.addAction("修改资料和热键");
-    connect(modify, &QAction::triggered, this, [this, applies = state.cellInUse] {
-        if (applies) ModifyCell();
-    });
-    menu.setDefaultAction(modify);
-    add({"剪切", state.cellInUse, &Launcher::CutCell, MenuPicture::Cut});
-    add({"复制", state.cellInUse, &Launcher::CopyCellCommand, MenuPicture::Copy});
-    add({"粘贴", state.canPaste, &Launcher::PasteCell, MenuPicture::Paste});
-    add({"清除", state.cellInUse, &Launcher::ClearCellCommand, MenuPicture::Clear});
-    menu.addSeparator();
-    QAction* linkFile = menu.addAction(MenuIcon(MenuPicture::LinkFile), "关联文件");
-    connect(linkFile, &QAction::triggered, this, [this] {
-        const QString path = core_->Modal([this] { return PickFile(this); });
-        if (!path.isEmpty()) core_->LinkFile(path.toStdString());
-    });
-    QAction* linkFolder = menu.addAction(MenuIcon(MenuPicture::LinkFolder), "关联目录");
-    connect(linkFolder, &QAction::triggered, this, [this] {
-        const QString path = core_->Modal([this] { return PickFolder(this); });
-        if (!path.isEmpty()) core_->LinkFolder(path.toStdString());
-    });
-    QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
-    connect(linkSite, &QAction::triggered, this, &MainWindow::LinkSite);
-    menu.addSeparator();
-    add({"进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt});
-    RunMenu(menu, at);
-}
-
-void MainWindow::ModifyCell() {
-    const Launcher::CellEdit cell = core_->CellForEditing();
-    ModifyCellDialog dialog(cell.title, cell.target, cell.hotkey, this);
-    dialog.checkTarget = [this](const std::string& target) { return core_->AcceptableTarget(target); };
-    if (RunModal(dialog) == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
-}
-
-void MainWindow::LinkSite() {
-    LinkSiteDialog dialog(this);
-    if (RunModal(dialog) == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
-}
-
-void MainWindow::ShowTabMenu(int index, QPoint global) {
-    QMenu menu(this);
-    QAction* edit = menu.addAction("修改标题");
-    connect(edit, &QAction::triggered, this, [this, index] {
-        PageTitleDialog dialog(core_->board().pageTitles[index], this);
-        if (RunModal(dialog) == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
-    });
-    RunMenu(menu, global);
-}
-
-// A menu or a dialog takes the pointer: the cells never hear it leave, so they are asked afresh after.
-int MainWindow::RunModal(QDialog& dialog) {
-    const int result = core_->Modal([&] { return dialog.exec(); });
-    if (board_) board_->RecheckHovering();
-    return result;
-}
-
-void MainWindow::RunMenu(QMenu& menu, QPoint at) {
-    // Opened by the keyboard, it starts on its first item as if Down had been pressed, so that
-    // a screen reader reads it and the keys go on from there.
-    if (std::exchange(menuByKeyboard_, false))
-        QTimer::singleShot(0, &menu, [&menu] {
-            if (!menu.activeAction())
-                QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
-        });
-    core_->Modal([&] { menu.exec(at); });
-    if (board_) board_->RecheckHovering();
-}
 
 void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);

@@ -27,6 +27,7 @@
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
+#include "ui/window/WindowMenus.h"
 #include "ui/window/WindowPlacement.h"
 
 namespace varnholm {
@@ -113,23 +114,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildMenu();
     void BuildClientArea();
     void BuildControls();
     void CreateBoard();
-    void OnHotkeySettings();
-    void OnTimedRuns();
-    void OnOptions();
-    void OnAbout();
     void DoSearch();
     void ShowSearchMenu();
-    void ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard);
-    void ShowTabMenu(int tabIndex, QPoint global);
-    void ModifyCell();
-    // Dialogs and menus of the window run with auto-hide held off.
-    int RunModal(QDialog& dialog);
-    void RunMenu(QMenu& menu, QPoint at);
-    void LinkSite();
     bool HandleKey(QKeyEvent* e);
     // The search box has the keyboard: its hint shows.
     void ShowSearchHint();
@@ -144,9 +133,9 @@ private:
     bool dragCursor_ = false;
     bool quitting_ = false;
     std::unique_ptr<FindPopup> find_;  // made with the search box
-    TimedRunListDialog* timedRunList_ = nullptr;  // while the list is open
     bool followActiveWindow_ = false;
     WindowPlacement* placement_ = nullptr;
+    WindowMenus* menus_ = nullptr;
     bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
