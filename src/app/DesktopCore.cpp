@@ -20,7 +20,8 @@ DesktopCore::DesktopCore(Session& session, const LauncherPorts& ports, std::stri
       clock_(ports.clock),
       download_(ports.download),
       bindings_(ports.desktopBindings),
-      executablePath_(std::move(executablePath)) {}
+      executablePath_(std::move(executablePath)),
+      versionAddress_(VARNHOLM_VERSION_URL) {}
 
 void DesktopCore::Search(const std::string& text) {
     if (text.empty()) return;
@@ -68,10 +69,7 @@ bool DesktopCore::CreateAutostart() {
     return true;
 }
 
-std::string DesktopCore::VersionFileAddress() {
-    const char* override = std::getenv("VARNHOLM_VERSION_URL");
-    return override && *override ? override : VARNHOLM_VERSION_URL;
-}
+
 
 int UpdateCheckRequest::FetchLatestVersion() const {
     if (!download.Download(address, destination).ok) return 0;
@@ -82,7 +80,7 @@ int UpdateCheckRequest::FetchLatestVersion() const {
 
 UpdateCheckRequest DesktopCore::BeginUpdateCheck() {
     session_.suppression().SetChecking(true);
-    return {VersionFileAddress(), JoinPath(session_.dataFolder(), "version.ini"), download_};
+    return {versionAddress_, JoinPath(session_.dataFolder(), "version.ini"), download_};
 }
 
 void DesktopCore::ReportUpdate(int latest, bool background) {

@@ -40,8 +40,8 @@ public:
     void ReportUpdate(int latest, bool background);
     // The background check runs when the clock says Sunday.
     bool BackgroundUpdateDue() const;
-    // The version file's address: the build's, or VARNHOLM_VERSION_URL for a test server.
-    static std::string VersionFileAddress();
+    // The version file's address: the build's unless the start names another (a test server).
+    void SetVersionFileAddress(std::string address) { versionAddress_ = std::move(address); }
 
     // On a desktop that keeps shortcuts itself: asked once whether it should
     // keep ours, then told what it holds; from then on its shortcuts follow the
@@ -72,6 +72,7 @@ private:
     DesktopBindingsPort* bindings_;
     std::string executablePath_;
     std::string byHandNotice_;
+    std::string versionAddress_;
     std::vector<BindingClash> toldClashes_;
     int searchService_ = 0;  // Baidu at every start
 };

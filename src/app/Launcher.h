@@ -131,7 +131,7 @@ public:
     void ReportUpdate(int latest, bool background) { desktop_.ReportUpdate(latest, background); }
     bool BackgroundUpdateDue() const { return desktop_.BackgroundUpdateDue(); }
     void TellNoTray() { desktop_.TellNoTray(); }
-    static std::string VersionFileAddress() { return DesktopCore::VersionFileAddress(); }
+    void SetVersionFileAddress(std::string address) { desktop_.SetVersionFileAddress(std::move(address)); }
 
     // --- find as you type
     void SetApplications(const std::vector<InstalledApp>& apps) { find_.SetApplications(apps); }

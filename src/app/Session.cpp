@@ -16,6 +16,7 @@ Session::Session(const LauncherPorts& ports, std::string dataFolder, SessionEven
       view_(ports.view),
       opener_(ports.opener),
       disk_(ports.disk),
+      clock_(ports.clock),
       events_(events),
       suppression_(run_.suppressAutoHide),
       messages_(ports.messages, *this) {
@@ -128,7 +129,7 @@ void Session::ReloadTimedRuns() {
 }
 
 bool Session::TellUnreadable(const std::string& path, const std::string& reason, bool running) {
-    const std::string kept = SetAsideUnreadableFile(path, std::time(nullptr));
+    const std::string kept = SetAsideUnreadableFile(path, clock_.Timestamp());
     const auto name = [](const std::string& p) { return std::filesystem::path(p).filename().string(); };
     std::string text = "无法读取 " + name(path) + "。\n";
     text += kept.empty() ? "该文件无法另存，请手动备份后再修改设置。\n" : "原文件已另存为 " + name(kept) + "。\n";

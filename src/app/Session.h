@@ -160,6 +160,7 @@ private:
     BoardView& view_;
     TargetOpener& opener_;
     FileSystemPort& disk_;
+    ClockPort& clock_;
     SessionEvents& events_;
     AutoHideSuppression suppression_;
     SuppressingMessages messages_;

@@ -102,6 +102,11 @@ class ClockPort {
 public:
     virtual ~ClockPort() = default;
     virtual std::tm Now() const = 0;
+    // Seconds since the epoch, for names that must differ from one moment to the next.
+    virtual std::time_t Timestamp() const {
+        std::tm now = Now();
+        return std::mktime(&now);
+    }
 };
 
 // The entry that starts the launcher with the desktop session.

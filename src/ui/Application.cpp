@@ -191,6 +191,9 @@ int RunApplication(int argc, char** argv) {
                   folders.executablePath, folders.data);
     dialog.Connect(core);
     if (adopted) core.SetStartNotice(AdoptedNotice(folders));
+    // A test server in place of the maker's, for the update check's display test.
+    if (const std::string address = EnvironmentValue("VARNHOLM_VERSION_URL"); !address.empty())
+        core.SetVersionFileAddress(address);
     if (wayland) core.SetBindByHandNotice(BindByHandNotice());
     ports.Connect(dialog);
 
