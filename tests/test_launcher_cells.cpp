@@ -388,3 +388,32 @@ TEST_F(CellCommandsTest, TargetsAreJudgedByWhatTheDiskPortSays) {
     ASSERT_FALSE(messages.told.empty());
     EXPECT_NE(messages.told.front().find("/srv/gone.txt"), std::string::npos);
 }
+
+// 修改资料和热键 on an empty cell fills it; a target typed without a title is
+// titled as a linked file or folder would be, and a title typed stays.
+TEST_F(CellCommandsTest, TheModifyDialogFillsAnEmptyCell) {
+    std::filesystem::create_directory(dir.path() / "照片");
+    WriteText(dir / "notes.txt", "x");
+    Start(DefaultBoard());
+    struct Case { int slot; std::string title, target; const char* kind; std::string shown; };
+    const Case cases[] = {
+        {0, "", dir / "照片", kKindFolder, "照片"},
+        {1, "", dir / "notes.txt", kKindFile, "notes"},
+        {2, "", "www.example.com", kKindSite, "www.example.com"},
+        {3, "我的", dir / "notes.txt", kKindFile, "我的"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(core->OpenCellMenu(Grid(c.slot)).cellInUse);
+        EXPECT_EQ(core->CellForEditing().target, "");
+        core->ModifyCell({c.title, c.target, {c.slot == 0 ? std::uint16_t{'K'} : std::uint16_t{0}, c.slot == 0 ? std::uint16_t{6} : std::uint16_t{0}}});
+        const Cell saved = Saved().GridCell(1, c.slot);
+        EXPECT_EQ(saved.path, c.target);
+        EXPECT_EQ(saved.kind, c.kind) << c.target;
+        EXPECT_EQ(saved.title, c.shown) << c.target;
+    }
+    EXPECT_EQ(OpenedPath('K'), dir / "照片") << "the hotkey given with the filling holds";
+    // A cell in use keeps an emptied title: only filling titles a cell.
+    core->OpenCellMenu(Grid(3));
+    core->ModifyCell({"", dir / "notes.txt", {0, 0}});
+    EXPECT_EQ(Saved().GridCell(1, 3).title, "");
+}

@@ -178,12 +178,18 @@ void CellsCore::Modify(const Edit& edit) {
         if (!run_.currentButton) return false;
         const ButtonRef button = *run_.currentButton;
         Cell& cell = board_.CellOf(button, run_.currentPage);
+        const bool filling = !cell.InUse();
         // The icon shown must be the new target's: the position's cached icon is
         // made again whatever changed.
         DeleteIconCacheFile(session_.iconsDir(), button, run_.currentPage);
         cell.path = edit.target;
         cell.title = edit.title;
         cell.kind = TargetKindOf(edit.target, disk_.KindAt(edit.target), kKindSite);
+        // An empty cell filled with a target alone is titled as a linked file or folder would be.
+        if (filling && cell.title.empty() && !cell.path.empty())
+            cell.title = cell.kind == kKindFolder ? TitleFromPath(cell.path)
+                         : cell.kind == kKindFile ? TitleForFile(cell.path)
+                                                  : cell.path;
         view_.ShowCell(button);
 
         if (cell.InUse()) AssignCellHotkey(board_, button, run_.currentPage, edit.hotkey, hotkeys_, session_.messages());

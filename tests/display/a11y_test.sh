@@ -86,7 +86,7 @@ menu_choose 3 "复制" shift+F10
 sleep 0.3
 xdotool key Down
 a11y wait-focus "S 空" || fail "Down from W did not reach S"
-menu_choose 4 "粘贴" shift+F10
+menu_choose 2 "粘贴" shift+F10  # an empty cell's cut, copy and clear are greyed out, passed by
 a11y wait-focus "S w3" || fail "the paste did not reach S"
 grep -q "<index>13</index><path>$work/w3.sh</path>" "$work/shortcuts.xml" || fail "the paste on S was not saved"
 xdotool key s

@@ -23,9 +23,10 @@ menu_pick() { # x y downs: right click, then the item that many steps down
   sleep 0.4
 }
 
-# Copy Q (third item), paste onto W (fourth item).
+# Copy Q (third item), paste onto W: on an empty cell cut, copy and clear are
+# greyed out and the keys pass them by, so paste is the second.
 menu_pick "$(grid_x 0)" "$(grid_y 0)" 3
-menu_pick "$(grid_x 1)" "$(grid_y 1)" 4
+menu_pick "$(grid_x 1)" "$(grid_y 1)" 2
 dump | holds "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\",\"kind\":\"FILE\",\"title\":\"Q脚本\",\"modifiers\":6,\"virtualKeyCode\":81,\"hotkeyId\":2000" ||
   fail "copy and paste did not put Q's cell on W: $(dump)"
 
@@ -55,7 +56,7 @@ dump | holds '"pageTitles":\["","","tools"' || fail "the page title was not save
 measure
 menu_pick "$(grid_x 1)" "$(grid_y 1)" 2
 menu_pick "$(grid_x 3)" "$(grid_y 3)" 3
-menu_pick "$(grid_x 4)" "$(grid_y 4)" 4
+menu_pick "$(grid_x 4)" "$(grid_y 4)" 2
 dump | holds "\"page\":1,\"slot\":4,\"path\":\"$work/r.sh\"" || fail "the paste after a copy did not copy R to T: $(dump)"
 dump | holds "\"page\":1,\"slot\":1,\"path\":\"$work/q.sh\"" || fail "the copy after a cut moved W: $(dump)"
 dump | holds "\"page\":1,\"slot\":3,\"path\":\"$work/r.sh\"" || fail "the copy emptied R: $(dump)"

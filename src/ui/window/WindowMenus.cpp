@@ -86,7 +86,8 @@ void WindowMenus::ShowSearchMenu(PictureButton& logo, bool byKeyboard) {
 void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
     QMenu menu(&window_);
-    // Items that do not apply stay readable but do nothing when chosen.
+    // Items with nothing to act on (an empty cell's cut, copy, clear and
+    // folder; a paste with nothing taken) are greyed out, and a screen reader says so.
     // (A plain loop over a table: the slot keeps its own copies of the
     // command and the flag, and refers to no frame that is gone when it runs.)
     struct Item {
@@ -98,15 +99,15 @@ void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     const auto add = [&menu, core = core_](const Item& item) {
         QAction* action = menu.addAction(item.text);
         if (item.picture) action->setIcon(MenuIcon(*item.picture));
+        action->setEnabled(item.applies);
         QObject::connect(action, &QAction::triggered, &menu, [core, applies = item.applies, command = item.command] {
             if (applies) (core->*command)();
         });
         return action;
     };
+    // On an empty cell it fills the cell: the same dialog, empty.
     QAction* modify = menu.addAction("修改资料和热键");
-    connect(modify, &QAction::triggered, this, [this, applies = state.cellInUse] {
-        if (applies) ModifyCell();
-    });
+    connect(modify, &QAction::triggered, this, [this] { ModifyCell(); });
     menu.setDefaultAction(modify);
     add({"剪切", state.cellInUse, &Launcher::CutCell, MenuPicture::Cut});
     add({"复制", state.cellInUse, &Launcher::CopyCellCommand, MenuPicture::Copy});
@@ -126,7 +127,7 @@ void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
     connect(linkSite, &QAction::triggered, this, &WindowMenus::LinkSite);
     menu.addSeparator();
-    add({"进入所在目录", true, &Launcher::OpenContainingFolder, std::nullopt});
+    add({"进入所在目录", state.cellInUse, &Launcher::OpenContainingFolder, std::nullopt});
     RunMenu(menu, at, byKeyboard);
 }
 
