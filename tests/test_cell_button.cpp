@@ -103,7 +103,10 @@ TEST(CellButton, BlankingClearsIconCaptionAndTip) {
     f.button->BlankButton();
     EXPECT_TRUE(f.button->icon().isNull());
     EXPECT_TRUE(f.button->text().isEmpty());
-    EXPECT_TRUE(f.button->tipText().isEmpty());
+    // The old target is gone from the tip and the description; both say how to fill the cell.
+    EXPECT_FALSE(f.button->tipText().contains("/x"));
+    EXPECT_TRUE(f.button->tipText().contains("右键单击"));
+    EXPECT_EQ(f.button->accessibleDescription(), kEmptyCellTip);
 }
 
 
@@ -148,14 +151,15 @@ TEST(CellButton, TipLinesBreakBetweenWordsAndATitleWithAnAmpersandTakesNoShortcu
     EXPECT_TRUE(f.button->shortcut().isEmpty());
 }
 
-TEST(CellButton, HoverShowsTheTipOfTheCellAndNoneForAnEmptyOne) {
+TEST(CellButton, HoverShowsTheTipOfTheCellAndHowToFillAnEmptyOne) {
     ButtonFixture f;
     const auto hover = [&] {
         QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), f.button->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(f.button, &help);
     };
     hover();
-    EXPECT_FALSE(QToolTip::isVisible());
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("添加应用程序")) << QToolTip::text().toStdString();
     f.button->ShowCell("记事本", "/usr/bin/gedit", nullptr);
     hover();
     EXPECT_TRUE(QToolTip::isVisible());

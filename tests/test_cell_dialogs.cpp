@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <QPushButton>
 
 #include "GuiTestSupport.h"
 #include "ui/cells/CellButton.h"
+#include "ui/dialogs/ApplicationPicker.h"
 #include "ui/dialogs/CellDialogs.h"
 #include "ui/dialogs/DesktopDialogs.h"
 
@@ -123,4 +125,30 @@ TEST(OptionsDialog, ShowsTheTablesDialogOptionsAndChangesOnlyThose) {
     EXPECT_FALSE(chosen.closeMinimizing);
     EXPECT_EQ(chosen.autoSave, 1);
     EXPECT_TRUE(chosen.dragDropMode);  // not the dialog's to change
+}
+
+TEST(ApplicationPicker, TypingNarrowsTheListAndTheKeysChooseARow) {
+    std::vector<std::string> asked;
+    const std::vector<FoundItem> all = {{false, "终端", "应用", "/apps/t.desktop", "", {}, 0},
+                                        {false, "文本编辑器", "应用", "/apps/e.desktop", "", {}, 0}};
+    ApplicationPicker picker([&](const std::string& query) {
+        asked.push_back(query);
+        std::vector<FoundItem> found;
+        for (const FoundItem& app : all)
+            if (query.empty() || app.target.find(query) != std::string::npos) found.push_back(app);
+        return found;
+    });
+    EXPECT_EQ(picker.list()->count(), 2);
+    QTest::keyClick(picker.filter(), Qt::Key_Down);  // the list moves while the filter keeps the keyboard
+    ASSERT_TRUE(picker.chosen());
+    EXPECT_EQ(picker.chosen()->target, "/apps/e.desktop");
+    QTest::keyClicks(picker.filter(), "t.");
+    EXPECT_EQ(asked.back(), "t.");
+    ASSERT_EQ(picker.list()->count(), 1);
+    EXPECT_EQ(picker.chosen()->title, "终端");
+    QTest::keyClicks(picker.filter(), "x");
+    EXPECT_EQ(picker.list()->count(), 0);
+    EXPECT_FALSE(picker.chosen());
+    QTest::keyClick(picker.filter(), Qt::Key_Return);  // nothing to choose: the dialog stays
+    EXPECT_NE(picker.result(), QDialog::Accepted);
 }

@@ -133,3 +133,34 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     core.OpenFound(web[0]);
     EXPECT_THAT(ports.opener.opened, ElementsAre(docs, "/usr/share/applications/browser.desktop"));
 }
+
+// 添加应用程序: the applications alone, all of them by name or the matches of
+// what is typed (pinyin initials too), and the chosen one onto the menu's cell.
+TEST(FindAsYouType, AnInstalledApplicationGoesOntoTheCellOfTheMenu) {
+    TempDir dir;
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/usr/bin/gedit", "FILE", "文本编辑器 cell", {0, 0}, 0};
+    ASSERT_TRUE(BoardFile::Write(b, dir / "shortcuts.xml").ok);
+    RecordingPorts ports;
+    ports.autostart.exists = true;
+    Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.Start();
+    core.SetApplications({{"终端", "Terminal", "/apps/terminal.desktop", "/usr/bin/xterm", "utilities-terminal"},
+                          {"文本编辑器", "Text Editor", "/apps/editor.desktop", "/usr/bin/mousepad", "accessories-text-editor"},
+                          {"Calculator", "", "/apps/calc.desktop", "/usr/bin/calc", "calc"}});
+    std::vector<std::string> all;
+    for (const FoundItem& app : core.FindApplications("")) all.push_back(app.title);
+    EXPECT_THAT(all, ElementsAre("Calculator", "文本编辑器", "终端"));
+    const std::vector<FoundItem> editor = core.FindApplications("wbbjq");
+    ASSERT_EQ(editor.size(), 1u) << "the cell of that name is no application";
+    EXPECT_EQ(editor[0].target, "/apps/editor.desktop");
+    EXPECT_TRUE(core.FindApplications("zzz").empty());
+
+    EXPECT_FALSE(core.OpenCellMenu({kGridGroup, 5}).cellInUse);
+    core.LinkApplication(editor[0]);
+    Board saved = DefaultBoard();
+    ASSERT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
+    EXPECT_EQ(saved.GridCell(1, 5).path, "/apps/editor.desktop");
+    EXPECT_EQ(saved.GridCell(1, 5).title, "文本编辑器");
+    EXPECT_EQ(saved.GridCell(1, 5).kind, kKindFile);
+}

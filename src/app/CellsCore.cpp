@@ -231,6 +231,13 @@ void CellsCore::LinkFolder(const std::string& path) {
     });
 }
 
+void CellsCore::LinkApplication(const std::string& desktopFile, const std::string& name) {
+    session_.ChangeBoard([&] {
+        return run_.currentButton && !desktopFile.empty() &&
+               Link(*run_.currentButton, desktopFile, kKindFile, name.empty() ? TitleForFile(desktopFile) : name);
+    });
+}
+
 void CellsCore::LinkSite(const std::string& title, const std::string& address) {
     session_.ChangeBoard([&] { return run_.currentButton && Link(*run_.currentButton, address, kKindSite, title); });
 }

@@ -55,6 +55,8 @@ public:
     void LinkFile(const std::string& path);
     void LinkFolder(const std::string& path);
     void LinkSite(const std::string& title, const std::string& address);
+    // An installed application onto the menu's cell, titled by the name menus show.
+    void LinkApplication(const std::string& desktopFile, const std::string& name);
     void DropFiles(ButtonRef button, const std::vector<std::string>& paths);
     void SetPageTitle(int page, const std::string& title);
 

@@ -47,6 +47,18 @@ std::vector<FoundItem> FindCore::Find(const std::string& query) {
     return items;
 }
 
+std::vector<FoundItem> FindCore::FindApplications(const std::string& query) const {
+    const auto item = [](const Findable& e) { return FoundItem{false, e.title, "应用", e.target, e.icon, {}, 0}; };
+    std::vector<FoundItem> items;
+    if (query.empty()) {
+        for (const Findable& e : applications_) items.push_back(item(e));
+        std::stable_sort(items.begin(), items.end(), [](const FoundItem& a, const FoundItem& b) { return a.title < b.title; });
+        return items;
+    }
+    for (const Found& f : Rank(query, applications_, applications_.size())) items.push_back(item(*f.entry));
+    return items;
+}
+
 void FindCore::Open(const FoundItem& item) {
     if (!item.isCell) return session_.Launch(item.target);
     // The row was found a while ago: it opens what its cell holds now, or says the cell changed.

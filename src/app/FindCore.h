@@ -33,6 +33,9 @@ public:
     void SetApplications(const std::vector<InstalledApp>& apps);
     // At most ten lines, best first.
     std::vector<FoundItem> Find(const std::string& query);
+    // The installed applications alone, for putting one on a cell: all of them
+    // by name for an empty query, else the matches best first, as Find ranks them.
+    std::vector<FoundItem> FindApplications(const std::string& query) const;
     // Enter on a found line: a cell opens as its key would open it, an application as its .desktop file.
     void Open(const FoundItem& item);
     // Shift+Enter on a found cell: its page is shown and its button flashes.

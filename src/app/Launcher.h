@@ -138,6 +138,9 @@ public:
     std::vector<FoundItem> Find(const std::string& query) { return find_.Find(query); }
     void OpenFound(const FoundItem& item) { find_.Open(item); }
     void ShowFound(const FoundItem& item) { find_.Show(item); }
+    // 添加应用程序: the installed applications to choose from, and the chosen one onto the menu's cell.
+    std::vector<FoundItem> FindApplications(const std::string& query) const { return find_.FindApplications(query); }
+    void LinkApplication(const FoundItem& app) { cells_.LinkApplication(app.target, app.title); }
 
     // --- the window
     void HotkeyPressed(std::int32_t id);

@@ -12,6 +12,10 @@ make_script "$work/r.sh" r
 { printf '<NewDataSet>'; rec 2 1 0 "$work/q.sh" FILE Q脚本 6 81 2000; rec 2 1 2 /etc/hosts FILE hosts
   rec 2 1 3 "$work/r.sh" FILE R脚本
   option optionsAtMainForm CheckBoxDragDropMode true; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
+# An installed application for 添加应用程序 (the index is read a moment after the start).
+mkdir -p "$work/data/applications"
+printf '[Desktop Entry]\nType=Application\nName=Text Editor\nName[zh_CN]=文本编辑器\nExec=%s\n' "$work/r.sh" \
+  > "$work/data/applications/editor.desktop"
 start "$work"
 measure
 dump() { "$build/varnholm-files" dump-board "$work/shortcuts.xml"; }
@@ -95,5 +99,20 @@ wait_for eval 'box=$(xdotool search --all --onlyvisible --pid $pid --name "^varn
 xdotool key Return
 sleep 0.3
 dump | holds "\"slot\":3,\"path\":\"$work/r.sh\",\"kind\":\"FILE\",\"title\":\"R脚本\",\"modifiers\":0" || fail "R took a combination that is taken: $(dump)"
+
+# 添加应用程序 on an empty cell (the sixth item there: cut, copy and clear are
+# greyed out, paste is not, as a cell was copied above): the list narrows by
+# pinyin initials, Enter puts the application on the cell.
+menu_pick "$(grid_x 10)" "$(grid_y 10)" 6
+picker=
+wait_for eval 'picker=$(xdotool search --all --onlyvisible --pid $pid --name "^添加应用程序$" 2>/dev/null | head -1); [ -n "$picker" ]' ||
+  fail "添加应用程序 did not open"
+xdotool windowactivate --sync "$picker" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 40 wbbjq
+sleep 0.4
+xdotool key Return
+wait_for eval 'dump | holds "\"slot\":10,\"path\":\"$work/data/applications/editor.desktop\",\"kind\":\"FILE\",\"title\":\"文本编辑器\""' ||
+  fail "the application did not reach the cell: $(dump)"
 
 echo "PASS: cell and tab menus on a real display"

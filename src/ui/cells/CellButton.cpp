@@ -90,6 +90,8 @@ CellButton::CellButton(int cellGroup, int cellIndex, const QString& keyLabel, co
     setMouseTracking(true);
     setAcceptDrops(true);
     setAccessibleName(keyLabel + " 空");
+    tip_ = kEmptyCellTip;
+    setAccessibleDescription(tip_);
     // Space, Enter and a screen reader's press click the button; a mouse click opens the cell on its release.
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!inMouseRelease_) emit openRequested(this);
@@ -120,10 +122,10 @@ QString CellButton::tipText() const {
 void CellButton::BlankButton() {
     icon_ = QImage();
     setText(QString());
-    // The tip goes with the cell, so an empty button never names an old target.
-    tip_.clear();
+    // The tip goes with the cell, so an empty button never names an old target: it says how to fill it.
+    tip_ = kEmptyCellTip;
     setAccessibleName(keyLabel_ + " 空");
-    setAccessibleDescription(QString());
+    setAccessibleDescription(tip_);
     update();
 }
 

@@ -12,6 +12,11 @@
 
 namespace varnholm {
 
+// What an empty cell's tip says: how to fill it.
+inline constexpr const char* kEmptyCellTip =
+    "空单元格。右键单击它，选“添加应用程序”或“修改资料和热键”填入程序、文件、文件夹或网址；\n"
+    "打开“拖拽模式”后，也可以把文件拖到这里。";
+
 class CellButton : public QAbstractButton {
     Q_OBJECT
 public:

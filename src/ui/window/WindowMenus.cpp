@@ -11,6 +11,7 @@
 #include "ui/cells/CellButton.h"
 #include "ui/cells/CellIcons.h"
 #include "ui/cells/MenuPictures.h"
+#include "ui/dialogs/ApplicationPicker.h"
 #include "ui/dialogs/CallUpHotkeyDialog.h"
 #include "ui/dialogs/CellDialogs.h"
 #include "ui/dialogs/DesktopDialogs.h"
@@ -126,6 +127,8 @@ void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     });
     QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
     connect(linkSite, &QAction::triggered, this, &WindowMenus::LinkSite);
+    QAction* addApplication = menu.addAction(QIcon::fromTheme("application-x-executable"), "添加应用程序");
+    connect(addApplication, &QAction::triggered, this, &WindowMenus::AddApplication);
     menu.addSeparator();
     add({"进入所在目录", state.cellInUse, &Launcher::OpenContainingFolder, std::nullopt});
     RunMenu(menu, at, byKeyboard);
@@ -136,6 +139,12 @@ void WindowMenus::ModifyCell() {
     ModifyCellDialog dialog(cell.title, cell.target, cell.hotkey, &window_);
     dialog.checkTarget = [this](const std::string& target) { return core_->AcceptableTarget(target); };
     if (RunModal(dialog) == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
+}
+
+void WindowMenus::AddApplication() {
+    ApplicationPicker dialog([this](const std::string& query) { return core_->FindApplications(query); }, &window_);
+    if (RunModal(dialog) == QDialog::Accepted)
+        if (const std::optional<FoundItem> app = dialog.chosen()) core_->LinkApplication(*app);
 }
 
 void WindowMenus::LinkSite() {

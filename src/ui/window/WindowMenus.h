@@ -42,6 +42,7 @@ private:
     void OnTimedRuns();
     void ModifyCell();
     void LinkSite();
+    void AddApplication();
 
     QWidget& window_;
     std::function<void()> afterModal_;
