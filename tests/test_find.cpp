@@ -11,6 +11,7 @@
 #include "CoreTestSupport.h"
 #include "app/Launcher.h"
 #include "find/FindAsYouType.h"
+#include "find/FindHistory.h"
 #include "platform/linux/GioApplications.h"
 
 using namespace varnholm;
@@ -163,4 +164,63 @@ TEST(FindAsYouType, AnInstalledApplicationGoesOntoTheCellOfTheMenu) {
     EXPECT_EQ(saved.GridCell(1, 5).path, "/apps/editor.desktop");
     EXPECT_EQ(saved.GridCell(1, 5).title, "文本编辑器");
     EXPECT_EQ(saved.GridCell(1, 5).kind, kKindFile);
+}
+
+TEST(FindHistory, OftenAndLatelyWeighMoreAndItsFileReadsBackBoundedAndForgiving) {
+    const std::time_t now = 1'700'000'000;
+    FindHistory history;
+    history.Record("fi", "/apps/firefox.desktop", now - 30 * 86400);
+    history.Record("fi", "/apps/files.desktop", now);
+    history.Record("fi", "/apps/files.desktop", now);
+    EXPECT_GT(history.Weight("fi", "/apps/files.desktop", now), history.Weight("fi", "/apps/firefox.desktop", now));
+    EXPECT_EQ(history.Weight("f", "/apps/files.desktop", now), 0) << "learnt for the text typed, not another";
+    EXPECT_EQ(history.Weight("fi", "/apps/other.desktop", now), 0);
+    history.Record("a\tb", "/x", now);  // cannot be kept in the file's lines: not kept
+    history.Record("q", "/x\ny", now);
+    EXPECT_EQ(history.size(), 2u);
+
+    const FindHistory back = FindHistory::FromText(history.Text());
+    EXPECT_EQ(back.Text(), history.Text());
+    const FindHistory broken = FindHistory::FromText("2\t1700000000\tfi\t/a\nnot a record\n-1\t5\tx\t/b\n3\tsoon\tx\t/c\n"
+                                                     "1\t1700000000\t\t/d\n1\t1700000000\tfi\t/e\textra\n");
+    EXPECT_EQ(broken.Text(), "2\t1700000000\tfi\t/a\n");
+    EXPECT_EQ(FindHistory::FromText(std::string(FindHistory::kLongestFile + 1, 'x')).size(), 0u);
+
+    FindHistory full;
+    for (int i = 0; i < 400; ++i) full.Record("q" + std::to_string(i), "/t", now + i);
+    EXPECT_EQ(full.size(), FindHistory::kMostEntries);
+    EXPECT_EQ(full.Weight("q0", "/t", now + 400), 0) << "the oldest went";
+    EXPECT_GT(full.Weight("q399", "/t", now + 400), 0);
+}
+
+// The core puts what was opened for a text first the next time it is typed,
+// across starts; a broken history file costs only the order.
+TEST(FindAsYouType, WhatWasOpenedForATextComesFirstForItNextTime) {
+    TempDir dir;
+    Board b = DefaultBoard();
+    b.GridCell(1, 0) = {"/usr/bin/firefox", "FILE", "Firefox", {0, 0}, 0};
+    b.GridCell(1, 1) = {"/usr/bin/fish", "FILE", "Fish", {0, 0}, 0};
+    ASSERT_TRUE(BoardFile::Write(b, dir / "shortcuts.xml").ok);
+    for (int start = 0; start < 2; ++start) {
+        RecordingPorts ports;
+        ports.autostart.exists = true;
+        Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+        core.Start();
+        const std::vector<FoundItem> found = core.Find("fi");
+        ASSERT_EQ(found.size(), 2u);
+        if (start == 0) {
+            EXPECT_EQ(found[0].title, "Firefox");
+            core.OpenFound(found[1]);  // Fish, the second row
+        } else {
+            EXPECT_EQ(found[0].title, "Fish") << "learnt at the first start";
+            EXPECT_EQ(core.Find("f")[0].title, "Firefox") << "another text keeps its own order";
+        }
+    }
+    WriteText(dir / ".find-history", std::string("\x01\x02 garbage\n\t\t\t\n", 14));
+    RecordingPorts ports;
+    ports.autostart.exists = true;
+    Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.Start();
+    EXPECT_EQ(core.Find("fi")[0].title, "Firefox");
+    EXPECT_TRUE(ports.messages.told.empty());
 }

@@ -1,6 +1,9 @@
 #include "app/FindCore.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "common/FileIo.h"
 
 namespace varnholm {
 
@@ -8,9 +11,9 @@ std::string SpokenName(const FoundItem& item) {
     return item.title + " — " + (item.isCell ? SpokenPlace(item.button, item.page) : std::string("应用"));
 }
 
-void FindCore::SetApplications(const std::vector<InstalledApp>& apps) {
-    applications_.clear();
-    applications_.reserve(apps.size());
+std::vector<Findable> FindCore::ApplicationEntries(const std::vector<InstalledApp>& apps) {
+    std::vector<Findable> entries;
+    entries.reserve(apps.size());
     for (const InstalledApp& app : apps) {
         Findable f;
         f.kind = Findable::Kind::Application;
@@ -20,8 +23,9 @@ void FindCore::SetApplications(const std::vector<InstalledApp>& apps) {
         f.fileName = FileNameOf(app.executable);
         f.initials = PinyinInitials(app.name);
         f.icon = app.icon;
-        applications_.push_back(std::move(f));
+        entries.push_back(std::move(f));
     }
+    return entries;
 }
 
 std::vector<FoundItem> FindCore::Find(const std::string& query) {
@@ -31,13 +35,24 @@ std::vector<FoundItem> FindCore::Find(const std::string& query) {
         if (known != initials_.end()) return known->second;
         return initials_.emplace(title, PinyinInitials(title)).first->second;
     };
+    lastQuery_ = query;
     const std::vector<Findable> cells = CellEntries(session_.board(), initialsOf);
     // Ranked apart and merged: the applications are never copied per keystroke.
-    std::vector<Found> found = Rank(query, cells);
-    const std::vector<Found> apps = Rank(query, applications_);
+    // Every match is kept until the history has had its say: a row learnt for
+    // this text comes first even when the letters alone rank it lower.
+    std::vector<Found> found = Rank(query, cells, cells.size());
+    const std::vector<Found> apps = Rank(query, applications_, applications_.size());
     found.insert(found.end(), apps.begin(), apps.end());
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.score > b.score; });
-    if (found.size() > 10) found.resize(10);
+    const FindHistory& history = History();
+    const std::time_t now = session_.clock().Timestamp();
+    std::vector<std::pair<double, Found>> weighed;
+    weighed.reserve(found.size());
+    for (const Found& f : found) weighed.emplace_back(history.Weight(query, f.entry->target, now), f);
+    std::stable_sort(weighed.begin(), weighed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.score > b.second.score;
+    });
+    found.clear();
+    for (std::size_t i = 0; i < weighed.size() && i < 10; ++i) found.push_back(weighed[i].second);
     std::vector<FoundItem> items;
     for (const Found& f : found) {
         const Findable& e = *f.entry;
@@ -59,7 +74,24 @@ std::vector<FoundItem> FindCore::FindApplications(const std::string& query) cons
     return items;
 }
 
+FindHistory& FindCore::History() {
+    if (!history_) {
+        const ReadResult read = ReadWholeFile(JoinPath(session_.dataFolder(), FindHistory::kFileName));
+        // Missing or broken, it starts empty: a lost history costs an order, never a start.
+        history_ = read.status == ReadStatus::Ok ? FindHistory::FromText(read.content) : FindHistory();
+    }
+    return *history_;
+}
+
+void FindCore::Learn(const std::string& target) {
+    if (lastQuery_.empty()) return;
+    FindHistory& history = History();
+    history.Record(lastQuery_, target, session_.clock().Timestamp());
+    WriteFileAtomically(JoinPath(session_.dataFolder(), FindHistory::kFileName), history.Text(), Durability::Unflushed);
+}
+
 void FindCore::Open(const FoundItem& item) {
+    Learn(item.target);
     if (!item.isCell) return session_.Launch(item.target);
     // The row was found a while ago: it opens what its cell holds now, or says the cell changed.
     session_.SyncWithDisk();

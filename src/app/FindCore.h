@@ -1,6 +1,7 @@
 #pragma once
 // Find as you type: the cells and the installed applications, ranked for what
 // is typed in the search box, and what Enter and Shift+Enter do with a line.
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/CellsCore.h"
 #include "app/Session.h"
 #include "find/FindAsYouType.h"
+#include "find/FindHistory.h"
 
 namespace varnholm {
 
@@ -30,23 +32,33 @@ public:
     FindCore(Session& session, CellsCore& cells, BoardView& view) : session_(session), cells_(cells), view_(view) {}
 
     // The installed applications, read on a worker thread; they join the search from now on.
-    void SetApplications(const std::vector<InstalledApp>& apps);
-    // At most ten lines, best first.
+    void SetApplications(const std::vector<InstalledApp>& apps) { SetApplicationEntries(ApplicationEntries(apps)); }
+    // The same, made ready for finding on the worker thread (the pinyin of
+    // hundreds of Chinese names costs the interface's thread a visible pause).
+    static std::vector<Findable> ApplicationEntries(const std::vector<InstalledApp>& apps);
+    void SetApplicationEntries(std::vector<Findable> entries) { applications_ = std::move(entries); }
+    // At most ten lines, best first; what was opened for the same text before comes first.
     std::vector<FoundItem> Find(const std::string& query);
     // The installed applications alone, for putting one on a cell: all of them
     // by name for an empty query, else the matches best first, as Find ranks them.
     std::vector<FoundItem> FindApplications(const std::string& query) const;
-    // Enter on a found line: a cell opens as its key would open it, an application as its .desktop file.
+    // Enter on a found line: a cell opens as its key would open it, an
+    // application as its .desktop file; the history learns it for the text typed.
     void Open(const FoundItem& item);
     // Shift+Enter on a found cell: its page is shown and its button flashes.
     void Show(const FoundItem& item);
 
 private:
+    FindHistory& History();
+    void Learn(const std::string& target);
+
     Session& session_;
     CellsCore& cells_;
     BoardView& view_;
     std::vector<Findable> applications_;
     std::unordered_map<std::string, std::string> initials_;  // title -> pinyin initials
+    std::optional<FindHistory> history_;  // read when first needed
+    std::string lastQuery_;                // what the rows shown were found for
 };
 
 }  // namespace varnholm

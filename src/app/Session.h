@@ -49,6 +49,9 @@ public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
     Session(const LauncherPorts& ports, std::string dataFolder, SessionEvents& events);
 
+    ClockPort& clock() { return clock_; }
+    // No shortcuts.xml was there when the start read the board: a first start.
+    bool firstStart() const { return firstStart_; }
     Board& board() { return board_; }
     const Board& board() const { return board_; }
     RunState& run() { return run_; }
@@ -168,6 +171,7 @@ private:
     FileStamp timedStamp_;
     std::optional<UnreadableEdit> boardEdit_, timedEdit_;
     bool settleTimePassed_ = false;
+    bool firstStart_ = false;  // no board file when the start read it
 };
 
 }  // namespace varnholm
