@@ -304,6 +304,7 @@ TEST_F(LauncherTest, AutostartIsAskedOnceAndANoIsKept) {
 }
 
 TEST_F(LauncherTest, YesToAutostartWithTheProgramFileGoneEndsTheProgramWithTheMessage) {
+    WriteBoard(DefaultBoard());
     autostart.exists = false;
     for (const std::string& gone : {std::string(), std::string("/opt/varnholm/varnholm (deleted)")}) {
         executable = gone;
@@ -339,6 +340,7 @@ private:
 
 TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     WatchingMessages watching;
+    WriteBoard(DefaultBoard());
     autostart.exists = false;
     WriteText(dir / "timeExecutes.xml", "<broken");
     core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock, downloads, disk},
@@ -394,6 +396,7 @@ TEST_F(LauncherTest, ACommandAfterAHandEditKeepsTheEditAndAddsItsOwnChange) {
 }
 
 TEST_F(LauncherTest, ASaveNeverOverwritesAFileChangedSinceItWasRead) {
+    WriteBoard(DefaultBoard());
     Start();
     Board edited = DefaultBoard();
     edited.GridCell(1, 1) = {"/theirs", "FILE", "theirs", {0, 0}, 0};
@@ -636,6 +639,7 @@ TEST_F(LauncherTest, TheNoticeOfBindingByHandComesOnlyWhereNothingCanBindAndOnce
     ports::RecordingDesktopBindings desktop;
     LauncherPorts withDesktop = Ports();
     withDesktop.desktopBindings = &desktop;
+    WriteBoard(DefaultBoard());
     for (const bool available : {true, false, false}) {
         desktop.available = available;
         messages.answers = {true};
@@ -646,4 +650,19 @@ TEST_F(LauncherTest, TheNoticeOfBindingByHandComesOnlyWhereNothingCanBindAndOnce
     }
     EXPECT_EQ(std::count(messages.told.begin(), messages.told.end(), "by hand: --print-bindings"), 1);
     EXPECT_EQ(messages.told.size(), 2u) << "the bound summary of the first start, and the notice once";
+}
+
+// A first start (no board file) says in one line how the board works, before
+// any question; once per data folder, even when nothing is ever saved.
+TEST_F(LauncherTest, AFirstStartSaysOnceHowTheBoardWorks) {
+    autostart.exists = false;  // the autostart question comes too, after the word
+    messages.answers = {false, false};
+    Start();
+    ASSERT_EQ(messages.told.size(), 1u);
+    EXPECT_EQ(messages.told[0], kWelcome);
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "shortcuts.xml"));
+    core.reset();
+    Start();  // still no board file: said already
+    EXPECT_EQ(messages.told.size(), 1u);
 }

@@ -126,6 +126,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         ASSERT_TRUE(TimedRunsFile::Write(list, dir / "timeExecutes.xml").ok);
+        ASSERT_TRUE(BoardFile::Write(DefaultBoard(), dir / "shortcuts.xml").ok);  // no first start's word
         autostart.exists = true;
         core = std::make_unique<Launcher>(Ports(),
                                           "/bin/true", dir.path().string());

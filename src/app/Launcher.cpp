@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/WindowControl.h"
+#include "common/FileIo.h"
 #include "hotkeys/GlobalHotkeys.h"
 
 namespace varnholm {
@@ -43,6 +44,10 @@ void Launcher::DrawBoard() {
 
 bool Launcher::CompleteStart() {
     oldEntries_.RemoveOldContextMenuEntries();
+    // A first start says in one line how the board works, once; 帮助 → 使用说明 says more.
+    if (const std::string marker = JoinPath(session_.dataFolder(), ".welcomed");
+        session_.firstStart() && ReadWholeFile(marker).status != ReadStatus::Ok && WriteFileAtomically(marker, "").ok)
+        session_.messages().Tell(kWelcome);
     if (!startNotice_.empty()) session_.messages().Tell(startNotice_);
     desktop_.AskAutostart();
     if (session_.run().exiting) return false;

@@ -35,6 +35,9 @@ enum class KeyOutcome {
     DragCancelled, // Esc during a cell drag
 };
 
+inline constexpr const char* kWelcome =
+    "欢迎使用 Ombrel：按字母键或 F1～F12 打开对应的单元格，按 Tab 键搜索，右键单击单元格填入程序、文件或网址。";
+
 class Launcher : public TimedRunEditor, private SessionEvents {
 public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
@@ -135,6 +138,8 @@ public:
 
     // --- find as you type
     void SetApplications(const std::vector<InstalledApp>& apps) { find_.SetApplications(apps); }
+    // Made on a worker thread by FindCore::ApplicationEntries.
+    void SetApplicationEntries(std::vector<Findable> entries) { find_.SetApplicationEntries(std::move(entries)); }
     std::vector<FoundItem> Find(const std::string& query) { return find_.Find(query); }
     void OpenFound(const FoundItem& item) { find_.Open(item); }
     void ShowFound(const FoundItem& item) { find_.Show(item); }

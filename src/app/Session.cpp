@@ -36,7 +36,8 @@ std::vector<CellHotkeyRecord> Session::ReadBoardFile() {
     // Stamped before it is read: an edit that lands during the read differs from
     // the stamp and is read next time, never taken for what was read.
     boardStamp_ = StampOf(path);
-    if (std::filesystem::exists(path, ignored)) {
+    firstStart_ = !std::filesystem::exists(path, ignored);
+    if (!firstStart_) {
         BoardRead read = BoardFile::Read(path, board_);
         if (!read.result.ok) {
             TellUnreadable(path, read.result.error);

@@ -153,7 +153,7 @@ menu_choose 1 "修改标题" shift+F10
 a11y fields "修改标题" > "$work/title-fields.txt" || fail "the page title dialog: $(tail -1 "$work/title-fields.txt")"
 xdotool key Escape
 sleep 0.3
-for keys in "Right Down Return:快捷键设置" "Left Down Down Down Return:关于Ombrel"; do
+for keys in "Right Down Return:快捷键设置" "Left Down Return:使用说明" "Left Down Down Down Down Return:关于Ombrel"; do
   xdotool key alt
   sleep 0.3
   xdotool key ${keys%%:*}

@@ -64,7 +64,7 @@ ro_src="$work/ro-src"; ro="$work/ro"; home_cfg="$work/home-config"
 mkdir -p "$ro_src" "$ro" "$home_cfg/autostart"
 cp "$build/varnholm" "$ro_src/"
 printf '[Desktop Entry]\nType=Application\nExec=true\n' > "$home_cfg/autostart/Varnholm.desktop"
-mkdir -p "$home_cfg/Varnholm" && touch "$home_cfg/Varnholm/.no-tray-told"
+mkdir -p "$home_cfg/Varnholm" && touch "$home_cfg/Varnholm/.no-tray-told" "$home_cfg/Varnholm/.welcomed"
 { printf '<NewDataSet>'; rec 2 1 0 /etc/hosts FILE 只读 ; printf '</NewDataSet>'; } > "$ro_src/shortcuts.xml"
 if mount --bind "$ro_src" "$ro" 2>/dev/null && mount -o remount,bind,ro "$ro" 2>/dev/null; then
   XDG_CONFIG_HOME="$home_cfg" "$ro/varnholm" >>"$work/log.txt" 2>&1 &

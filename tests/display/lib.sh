@@ -22,7 +22,7 @@ prepare() { # dir
   mkdir -p "$1/config/autostart"
   cp "$build/varnholm" "$1/"
   printf '[Desktop Entry]\nType=Application\nExec=true\n' > "$1/config/autostart/Varnholm.desktop"
-  touch "$1/.no-tray-told"
+  touch "$1/.no-tray-told" "$1/.welcomed"
 }
 
 # A script that appends "NAME <argument count>" to $work/ran.txt.

@@ -55,7 +55,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/varnholm.desktop"
 mkdir -p "$work/home/.config/autostart"
 printf '[Desktop Entry]\nType=Application\nExec=true\n' > "$work/home/.config/autostart/Varnholm.desktop"
 # (An unpacked copy's folder is writable, so it keeps its files there, as a copy anywhere does.)
-touch "$root/usr/bin/.no-tray-told"
+touch "$root/usr/bin/.no-tray-told" "$root/usr/bin/.welcomed"
 run() { env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PATH="$root/usr/bin:$PATH" "$@"; }
 env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PATH="$root/usr/bin:$PATH" $exec_line >>"$work/log.txt" 2>&1 &
 pid=$!

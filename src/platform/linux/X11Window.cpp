@@ -68,29 +68,39 @@ std::string WindowManagerName(xcb_connection_t* c, std::uint32_t root) {
 
 // The X server's time now: a property change on a window of a connection of
 // our own reports it (the toolkit's connection is read by the toolkit alone).
-// 0 when the server cannot be reached or says nothing within a moment.
+// The connection is made once and kept: a burst of call-ups costs a round trip
+// each. 0 when the server cannot be reached or says nothing within a moment.
 std::uint32_t ServerTimeNow() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    std::uint32_t time = 0;
-    if (xcb_connection_has_error(c) == 0) {
-        const xcb_window_t window = xcb_generate_id(c);
+    static xcb_connection_t* c = nullptr;
+    static xcb_window_t window = 0;
+    if (c && xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        c = nullptr;
+    }
+    if (!c) {
+        c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c) != 0) {
+            xcb_disconnect(c);
+            c = nullptr;
+            return 0;
+        }
+        window = xcb_generate_id(c);
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(c, 0, window, Root(c), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_EVENT_MASK, &events);
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
-        xcb_flush(c);
-        pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
-        for (int waited = 0; time == 0 && waited < 10; ++waited) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-                if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
-                    time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
-                std::free(event);
-            }
-            if (time == 0) poll(&readable, 1, 20);
-        }
-        xcb_destroy_window(c, window);
     }
-    xcb_disconnect(c);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(c);
+    std::uint32_t time = 0;
+    pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+    for (int waited = 0; time == 0 && waited < 10; ++waited) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+                time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+            std::free(event);
+        }
+        if (time == 0) poll(&readable, 1, 20);
+    }
     return time;
 }
 

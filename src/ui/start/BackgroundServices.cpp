@@ -72,9 +72,9 @@ void BackgroundServices::StartApplicationIndex() {
 }
 
 void BackgroundServices::ReadApplications() {
-    appIndex_.Start([applications = &applications_] { return applications->InstalledApplications(); },
-                    [this](std::vector<InstalledApp> apps) {
-                        core_.SetApplications(apps);
+    appIndex_.Start([applications = &applications_] { return FindCore::ApplicationEntries(applications->InstalledApplications()); },
+                    [this](std::vector<Findable> entries) {
+                        core_.SetApplicationEntries(std::move(entries));
                         malloc_trim(0);  // the reading thread's garbage goes back to the system
                     });
 }

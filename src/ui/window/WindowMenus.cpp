@@ -15,6 +15,7 @@
 #include "ui/dialogs/CallUpHotkeyDialog.h"
 #include "ui/dialogs/CellDialogs.h"
 #include "ui/dialogs/DesktopDialogs.h"
+#include "ui/dialogs/GuideDialog.h"
 #include "ui/dialogs/TimedRunDialogs.h"
 #include "ui/window/PictureButton.h"
 
@@ -38,6 +39,10 @@ void WindowMenus::FillMenuBar(QMenuBar& bar, std::function<void()> checkForUpdat
     QMenu* tools = bar.addMenu("小工具");
     add(tools, "定时运行", [this] { OnTimedRuns(); });
     QMenu* help = bar.addMenu("帮助");
+    add(help, "使用说明", [this] {
+        GuideDialog dialog(&window_);
+        RunModal(dialog);
+    });
     add(help, "检查更新 (请确保已连接互联网)", [check = std::move(checkForUpdate)] { check(); });
     add(help, "官方网站", [this] { core_->OpenHomePage(); });
     add(help, "关于", [this] { OnAbout(); });

@@ -76,6 +76,9 @@ void WindowPlacement::ShowNormal() {
     window_.showNormal();
     if (showAt_) window_.move(*std::exchange(showAt_, std::nullopt));
     window_.raise();
+    // Already the window with the keyboard: nothing to ask of the window manager (a burst of
+    // requests from later starts must not cost a round trip each).
+    if (window_.isActiveWindow() && activation.startupId.empty()) return;
     if (!ActivateCalledUp(window_.windowHandle(), activation)) window_.activateWindow();
 }
 
