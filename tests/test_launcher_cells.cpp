@@ -206,6 +206,8 @@ TEST_F(CellCommandsTest, LinkingKeepsTheHotkeyAndDroppingAsksFirstAndTakesTheFir
     EXPECT_EQ(Saved().GridCell(1, 4).kind, "FILE");
     EXPECT_EQ(Saved().GridCell(1, 4).title, "report");
     EXPECT_EQ(messages.asked.size(), 1u);
+    // Asked in a box without the question icon, through the session's boxes as every box is.
+    EXPECT_EQ(messages.askedPlain, std::vector<std::string>{"是否覆盖？"});
 }
 
 TEST_F(CellCommandsTest, PageTitlesLabelTheirTabAndAreSaved) {

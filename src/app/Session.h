@@ -131,6 +131,12 @@ private:
         bool Ask(const std::string& text, const std::string& caption) override {
             return session_.Modal([&] { return inner_.Ask(text, caption); });
         }
+        bool AskPlain(const std::string& text, const std::string& caption) override {
+            return session_.Modal([&] { return inner_.AskPlain(text, caption); });
+        }
+        bool AskDefaultNo(const std::string& text, const std::string& caption) override {
+            return session_.Modal([&] { return inner_.AskDefaultNo(text, caption); });
+        }
 
     private:
         MessagePort& inner_;

@@ -68,6 +68,15 @@ public:
     void Tell(const std::string& text) override { told.push_back(text); }
     void Notify(const std::string& text, const std::string&) override { told.push_back(text); }
     void Fail(const std::string& text) override { failed.push_back(text); }
+    std::vector<std::string> askedPlain, askedDefaultNo;  // the same questions, by their kind of box
+    bool AskPlain(const std::string& text, const std::string& caption) override {
+        askedPlain.push_back(text);
+        return Ask(text, caption);
+    }
+    bool AskDefaultNo(const std::string& text, const std::string& caption) override {
+        askedDefaultNo.push_back(text);
+        return Ask(text, caption);
+    }
     bool Ask(const std::string& text, const std::string&) override {
         asked.push_back(text);
         if (answers.empty()) {

@@ -66,6 +66,8 @@ public:
     virtual bool Ask(const std::string& text, const std::string& caption) = 0;
     // The same question without the question icon (the drop's 是否覆盖？).
     virtual bool AskPlain(const std::string& text, const std::string& caption) { return Ask(text, caption); }
+    // A question whose default (Enter) is No: an offer that changes what the user has.
+    virtual bool AskDefaultNo(const std::string& text, const std::string& caption) { return Ask(text, caption); }
 };
 
 // Opens a target text with the desktop: never through a shell, never waited for.

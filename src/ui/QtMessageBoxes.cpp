@@ -9,14 +9,15 @@ namespace varnholm {
 namespace {
 
 // A box with our own Chinese button texts, centred on the screen when no window of ours is up to own it.
-bool Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const std::string& text, bool question) {
+bool Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const std::string& text, bool question,
+          bool noByDefault = false) {
     QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::NoButton, parent);
     box.setAccessibleDescription(QString::fromStdString(text));  // read out when the box appears
     QPushButton* yes = nullptr;
     if (question) {
         yes = box.addButton("是", QMessageBox::YesRole);
-        box.addButton("否", QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        QPushButton* no = box.addButton("否", QMessageBox::NoRole);
+        box.setDefaultButton(noByDefault ? no : yes);
     } else {
         box.setDefaultButton(box.addButton("确定", QMessageBox::AcceptRole));
     }
@@ -52,6 +53,10 @@ void QtMessageBoxes::Fail(const std::string& text) { Show(Parent(), QMessageBox:
 
 bool QtMessageBoxes::Ask(const std::string& text, const std::string& caption) {
     return Show(Parent(), QMessageBox::Question, QString::fromStdString(caption), text, true);
+}
+
+bool QtMessageBoxes::AskDefaultNo(const std::string& text, const std::string& caption) {
+    return Show(Parent(), QMessageBox::Question, QString::fromStdString(caption), text, true, true);
 }
 
 bool QtMessageBoxes::AskPlain(const std::string& text, const std::string& caption) {

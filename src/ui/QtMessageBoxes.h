@@ -16,6 +16,7 @@ public:
     void Fail(const std::string& text) override;
     bool Ask(const std::string& text, const std::string& caption) override;
     bool AskPlain(const std::string& text, const std::string& caption) override;
+    bool AskDefaultNo(const std::string& text, const std::string& caption) override;
 
 private:
     QWidget* Parent() const;
