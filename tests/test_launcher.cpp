@@ -666,3 +666,40 @@ TEST_F(LauncherTest, AFirstStartSaysOnceHowTheBoardWorks) {
     Start();  // still no board file: said already
     EXPECT_EQ(messages.told.size(), 1u);
 }
+
+// A first start offers page 1 the desktop's everyday programs and the user's
+// folders: asked once, with No the default; a No leaves the board as it is.
+TEST_F(LauncherTest, AFirstStartOffersAStarterPageOnce) {
+    class Everyday : public StarterPort {
+    public:
+        std::vector<StarterItem> items;
+        std::vector<StarterItem> EverydayItems() override { return items; }
+    } starter;
+    std::filesystem::create_directory(dir.path() / "下载");
+    const std::string browser = dir / "browser.desktop";
+    WriteText(browser, "[Desktop Entry]\nType=Application\nName=Browser\nExec=true\n");
+    starter.items = {{"网页浏览器", browser}, {"下载", dir / "下载"}};
+    LauncherPorts withStarter = Ports();
+    withStarter.starter = &starter;
+    TempDir declined;
+    messages.answers = {false};
+    core = std::make_unique<Launcher>(withStarter, executable, declined.path().string());
+    ASSERT_TRUE(core->Start());
+    ASSERT_EQ(messages.askedDefaultNo.size(), 1u);
+    EXPECT_THAT(messages.askedDefaultNo[0], HasSubstr("网页浏览器、下载"));
+    EXPECT_FALSE(std::filesystem::exists(declined / "shortcuts.xml")) << "a No changes nothing";
+
+    messages.answers = {true};
+    core = std::make_unique<Launcher>(withStarter, executable, dir.path().string());
+    ASSERT_TRUE(core->Start());
+    ASSERT_EQ(messages.askedDefaultNo.size(), 2u);
+    const Board saved = Saved();
+    EXPECT_EQ(saved.GridCell(1, 0), (Cell{browser, "FILE", "网页浏览器", {0, 0}, 0}));
+    EXPECT_EQ(saved.GridCell(1, 1), (Cell{dir / "下载", "FOLDER", "下载", {0, 0}, 0}));
+    EXPECT_FALSE(saved.GridCell(1, 2).InUse());
+    EXPECT_NE(std::find(view.drawn.begin(), view.drawn.end(), ButtonRef{kGridGroup, 1}), view.drawn.end()) << "the filled cells are drawn";
+
+    core = std::make_unique<Launcher>(withStarter, executable, declined.path().string());
+    ASSERT_TRUE(core->Start());
+    EXPECT_EQ(messages.askedDefaultNo.size(), 2u) << "offered once per data folder";
+}

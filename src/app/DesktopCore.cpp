@@ -7,6 +7,7 @@
 
 #include "app/Bindings.h"
 #include "common/BuildSettings.h"
+#include "board/TargetKind.h"
 #include "common/FileIo.h"
 #include "desktop/UpdateCheck.h"
 #include "desktop/WebSearch.h"
@@ -20,6 +21,8 @@ DesktopCore::DesktopCore(Session& session, const LauncherPorts& ports, std::stri
       clock_(ports.clock),
       download_(ports.download),
       bindings_(ports.desktopBindings),
+      starter_(ports.starter),
+      disk_(ports.disk),
       executablePath_(std::move(executablePath)),
       versionAddress_(VARNHOLM_VERSION_URL) {}
 
@@ -176,6 +179,30 @@ void DesktopCore::TellBindings(const std::vector<DesktopBinding>& bindings, bool
         text.append("自己的功能，请在本程序中换一个组合：").append(taken);
     }
     if (!text.empty()) session_.messages().Tell(text);
+}
+
+bool DesktopCore::OfferStarterPage() {
+    if (!starter_) return false;
+    std::vector<StarterItem> items = starter_->EverydayItems();
+    if (items.size() > static_cast<std::size_t>(kSlotsPerPage)) items.resize(kSlotsPerPage);
+    if (items.empty()) return false;
+    std::string names;
+    for (const StarterItem& item : items) names += (names.empty() ? "" : "、") + item.title;
+    if (!session_.messages().AskDefaultNo("要把这个桌面的常用程序和文件夹放到第 1 页吗？\n" + names, "询问——Ombrel"))
+        return false;
+    bool changed = false;
+    session_.ChangeBoard([&] {
+        for (std::size_t slot = 0; slot < items.size(); ++slot) {
+            Cell& cell = session_.board().GridCell(1, static_cast<int>(slot));
+            if (cell.InUse()) continue;  // a cell the user filled meanwhile stays his
+            cell.path = items[slot].target;
+            cell.title = items[slot].title;
+            cell.kind = TargetKindOf(cell.path, disk_.KindAt(cell.path), kKindSite);
+            changed = true;
+        }
+        return changed;
+    });
+    return changed;
 }
 
 void DesktopCore::TellNoTray() {

@@ -54,6 +54,11 @@ public:
     // How to bind the hotkeys by hand, for a session where no program may grab keys.
     void SetBindByHandNotice(std::string text) { byHandNotice_ = std::move(text); }
 
+    // A first start: page 1 may be filled with the desktop's everyday programs
+    // and the user's folders; asked once, No by default, page 1 left as it is then.
+    // True when cells were filled (the caller draws them).
+    bool OfferStarterPage();
+
     // The desktop has no tray: said once per data folder how a window put
     // away comes back, since there is no icon to click.
     void TellNoTray();
@@ -70,6 +75,8 @@ private:
     ClockPort& clock_;
     DownloadPort& download_;
     DesktopBindingsPort* bindings_;
+    StarterPort* starter_;
+    FileSystemPort& disk_;
     std::string executablePath_;
     std::string byHandNotice_;
     std::string versionAddress_;

@@ -44,10 +44,13 @@ void Launcher::DrawBoard() {
 
 bool Launcher::CompleteStart() {
     oldEntries_.RemoveOldContextMenuEntries();
-    // A first start says in one line how the board works, once; 帮助 → 使用说明 says more.
+    // A first start says in one line how the board works (帮助 → 使用说明 says more) and
+    // offers a starter page; once per data folder, even when nothing is ever saved.
     if (const std::string marker = JoinPath(session_.dataFolder(), ".welcomed");
-        session_.firstStart() && ReadWholeFile(marker).status != ReadStatus::Ok && WriteFileAtomically(marker, "").ok)
+        session_.firstStart() && ReadWholeFile(marker).status != ReadStatus::Ok && WriteFileAtomically(marker, "").ok) {
         session_.messages().Tell(kWelcome);
+        if (desktop_.OfferStarterPage()) cells_.RedrawAll();
+    }
     if (!startNotice_.empty()) session_.messages().Tell(startNotice_);
     desktop_.AskAutostart();
     if (session_.run().exiting) return false;

@@ -31,6 +31,7 @@ struct LauncherPorts {
     DownloadPort& download;
     FileSystemPort& disk;
     DesktopBindingsPort* desktopBindings = nullptr;  // where the desktop keeps our shortcuts itself
+    StarterPort* starter = nullptr;                  // what a first start may offer for page 1
 };
 
 // What the session tells the parts that draw the board and hold its keys.

@@ -146,6 +146,21 @@ struct InstalledApp {
     std::string icon;         // a theme icon name, or a path
 };
 
+// What a new board may start with: the desktop's everyday programs (its
+// default web browser, file manager, terminal and text editor, the user's
+// GNOME favourites) and the user's home, documents and downloads folders.
+struct StarterItem {
+    std::string title;
+    std::string target;  // a .desktop file or a folder
+    friend bool operator==(const StarterItem&, const StarterItem&) = default;
+};
+
+class StarterPort {
+public:
+    virtual ~StarterPort() = default;
+    virtual std::vector<StarterItem> EverydayItems() = 0;
+};
+
 // The installed applications; may be called from a worker thread.
 class ApplicationsPort {
 public:

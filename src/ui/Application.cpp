@@ -187,7 +187,7 @@ int RunApplication(int argc, char** argv) {
     messages.SetOwner(&dialog);
     TracePhase("window built");
     Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
-                   ports.clock, ports.downloads, ports.disk, &ports.desktopBindings()},
+                   ports.clock, ports.downloads, ports.disk, &ports.desktopBindings(), &ports.starter},
                   folders.executablePath, folders.data);
     dialog.Connect(core);
     if (adopted) core.SetStartNotice(AdoptedNotice(folders));

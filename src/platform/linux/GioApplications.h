@@ -14,6 +14,13 @@ public:
     std::vector<InstalledApp> InstalledApplications() override;
 };
 
+// The desktop's defaults (its MIME handlers), the user's GNOME favourites and
+// XDG folders, for a first start's page 1.
+class GioStarter : public StarterPort {
+public:
+    std::vector<StarterItem> EverydayItems() override;
+};
+
 // The applications folders that, when they change, call for a new list.
 std::vector<std::string> ApplicationFolders();
 

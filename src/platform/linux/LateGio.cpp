@@ -46,6 +46,13 @@ const Gio& OpenGio() {
         LateSymbol(lib, g.variantStrv, "g_variant_get_strv", ok);
         LateSymbol(lib, g.variantString, "g_variant_get_string", ok);
         LateSymbol(lib, g.variantUnref, "g_variant_unref", ok);
+        LateSymbol(lib, g.defaultForType, "g_app_info_get_default_for_type", ok);
+        LateSymbol(lib, g.defaultForScheme, "g_app_info_get_default_for_uri_scheme", ok);
+        LateSymbol(lib, g.categories, "g_desktop_app_info_get_categories", ok);
+        LateSymbol(lib, g.desktopNew, "g_desktop_app_info_new", ok);
+        LateSymbol(lib, g.specialDir, "g_get_user_special_dir", ok);
+        LateSymbol(lib, g.homeDir, "g_get_home_dir", ok);
+        LateSymbol(lib, g.ref, "g_object_ref", ok);
         g.ready = ok;
         return g;
     }();

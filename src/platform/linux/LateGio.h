@@ -42,6 +42,13 @@ struct Gio {
     decltype(&g_variant_get_strv) variantStrv = nullptr;
     decltype(&g_variant_get_string) variantString = nullptr;
     decltype(&g_variant_unref) variantUnref = nullptr;
+    decltype(&g_app_info_get_default_for_type) defaultForType = nullptr;
+    decltype(&g_app_info_get_default_for_uri_scheme) defaultForScheme = nullptr;
+    decltype(&g_desktop_app_info_get_categories) categories = nullptr;
+    decltype(&g_desktop_app_info_new) desktopNew = nullptr;
+    decltype(&g_get_user_special_dir) specialDir = nullptr;
+    decltype(&g_get_home_dir) homeDir = nullptr;
+    decltype(&g_object_ref) ref = nullptr;
     bool ready = false;  // false when the library or one of its functions is missing
 };
 

@@ -41,6 +41,7 @@ public:
     LocalDisk disk;
     CurlDownload downloads;
     GioApplications applications;
+    GioStarter starter;
     PortalShortcuts portalShortcuts;
     GnomeShortcuts gnomeShortcuts;
     // On a Wayland session, the portal's global shortcuts where it offers them, else GNOME's own settings.
