@@ -63,6 +63,10 @@ void WindowPlacement::PlaceForShow(const QPoint& awayAt) {
 }
 
 void WindowPlacement::ShowNormal() {
+    // Up, not minimised and with the keyboard already: nothing to ask of the window manager
+    // (a burst of requests from later starts must not cost a round trip each).
+    const bool alreadyUp = window_.isVisible() && !window_.isMinimized() && !hiddenForMinimise_ &&
+                           window_.isActiveWindow() && QApplication::activeWindow() == &window_;
     // The window comes back where it went away: a window manager places a
     // window mapped again as a new one unless it is told the position first.
     if (!window_.isVisible() && awayAt_) PlaceForShow(*awayAt_);
@@ -76,9 +80,7 @@ void WindowPlacement::ShowNormal() {
     window_.showNormal();
     if (showAt_) window_.move(*std::exchange(showAt_, std::nullopt));
     window_.raise();
-    // Already the window with the keyboard: nothing to ask of the window manager (a burst of
-    // requests from later starts must not cost a round trip each).
-    if (window_.isActiveWindow() && activation.startupId.empty()) return;
+    if (alreadyUp && activation.startupId.empty()) return;
     if (!ActivateCalledUp(window_.windowHandle(), activation)) window_.activateWindow();
 }
 
