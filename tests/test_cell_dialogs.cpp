@@ -24,10 +24,10 @@ TEST(ModifyDialog, ShowsTheCellBrowsesIntoTheTargetAndGivesBackWhatWasTyped) {
     EXPECT_EQ(dialog.hotkeyEdit()->text(), "CTRL+ALT+N");
     dialog.pickFile = [] { return QString("/opt/新程序/run"); };
     dialog.pickFolder = [] { return QString(); };  // cancelled: nothing changes
-    dialog.findChild<QPushButton*>("1086")->click();
+    dialog.findChild<QPushButton*>("browseFile")->click();
     EXPECT_EQ(dialog.target(), "/opt/新程序/run");
     EXPECT_EQ(dialog.title(), "记事本");  // browsing leaves the title alone
-    dialog.findChild<QPushButton*>("1087")->click();
+    dialog.findChild<QPushButton*>("browseFolder")->click();
     EXPECT_EQ(dialog.target(), "/opt/新程序/run");
     dialog.titleEdit()->setText("新程序");
     dialog.show();

@@ -80,12 +80,12 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
     Start();
 
     EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
-    EXPECT_FALSE(dlg->findChild<QCheckBox*>("1045")->isChecked());
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("dragDropBox")->isChecked());
     EXPECT_TRUE(dlg->topmostBox()->isChecked());
-    EXPECT_TRUE(dlg->findChild<QCheckBox*>("1047")->isChecked());
-    EXPECT_FALSE(dlg->findChild<QCheckBox*>("1048")->isChecked());
+    EXPECT_TRUE(dlg->findChild<QCheckBox*>("centredBox")->isChecked());
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("taskbarBox")->isChecked());
     EXPECT_FALSE(dlg->topmostBox()->isVisible());
-    EXPECT_EQ(dlg->findChild<QCheckBox*>("1046"), nullptr) << "not among the window's controls";
+    EXPECT_EQ(dlg->findChild<QCheckBox*>("topmostBox"), nullptr) << "not among the window's controls";
     EXPECT_EQ(dlg->tabBar()->tabText(1), "2-工作");
     EXPECT_EQ(dlg->tabBar()->tabText(9), "0");
 
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, KeysSwitchPagesOpenCellsAndReachTheSearchBox) {
     EXPECT_EQ(dlg->searchEdit()->text(), "q");
     Key(dlg->searchEdit(), Qt::Key_Tab);
     EXPECT_NE(dlg->focusWidget(), dlg->searchEdit());
-    EXPECT_FALSE(dlg->findChild<QLabel*>("1064")->isVisible());
+    EXPECT_FALSE(dlg->findChild<QLabel*>("searchHint")->isVisible());
 
     Key(focus, Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, TheFindListGoesWithTheKeyboardAndAStaleRowOpensOnlyWhatIt
     board.GridCell(1, 1) = {"page/notebook", "FILE", "notebook", {0, 0}, 0};
     WriteBoard(board);
     Start();
-    auto* hint = dlg->findChild<QLabel*>("1064");
+    auto* hint = dlg->findChild<QLabel*>("searchHint");
     Key(dlg->gridButton(3), Qt::Key_Tab);
     dlg->searchEdit()->setText("note");
     ASSERT_TRUE(dlg->findList() && dlg->findList()->isVisible());
@@ -377,8 +377,8 @@ TEST_F(MainWindowTest, OptionBoxesAreSavedWhenClicked) {
     board.options.autoStart = 0;
     WriteBoard(board);
     Start();
-    dlg->findChild<QCheckBox*>("1048")->click();
-    dlg->findChild<QCheckBox*>("1047")->click();
+    dlg->findChild<QCheckBox*>("taskbarBox")->click();
+    dlg->findChild<QCheckBox*>("centredBox")->click();
     Board saved = DefaultBoard();
     ASSERT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
     EXPECT_FALSE(saved.options.minimizeInTaskbar);

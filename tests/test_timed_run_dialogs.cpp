@@ -35,7 +35,7 @@ TEST(TimedRunEditDialog, ANewRecordLoopsWithEveryBoxClearAndSavesOnlyWithCommand
     EXPECT_EQ(dialog.result(), 0);  // still open
     dialog.titleEdit()->setText("备份");
     dialog.pickFile = [] { return QString("/usr/bin/backup"); };
-    dialog.findChild<QPushButton*>("1086")->click();
+    dialog.findChild<QPushButton*>("browseFile")->click();
     EXPECT_EQ(dialog.titleEdit()->text(), "备份");  // browsing keeps the title
     dialog.boxes(3)[5]->setChecked(true);
     dialog.Save();
@@ -90,27 +90,27 @@ TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     TimedRunListDialog dialog(core, ports.messages, &owner);
     std::optional<TimedRun> answer;
     dialog.editRecord = [&](const TimedRun*) { return answer; };
-    EXPECT_FALSE(dialog.button("1069")->isEnabled());
+    EXPECT_FALSE(dialog.button("editButton")->isEnabled());
     TimedRun made;
     made.commandOrApplication = "/made";
     made.title = "备份";
     answer = made;
-    dialog.button("1067")->click();
+    dialog.button("newButton")->click();
     ASSERT_EQ(dialog.list()->count(), 1);
     EXPECT_EQ(dialog.list()->item(0)->text(), "备份(循环)");
     dialog.list()->setCurrentRow(0);
-    EXPECT_TRUE(dialog.button("1069")->isEnabled());
-    dialog.button("1071")->click();
+    EXPECT_TRUE(dialog.button("editButton")->isEnabled());
+    dialog.button("pauseButton")->click();
     EXPECT_EQ(dialog.list()->item(0)->text(), "备份(无效)");
-    dialog.button("1068")->click();  // nothing selected since the last action: nothing happens
+    dialog.button("deleteButton")->click();  // nothing selected since the last action: nothing happens
     EXPECT_EQ(dialog.list()->count(), 1);
-    EXPECT_TRUE(dialog.button("1068")->isEnabled());
+    EXPECT_TRUE(dialog.button("deleteButton")->isEnabled());
     answer.reset();
     dialog.list()->setCurrentRow(0);
-    dialog.button("1069")->click();  // cancelled edit: nothing changes
+    dialog.button("editButton")->click();  // cancelled edit: nothing changes
     EXPECT_EQ(dialog.list()->item(0)->text(), "备份(无效)");
     dialog.list()->setCurrentRow(0);
-    dialog.button("1068")->click();
+    dialog.button("deleteButton")->click();
     EXPECT_EQ(dialog.list()->count(), 0);
     EXPECT_TRUE(core.timeExecutes().empty());
 }
@@ -141,7 +141,7 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
         return answer;
     };
     dialog.list()->setCurrentRow(2);
-    dialog.button("1069")->click();
+    dialog.button("editButton")->click();
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(core.timeExecutes().size(), 1u);
     EXPECT_EQ(core.timeExecutes()[0].title, "C2");
@@ -154,7 +154,7 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
     ASSERT_EQ(dialog.list()->count(), 3);
     dialog.list()->setCurrentRow(1);
     ASSERT_TRUE(TimedRunsFile::Write({record("A"), record("C")}, dir / "timeExecutes.xml").ok);
-    dialog.button("1068")->click();
+    dialog.button("deleteButton")->click();
     ASSERT_EQ(core.timeExecutes().size(), 2u);
     EXPECT_EQ(core.timeExecutes()[1].title, "C");
     EXPECT_EQ(ports.messages.told.back(), "定时运行项目“B”已被其他程序修改或删除，列表已重新读取，请再做一次。");
@@ -165,7 +165,7 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
     ASSERT_TRUE(TimedRunsFile::Write({record("C"), record("A")}, dir / "timeExecutes.xml").ok);
     dialog.Refresh();
     EXPECT_EQ(dialog.list()->currentRow(), 0);
-    dialog.button("1071")->click();
+    dialog.button("pauseButton")->click();
     EXPECT_EQ(core.timeExecutes()[0].workMode, WorkMode::Invalid);
     EXPECT_EQ(core.timeExecutes()[1].workMode, WorkMode::Loop);
 }

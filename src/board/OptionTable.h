@@ -27,16 +27,16 @@ struct OptionField {
 inline constexpr std::array<OptionField, 8> kOptionFields = {{
     {"option", "option_autoSave", "autoSave", true, true,
      [](const Options& o) { return o.autoSave != 0; }, [](Options& o, bool v) { o.autoSave = v ? 1 : 0; },
-     InDialog::Shown, "自动保存设置(*.XML)", "1014"},
+     InDialog::Shown, "自动保存设置(*.XML)", "autoSaveBox"},
     {"option", "option_autoStart", "autoStart", true, true,
      [](const Options& o) { return o.autoStart != 0; }, [](Options& o, bool v) { o.autoStart = v ? 1 : 0; },
-     InDialog::Shown, "开机启动", "1015"},
+     InDialog::Shown, "开机启动", "autoStartBox"},
     {"option", "option_closeMinimizing", "closeMinimizing", false, true,
      [](const Options& o) { return o.closeMinimizing; }, [](Options& o, bool v) { o.closeMinimizing = v; },
-     InDialog::Shown, "关闭时最小化", "1016"},
+     InDialog::Shown, "关闭时最小化", "closeMinimizingBox"},
     {"option", "option_addToContextMenu", "addToContextMenu", false, true,
      [](const Options& o) { return o.addToContextMenu; }, [](Options& o, bool v) { o.addToContextMenu = v; },
-     InDialog::Hidden, "添加到右键菜单", "1017"},  // nothing makes context-menu entries any more
+     InDialog::Hidden, "添加到右键菜单", "contextMenuBox"},  // nothing makes context-menu entries any more
     {"optionsAtMainForm", "CheckBoxDragDropMode", "dragDropMode", false, false,
      [](const Options& o) { return o.dragDropMode; }, [](Options& o, bool v) { o.dragDropMode = v; }},
     {"optionsAtMainForm", "CheckBoxTopmost", "topmost", false, true,

@@ -113,7 +113,7 @@ wait_for eval '! viewable $main' || fail "the window stayed when another window 
 call_up
 [ "$wx" = "$away_x" ] && [ "$wy" = "$away_y" ] || fail "the window came back at $wx,$wy, not where it was ($away_x,$away_y)"
 
-# Minimised from the title bar with no taskbar entry (box 1048 off): one call-up brings it back.
+# Minimised from the title bar with no taskbar entry (the taskbar box off): one call-up brings it back.
 xdotool windowminimize "$main"
 wait_for eval '! viewable $main' || fail "the window manager did not minimise the window"
 xdotool key ctrl+grave
@@ -121,7 +121,7 @@ wait_for viewable "$main" || fail "one press of the call-up hotkey did not bring
 xdotool key ctrl+grave
 wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
 
-# Keep-centred (box 1047): a window moved away comes back to the centre of the screen.
+# Keep-centred: a window moved away comes back to the centre of the screen.
 call_up
 click_box 46
 sleep 0.5

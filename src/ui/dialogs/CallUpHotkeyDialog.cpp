@@ -122,7 +122,7 @@ CallUpHotkeyDialog::CallUpHotkeyDialog(HotkeyCode current, std::function<void(Ho
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("界面呼出"), 0, 0, 1, 2);
     edit_ = new HotkeyEdit(this);
-    edit_->setObjectName("1049");
+    edit_->setObjectName("hotkeyEdit");
     layout->addWidget(FieldLabel("热键：", edit_), 1, 0);
     edit_->setValue(ToControlValue(current));
     layout->addWidget(edit_, 1, 1);

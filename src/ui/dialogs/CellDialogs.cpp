@@ -39,15 +39,15 @@ ModifyCellDialog::ModifyCellDialog(const std::string& title, const std::string& 
     pickFile = [this] { return PickFile(this); };
     pickFolder = [this] { return PickFolder(this); };
     auto* layout = new QGridLayout(this);
-    titleEdit_ = Edit(title, "1038", this);
-    targetEdit_ = Edit(target, "1066", this);
+    titleEdit_ = Edit(title, "titleEdit", this);
+    targetEdit_ = Edit(target, "targetEdit", this);
     hotkeyEdit_ = new HotkeyEdit(this);
-    hotkeyEdit_->setObjectName("1049");
+    hotkeyEdit_->setObjectName("hotkeyEdit");
     hotkeyEdit_->setValue(ToControlValue(hotkey));
     auto* browseFile = new QPushButton("浏览文件", this);
-    browseFile->setObjectName("1086");
+    browseFile->setObjectName("browseFile");
     auto* browseFolder = new QPushButton("浏览目录", this);
-    browseFolder->setObjectName("1087");
+    browseFolder->setObjectName("browseFolder");
     for (QPushButton* b : {browseFile, browseFolder}) b->setAutoDefault(false);
     connect(browseFile, &QPushButton::clicked, this, [this] {
         const QString path = pickFile();
@@ -81,12 +81,12 @@ void ModifyCellDialog::accept() {
 LinkSiteDialog::LinkSiteDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("关联网址");
     auto* layout = new QGridLayout(this);
-    titleEdit_ = Edit("", "1037", this);
-    addressEdit_ = Edit("http://", "1038", this);
+    titleEdit_ = Edit("", "titleEdit", this);
+    addressEdit_ = Edit("http://", "addressEdit", this);
     auto* http = new QLabel("<a href=\"#\">http://</a>", this);
-    http->setObjectName("1053");
+    http->setObjectName("httpButton");
     auto* www = new QLabel("<a href=\"#\">www.</a>", this);
-    www->setObjectName("1051");
+    www->setObjectName("wwwButton");
     for (QLabel* link : {http, www})  // Tab reaches them, Enter follows them
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(http, &QLabel::linkActivated, this, [this] { ClickHttp(); });
@@ -117,7 +117,7 @@ void LinkSiteDialog::ClickWww() {
 PageTitleDialog::PageTitleDialog(const std::string& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle("修改标题");
     auto* layout = new QGridLayout(this);
-    edit_ = Edit(title, "1037", this);
+    edit_ = Edit(title, "titleEdit", this);
     layout->addWidget(FieldLabel("标题：", edit_), 0, 0);
     layout->addWidget(edit_, 0, 1);
     layout->addWidget(OkCancel(this, "确定(Enter)", "取消(ESC)"), 1, 0, 1, 2);

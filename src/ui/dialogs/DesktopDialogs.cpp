@@ -49,7 +49,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel("Ombrel (Varnholm)", this));
     layout->addWidget(new QLabel(QString("官网：") + VARNHOLM_HOME_PAGE, this));
     contact_ = new QLabel(QString("<a href=\"#\">邮箱：%1</a>").arg(VARNHOLM_CONTACT), this);
-    contact_->setObjectName("1051");
+    contact_->setObjectName("contactLink");
     contact_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);  // Tab, then Enter
     connect(contact_, &QLabel::linkActivated, this,
             [] { QGuiApplication::clipboard()->setText(VARNHOLM_CONTACT); });

@@ -28,10 +28,10 @@ struct GroupSpec {
 };
 
 constexpr std::array<GroupSpec, 4> kGroups = {{
-    {"在每年的“月”", "1082", 12, 1, 12, {"1103", "1105", "1104"}, "月份", 1},
-    {"在每月的“日”", "1083", 31, 1, 16, {"1090", "1096", "1091"}, "日期", 1},
-    {"在每日的“时”", "1084", 24, 0, 12, {"1097", "1099", "1098"}, "小时", 2},
-    {"在每时的“分”", "1085", 60, 0, 16, {"1100", "1102", "1101"}, "分钟", 2},
+    {"在每年的“月”", "monthsGroup", 12, 1, 12, {"monthsAll", "monthsInvert", "monthsClear"}, "月份", 1},
+    {"在每月的“日”", "daysGroup", 31, 1, 16, {"daysAll", "daysInvert", "daysClear"}, "日期", 1},
+    {"在每日的“时”", "hoursGroup", 24, 0, 12, {"hoursAll", "hoursInvert", "hoursClear"}, "小时", 2},
+    {"在每时的“分”", "minutesGroup", 60, 0, 16, {"minutesAll", "minutesInvert", "minutesClear"}, "分钟", 2},
 }};
 
 std::uint8_t* MaskOf(TimedRun& run, int group, std::size_t& size) {
@@ -54,16 +54,16 @@ TimedRunEditDialog::TimedRunEditDialog(const TimedRun* editing, MessagePort& mes
     auto* layout = new QGridLayout(this);
 
     command_ = new QLineEdit(Q(record_.commandOrApplication), this);
-    command_->setObjectName("1066");
+    command_->setObjectName("commandEdit");
     auto* browse = new QPushButton("浏览", this);
-    browse->setObjectName("1086");
+    browse->setObjectName("browseFile");
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString path = pickFile();
         if (!path.isEmpty()) command_->setText(path);
     });
     title_ = new QLineEdit(Q(record_.title), this);
-    title_->setObjectName("1068");
+    title_->setObjectName("titleEdit");
     layout->addWidget(FieldLabel("命令/程序：", command_), 0, 0);
     layout->addWidget(command_, 0, 1, 1, 2);
     layout->addWidget(browse, 0, 3);
@@ -74,7 +74,7 @@ TimedRunEditDialog::TimedRunEditDialog(const TimedRun* editing, MessagePort& mes
     for (int group = 0; group < 4; ++group) AddGroup(layout, group);
 
     description_ = new QPlainTextEdit(Q(record_.description), this);
-    description_->setObjectName("1067");
+    description_->setObjectName("descriptionEdit");
     description_->setFixedHeight(50);
     layout->addWidget(FieldLabel("描述：", description_), 7, 0);
     layout->addWidget(description_, 7, 1, 1, 3);
@@ -96,7 +96,7 @@ void TimedRunEditDialog::AddModeRow(QGridLayout* layout) {
     auto* modeRow = new QHBoxLayout;
     auto* modeGroup = new QButtonGroup(this);
     const char* modeTexts[] = {"循环", "仅运行一次", "无效"};
-    const char* modeIds[] = {"1087", "1088", "1089"};
+    const char* modeIds[] = {"repeatMode", "onceMode", "disabledMode"};
     for (int mode = 0; mode < 3; ++mode) {
         modes_[mode] = new QRadioButton(modeTexts[mode], this);
         modes_[mode]->setObjectName(modeIds[mode]);
@@ -174,13 +174,13 @@ TimedRunListDialog::TimedRunListDialog(TimedRunEditor& editor, MessagePort& mess
     };
     auto* layout = new QHBoxLayout(this);
     list_ = new QListWidget(this);
-    list_->setObjectName("1070");
+    list_->setObjectName("runList");
     list_->setAccessibleName("定时运行列表");
     list_->setMinimumSize(320, 230);
     layout->addWidget(list_);
     auto* column = new QVBoxLayout;
     const std::pair<const char*, const char*> buttons[] = {
-        {"1067", "新建"}, {"1069", "编辑"}, {"1071", "暂停"}, {"1068", "删除"}};
+        {"newButton", "新建"}, {"editButton", "编辑"}, {"pauseButton", "暂停"}, {"deleteButton", "删除"}};
     for (const auto& [id, text] : buttons) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(id);
@@ -189,10 +189,10 @@ TimedRunListDialog::TimedRunListDialog(TimedRunEditor& editor, MessagePort& mess
     }
     column->addStretch();
     auto* run = new QPushButton("执行", this);
-    run->setObjectName("1");
+    run->setObjectName("runButton");
     run->setDefault(true);
     auto* cancel = new QPushButton("取消", this);
-    cancel->setObjectName("2");
+    cancel->setObjectName("cancelButton");
     cancel->setAutoDefault(false);
     column->addWidget(run);
     column->addWidget(cancel);
@@ -203,24 +203,24 @@ TimedRunListDialog::TimedRunListDialog(TimedRunEditor& editor, MessagePort& mess
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!list_->selectedItems().isEmpty()) SetRecordButtons(true);
     });
-    connect(button("1067"), &QPushButton::clicked, this, [this] {
+    connect(button("newButton"), &QPushButton::clicked, this, [this] {
         if (const std::optional<TimedRun> made = editRecord(nullptr)) editor_.AddTimedRun(*made);
         Refill(std::nullopt);
     });
-    connect(button("1069"), &QPushButton::clicked, this, [this] {
+    connect(button("editButton"), &QPushButton::clicked, this, [this] {
         const std::optional<TimedRun> shown = Selected();
         if (!shown) return;
         // The editor gets its own copy: a reload while it is open replaces nothing under it.
         if (const std::optional<TimedRun> edited = editRecord(&*shown)) editor_.ReplaceTimedRun(*shown, *edited);
         Refill(std::nullopt);
     });
-    connect(button("1071"), &QPushButton::clicked, this, [this] {
+    connect(button("pauseButton"), &QPushButton::clicked, this, [this] {
         if (const std::optional<TimedRun> shown = Selected()) {
             editor_.PauseTimedRun(*shown);
             Refill(std::nullopt);
         }
     });
-    connect(button("1068"), &QPushButton::clicked, this, [this] {
+    connect(button("deleteButton"), &QPushButton::clicked, this, [this] {
         if (const std::optional<TimedRun> shown = Selected()) {
             editor_.DeleteTimedRun(*shown);
             Refill(std::nullopt);
@@ -255,7 +255,7 @@ void TimedRunListDialog::Refill(const std::optional<TimedRun>& keepSelected) {
 }
 
 void TimedRunListDialog::SetRecordButtons(bool enabled) {
-    for (const char* id : {"1069", "1071", "1068"}) button(id)->setEnabled(enabled);
+    for (const char* id : {"editButton", "pauseButton", "deleteButton"}) button(id)->setEnabled(enabled);
 }
 
 }  // namespace varnholm

@@ -51,7 +51,7 @@ BoardWidget::BoardWidget(QWidget* parent, const QRect& area, const QRect& tabAre
 
     tabControl_ = new QWidget(this);
     tabControl_->setGeometry(tabArea);
-    tabControl_->setObjectName("1018");
+    tabControl_->setObjectName("pageTabs");
     tabBar_ = new PageTabBar(tabControl_);
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);

@@ -138,7 +138,7 @@ void MainWindow::BuildControls() {
         w->setObjectName(id);
     };
     dragDropBox_ = new QCheckBox("拖拽模式", client_);
-    place(dragDropBox_, 7, 3, 38, 10, "1045");
+    place(dragDropBox_, 7, 3, 38, 10, "dragDropBox");
     centredBox_ = new QCheckBox("保持在屏幕中央", client_);
     if (NativeWayland()) {
         // The compositor places a Wayland window; the box would promise what cannot be done.
@@ -146,13 +146,13 @@ void MainWindow::BuildControls() {
         centredBox_->setToolTip("Wayland 窗口的位置由桌面安排，无法保持在屏幕中央。\n"
                                 "以 XWayland 运行（默认方式）时此项可用。");
     }
-    place(centredBox_, 46, 3, 62, 10, "1047");
+    place(centredBox_, 46, 3, 62, 10, "centredBox");
     taskbarBox_ = new QCheckBox("最小时显示在任务栏中", client_);
-    place(taskbarBox_, 110, 3, 80, 10, "1048");
+    place(taskbarBox_, 110, 3, 80, 10, "taskbarBox");
     // The topmost option keeps a box that is never shown: outside the window,
     // so neither the window nor a screen reader offers it.
     topmostBox_ = std::make_unique<QCheckBox>("总在最上(后来发现没用，所以隐藏掉了！)");
-    topmostBox_->setObjectName("1046");
+    topmostBox_->setObjectName("topmostBox");
     // Chinese labels run wider than the dialog units allow for: a box keeps
     // its place but is never narrower than its label, and the next one moves
     // right far enough to leave a gap.
@@ -165,9 +165,9 @@ void MainWindow::BuildControls() {
         nextFree = r.right() + 1 + du.X(4);
     }
     movingLabel_ = new QLabel("Moving......", client_);
-    place(movingLabel_, 233, 2, 34, 8, "1036");
+    place(movingLabel_, 233, 2, 34, 8, "movingLabel");
     searchPicture_ = new PictureButton(client_);
-    place(searchPicture_, 271, 3, 16, 11, "1059");
+    place(searchPicture_, 271, 3, 16, 11, "searchEngineButton");
     searchPicture_->setPixmap(SearchLogo(0, du.X(16), du.Y(11)));
     searchPicture_->setCursor(Qt::PointingHandCursor);
     searchPicture_->setToolTip("选择搜索引擎");
@@ -176,12 +176,12 @@ void MainWindow::BuildControls() {
     connect(searchPicture_, &QAbstractButton::clicked, this, [this] { ShowSearchMenu(); });
     searchEdit_ = new QLineEdit(client_);
     searchEdit_->setAccessibleName("搜索内容");
-    place(searchEdit_, 287, 1, 86, 14, "1052");
+    place(searchEdit_, 287, 1, 86, 14, "searchEdit");
     searchButton_ = new QPushButton("搜", client_);
-    place(searchButton_, 373, 1, 13, 14, "1058");
+    place(searchButton_, 373, 1, 13, 14, "searchButton");
     searchHintPicture_ = new QLabel(client_);
     searchHintPicture_->setAccessibleName("回车即可启动搜索");  // what its picture says
-    place(searchHintPicture_, 388, 2, 78, 14, "1064");
+    place(searchHintPicture_, 388, 2, 78, 14, "searchHint");
     searchHintPicture_->hide();  // its picture is drawn the first time it shows
     connect(searchButton_, &QPushButton::clicked, this, [this] { DoSearch(); });
 
