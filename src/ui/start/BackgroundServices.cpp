@@ -10,6 +10,7 @@
 
 #include "app/Launcher.h"
 #include "platform/linux/GioApplications.h"
+#include "ui/StartupTrace.h"
 #include "ui/dialogs/DesktopDialogs.h"
 
 namespace varnholm {
@@ -74,8 +75,10 @@ void BackgroundServices::StartApplicationIndex() {
 void BackgroundServices::ReadApplications() {
     appIndex_.Start([applications = &applications_] { return FindCore::ApplicationEntries(applications->InstalledApplications()); },
                     [this](std::vector<Findable> entries) {
+                        const std::size_t count = entries.size();
                         core_.SetApplicationEntries(std::move(entries));
                         malloc_trim(0);  // the reading thread's garbage goes back to the system
+                        TracePhase(("installed applications indexed: " + std::to_string(count)).c_str());
                     });
 }
 
