@@ -48,3 +48,21 @@ TEST(WindowControl, LaunchPutsTheWindowAsideAndOpensTheWholeText) {
     EXPECT_EQ(window.state, State::Hidden);
     EXPECT_EQ(opener.opened, std::vector<std::string>{"/usr/bin/prog --flag 'a b'"});
 }
+
+TEST(WindowControl, TheProgramIsHandedOverBeforeTheWindowGoesAside) {
+    // Opened while the window is still up: the program does not wait for the minimise.
+    struct StateAtOpen : TargetOpener {
+        const RecordingWindow* window = nullptr;
+        std::vector<State> seen;
+        void Open(const std::string&) override { seen.push_back(window->state); }
+    };
+    for (const bool taskbar : {false, true}) {
+        FakeWindow window;
+        window.taskbarChecked = taskbar;
+        StateAtOpen opener;
+        opener.window = &window;
+        LaunchTarget("/usr/bin/prog", window, opener);
+        EXPECT_EQ(opener.seen, std::vector<State>{State::Visible}) << taskbar;
+        EXPECT_EQ(window.state, taskbar ? State::Minimised : State::Hidden);
+    }
+}

@@ -25,8 +25,11 @@ void HideForLaunch(WindowPort& window) {
 
 void LaunchTarget(std::string_view target, WindowPort& window, TargetOpener& opener) {
     if (target.empty()) return;
-    HideForLaunch(window);
+    // The opener starts the program on its own thread: handed over first, it
+    // starts while the window is put aside (a minimise costs the toolkit a few
+    // round trips to the X server, milliseconds the program would wait for).
     opener.Open(std::string(target));
+    HideForLaunch(window);
 }
 
 bool NamesMissingFile(const std::string& target, FileSystemPort& disk) {
