@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "BoardTestSupport.h"
@@ -138,6 +139,118 @@ TEST(DesktopOpener, AnAddressWithoutSchemeOpensInTheBrowser) {
         {".hidden", ".hidden"},
     };
     for (const Case& c : cases) EXPECT_EQ(WithWebScheme(c.typed), c.opened) << c.typed;
+}
+
+// Where xdg-open would open a path through GIO, or read mimeapps.list itself,
+// GIO is asked directly; where it hands the path to a desktop's own opener, it stays.
+TEST(DesktopOpener, PathsOpenThroughGioWhereXdgOpenWouldUseItOrItsOwnReading) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> variables;
+        bool exoOpen;
+        bool gio;
+    };
+    const std::vector<Case> cases = {
+        {{{"XDG_CURRENT_DESKTOP", "GNOME"}}, false, true},
+        {{{"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}}, true, true},
+        {{{"XDG_CURRENT_DESKTOP", "X-Cinnamon"}}, false, true},
+        {{{"XDG_CURRENT_DESKTOP", "MATE"}}, true, true},
+        {{{"XDG_CURRENT_DESKTOP", "LXQt"}}, false, true},  // xdg-open's generic way
+        {{{"XDG_CURRENT_DESKTOP", "XFCE"}}, false, true},
+        {{{"XDG_CURRENT_DESKTOP", "XFCE"}}, true, false},  // exo-open
+        {{{"XDG_CURRENT_DESKTOP", "KDE"}}, false, false},
+        {{{"XDG_CURRENT_DESKTOP", "LXDE"}}, false, false},
+        {{{"XDG_CURRENT_DESKTOP", "Deepin"}}, false, false},
+        {{{"XDG_CURRENT_DESKTOP", "ENLIGHTENMENT"}}, false, false},
+        {{}, false, true},  // openbox, i3, a bare X session: xdg-open reads mimeapps.list itself
+        {{{"XDG_CURRENT_DESKTOP", "sway"}}, false, true},
+        {{{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}, {"GNOME_DESKTOP_SESSION_ID", "this-is-deprecated"}}, true, true},
+        {{{"KDE_FULL_SESSION", "true"}}, false, false},
+        {{{"DESKTOP", "Enlightenment-0.17"}}, false, false},
+        {{{"DESKTOP_SESSION", "LXDE"}}, false, false},
+        {{{"DESKTOP_SESSION", "xfce"}}, false, true},
+        {{{"LXQT_SESSION_CONFIG", "session"}, {"DESKTOP_SESSION", "LXDE"}}, false, true},
+    };
+    for (const Case& c : cases) {
+        const auto variable = [&c](const char* name) {
+            for (const auto& [key, value] : c.variables)
+                if (key == name) return value;
+            return std::string();
+        };
+        std::string described;
+        for (const auto& [key, value] : c.variables) described += key + "=" + value + " ";
+        const auto noMarks = [] { return false; };
+        EXPECT_EQ(PathsOpenThroughGio(variable, c.exoOpen, noMarks, false), c.gio) << described << "exo-open " << c.exoOpen;
+        EXPECT_FALSE(PathsOpenThroughGio(variable, c.exoOpen, noMarks, true)) << described << " in a sandbox";
+    }
+    // No desktop named: XFCE's marks on the root window send xdg-open to exo-open, where it is installed.
+    const auto none = [](const char*) { return std::string(); };
+    int asked = 0;
+    const auto marks = [&asked] { return ++asked, true; };
+    EXPECT_FALSE(PathsOpenThroughGio(none, true, marks, false));
+    EXPECT_TRUE(PathsOpenThroughGio(none, false, marks, false));
+    EXPECT_TRUE(PathsOpenThroughGio(none, true, [] { return false; }, false));
+    const auto gnome = [](const char* name) { return std::string(name == std::string("XDG_CURRENT_DESKTOP") ? "GNOME" : ""); };
+    EXPECT_TRUE(PathsOpenThroughGio(gnome, true, marks, false));
+    EXPECT_EQ(asked, 1);  // the root window is asked only when the answer hangs on it
+}
+
+TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHandler) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(dir / "a folder");
+    WriteText(dir / "notes.txt", "n\n");
+    WriteText(dir / "odd.nohandler", "n\n");
+    // Stand-ins that write down how they were called; this gio knows no handler for ".nohandler".
+    WriteScript(dir / "bin/gio", "printf '%s|' \"$@\" >> \"" + (dir / "gio.txt") + "\"; echo >> \"" + (dir / "gio.txt") +
+                                     "\"\ncase \"$2\" in *.nohandler) exit 2;; esac\n");
+    WriteScript(dir / "bin/xdg-open", "printf '%s|' \"$@\" >> \"" + (dir / "xdg.txt") + "\"; echo >> \"" + (dir / "xdg.txt") + "\"\n");
+    const auto saved = [](const char* name) {
+        const char* value = getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> path = saved("PATH"), desktop = saved("XDG_CURRENT_DESKTOP");
+    setenv("PATH", ((dir / "bin") + ":" + path.value_or("/usr/bin:/bin")).c_str(), 1);
+    const auto lines = [](const std::string& file) {
+        std::vector<std::string> out;
+        std::string text = std::filesystem::exists(file) ? ReadText(file) : "";
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            out.push_back(text.substr(at, end - at));
+        return out;
+    };
+    const auto waitForLines = [&](const std::string& file, std::size_t count) {
+        for (int i = 0; i < 300 && lines(file).size() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    {
+        DesktopOpener opener;
+        opener.Open(dir / "notes.txt");
+        opener.Open(dir / "a folder");
+        opener.Open(dir / "odd.nohandler");
+    }
+    waitForLines(dir / "gio.txt", 3);
+    waitForLines(dir / "xdg.txt", 1);
+    std::vector<std::string> gio = lines(dir / "gio.txt");
+    std::sort(gio.begin(), gio.end());
+    EXPECT_EQ(gio, (std::vector<std::string>{"open|" + (dir / "a folder") + "|", "open|" + (dir / "notes.txt") + "|",
+                                             "open|" + (dir / "odd.nohandler") + "|"}));
+    EXPECT_EQ(lines(dir / "xdg.txt"), std::vector<std::string>{(dir / "odd.nohandler") + "|"});
+
+    // KDE's own opener is xdg-open's choice there: it is called as before, and gio not at all.
+    std::filesystem::remove(dir / "gio.txt");
+    std::filesystem::remove(dir / "xdg.txt");
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    {
+        DesktopOpener opener;
+        opener.Open(dir / "notes.txt");
+    }
+    waitForLines(dir / "xdg.txt", 1);
+    EXPECT_EQ(lines(dir / "xdg.txt"), std::vector<std::string>{(dir / "notes.txt") + "|"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "gio.txt"));
+
+    setenv("PATH", path.value_or("").c_str(), 1);
+    if (desktop) setenv("XDG_CURRENT_DESKTOP", desktop->c_str(), 1);
+    else unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 // A program named as people name it on the desktop they come from runs from

@@ -73,6 +73,34 @@ std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target)
     return {};
 }
 
+bool PathsOpenThroughGio(const std::function<std::string(const char*)>& variable, bool exoOpenInstalled,
+                         const std::function<bool()>& xfceMarks, bool sandboxed) {
+    if (sandboxed) return false;  // xdg-open asks the portal
+    // The desktop as xdg-open's detectDE finds it, first from XDG_CURRENT_DESKTOP by its exact names.
+    const std::string current = variable("XDG_CURRENT_DESKTOP");
+    if (current == "Cinnamon" || current == "X-Cinnamon" || current.rfind("GNOME", 0) == 0 || current == "MATE" ||
+        current == "LXQt" || current == "X-Generic")
+        return true;
+    if (current == "XFCE") return !exoOpenInstalled;
+    if (current == "ENLIGHTENMENT" || current == "KDE" || current == "LXDE" || current == "DEEPIN" ||
+        current == "Deepin" || current == "deepin")
+        return false;
+    // Then the older signs, in its order.
+    if (!variable("KDE_FULL_SESSION").empty()) return false;
+    if (!variable("GNOME_DESKTOP_SESSION_ID").empty() || !variable("MATE_DESKTOP_SESSION_ID").empty()) return true;
+    // It asks the session bus for GNOME (gio then), then looks for XFCE's marks on the root
+    // window (exo-open then, where installed): with both, xdg-open is left to choose.
+    if (exoOpenInstalled && xfceMarks()) return false;
+    if (variable("DESKTOP").rfind("Enlightenment", 0) == 0) return false;
+    if (!variable("LXQT_SESSION_CONFIG").empty()) return true;
+    const std::string session = variable("DESKTOP_SESSION");
+    return session != "LXDE" && session != "Lubuntu";
+}
+
+std::vector<std::string> OpenPathCommand(const std::string& absolutePath) {
+    return {"/bin/sh", "-c", "gio open \"$1\" 2>/dev/null || exec xdg-open \"$1\"", "sh", absolutePath};
+}
+
 namespace {
 
 struct SpawnRequest {
@@ -210,8 +238,32 @@ std::string WithWebScheme(const std::string& target) {
 
 namespace {
 
+bool OnSearchPath(const char* program) {
+    const char* path = getenv("PATH");
+    const std::string folders = path ? path : "";
+    for (std::size_t at = 0; at <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', at), folders.size());
+        const std::string folder = folders.substr(at, end - at);
+        at = end + 1;
+        if (!folder.empty() && access(JoinPath(folder, program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+bool PathsOpenThroughGioHere(const std::function<bool()>& xfceMarks) {
+    const auto variable = [](const char* name) {
+        const char* value = getenv(name);
+        return std::string(value ? value : "");
+    };
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    const bool sandboxed = access("/.flatpak-info", F_OK) == 0 ||
+                           (runtime && access(JoinPath(runtime, "flatpak-info").c_str(), F_OK) == 0);
+    return PathsOpenThroughGio(variable, OnSearchPath("exo-open"), xfceMarks ? xfceMarks : [] { return true; },
+                               sandboxed);
+}
+
 // Opens one target now, on the calling thread.
-void OpenNow(const std::string& absoluteTarget) {
+void OpenNow(const std::string& absoluteTarget, bool pathsThroughGio) {
     std::string resolved = absoluteTarget;
     const TargetKind kind = ClassifyTarget(resolved);
     struct stat st {};
@@ -226,6 +278,9 @@ void OpenNow(const std::string& absoluteTarget) {
         }
         // An address typed without a scheme opens in the browser.
         resolved = WithWebScheme(resolved);
+    } else if (kind == TargetKind::DefaultHandler && resolved[0] == '/' && pathsThroughGio) {
+        SpawnDetached(OpenPathCommand(resolved));
+        return;
     }
     SpawnDetached(OpenCommand(kind, resolved));
 }
@@ -245,8 +300,9 @@ bool DesktopOpener::Understands(const std::string& target) const {
 
 void DesktopOpener::Open(const std::string& target) {
     std::string resolved = AbsoluteTarget(target);
+    const bool gio = PathsOpenThroughGioHere(xfceMarksOnRoot);
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(resolved));
+    queue_.push_back({std::move(resolved), gio});
     if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
     wake_.notify_one();
 }
@@ -256,10 +312,10 @@ void DesktopOpener::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and everything asked for is open
-        const std::string target = std::move(queue_.front());
+        const Job job = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        OpenNow(target);
+        OpenNow(job.target, job.pathsThroughGio);
         lock.lock();
     }
 }

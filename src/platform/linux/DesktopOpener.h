@@ -4,6 +4,7 @@
 // the user's default handler. The whole text is one argument; no shell.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,26 @@ TargetKind ClassifyTarget(const std::string& target);
 
 // The command line that opens a target of that kind.
 std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target);
+
+// Whether xdg-open (xdg-utils 1.1) would open a file or folder through GIO's
+// default handler (`gio open`: GNOME, Cinnamon, MATE, XFCE without exo-open)
+// or through its own reading of the same mimeapps.list files (a desktop it
+// does not know: openbox, i3, a bare X session), judged as it judges: from
+// the variables it reads (`variable` gives one, empty when unset) and, with
+// no desktop named, XFCE's marks on the root window (`xfceMarks`, asked only
+// then). False where it hands the path to a desktop's own opener (KDE, LXDE,
+// Deepin, Enlightenment, XFCE's exo-open) or to the portal of a sandbox:
+// there xdg-open itself stays.
+bool PathsOpenThroughGio(const std::function<std::string(const char*)>& variable, bool exoOpenInstalled,
+                         const std::function<bool()>& xfceMarks, bool sandboxed);
+
+// An existing file or folder where paths open through GIO: `gio open`, and
+// xdg-open as before when GIO knows no handler for it. `gio open` is what
+// xdg-open itself runs on GNOME; where xdg-open reads mimeapps.list itself,
+// GIO chooses as the file managers do, and the shell script's round of
+// helper programs (about 150 ms before the program starts) is spared. The
+// path is the shell's first argument, never part of its script.
+std::vector<std::string> OpenPathCommand(const std::string& absolutePath);
 
 // Starts a program detached from us: in a session of its own, never our
 // child (so never our zombie), without the launcher's own session variables.
@@ -52,11 +73,20 @@ public:
     void Open(const std::string& target) override;
     bool Understands(const std::string& target) const override;
 
+    // Whether the root window carries XFCE's marks (_DT_SAVE_MODE "xfce4", an
+    // XFCE_DESKTOP_WINDOW property), which xdg-open looks for when no desktop
+    // is named; asked on the thread that calls Open. Unset, they count as there.
+    std::function<bool()> xfceMarksOnRoot;
+
 private:
+    struct Job {
+        std::string target;
+        bool pathsThroughGio;  // judged when asked for: the desktop is read where Open is called
+    };
     void Run();
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> queue_;
+    std::deque<Job> queue_;
     bool stopping_ = false;
     std::thread worker_;  // started by the first target
 };

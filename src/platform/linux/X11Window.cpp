@@ -126,6 +126,37 @@ bool WindowManagerNeverIconifies() {
     return name == "i3" || name == "wlroots wm";
 }
 
+bool XfceMarksOnRoot() {
+    xcb_connection_t* c = Connection();
+    if (!c) return false;
+    // Asked as `xprop -root` shows them; an atom nobody made names no property.
+    const auto existing = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    };
+    const auto value = [c](xcb_atom_t atom, bool& present) {
+        std::string text;
+        present = false;
+        if (atom == XCB_ATOM_NONE) return text;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, Root(c), atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 16), nullptr);
+        if (reply && reply->type != XCB_ATOM_NONE) {
+            present = true;
+            text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                        static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        }
+        std::free(reply);
+        return text;
+    };
+    bool present = false;
+    if (value(existing("_DT_SAVE_MODE"), present) == "xfce4") return true;
+    value(existing("XFCE_DESKTOP_WINDOW"), present);
+    return present;
+}
+
 void EndStartup(QWindow* window, const std::string& startupId) {
     xcb_connection_t* c = Connection();
     if (c && window) SendEndOfStartup(c, Root(c), static_cast<std::uint32_t>(window->winId()), startupId);

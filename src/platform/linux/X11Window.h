@@ -31,4 +31,9 @@ std::optional<bool> IsIconic(QWindow* window);
 // manager of wlroots compositors): a request to minimise is never honoured there.
 bool WindowManagerNeverIconifies();
 
+// Whether the root window carries what xdg-open takes for an XFCE session when
+// no desktop is named: _DT_SAVE_MODE "xfce4", or an XFCE_DESKTOP_WINDOW
+// property (xfdesktop's). False where the program does not run on X11.
+bool XfceMarksOnRoot();
+
 }  // namespace varnholm

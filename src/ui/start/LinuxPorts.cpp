@@ -7,12 +7,15 @@
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/X11ActiveWindow.h"
 #include "platform/linux/X11Hotkeys.h"
+#include "platform/linux/X11Window.h"
 #include "ui/window/MainWindow.h"
 
 namespace varnholm {
 
 LinuxPorts::LinuxPorts(QApplication& app, const std::string& program, const std::string& dataFolder)
     : portalShortcuts(JoinPath(dataFolder, ".portal-shortcuts-told")), gnomeShortcuts(program, dataFolder), app_(app) {
+    // Asked on the window's thread, where the launches are asked for.
+    opener.xfceMarksOnRoot = [] { return XfceMarksOnRoot(); };
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return;
     xcb_connection_t* c = x11->connection();
