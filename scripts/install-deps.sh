@@ -19,6 +19,7 @@ PACKAGES=(
   gnome-shell gnome-settings-daemon gir1.2-gtk-3.0
   xserver-xorg-core xserver-xorg-video-dummy
   fonts-wqy-microhei fonts-liberation adwaita-icon-theme
+  xterm mousepad thunar
 )
 
 missing=()

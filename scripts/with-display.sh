@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display with the openbox window manager,
 # then stops both. Used by the tests that need a real X server.
+# VARNHOLM_WM=xfwm4 runs XFCE's window manager instead (for the benchmarks).
 set -euo pipefail
 
 fifo=$(mktemp -u)
@@ -11,7 +12,11 @@ read -r -t 30 display_number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1
 rm -f "$fifo"
 export DISPLAY=":$display_number"
 
-openbox >/dev/null 2>&1 &
+case ${VARNHOLM_WM:-openbox} in
+  openbox) openbox >/dev/null 2>&1 & ;;
+  xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+  *) echo "no recipe for the window manager $VARNHOLM_WM" >&2; exit 2 ;;
+esac
 wm_pid=$!
 cleanup() {
   kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
@@ -23,5 +28,6 @@ for _ in $(seq 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
+[ "${VARNHOLM_WM:-openbox}" = openbox ] || sleep 1  # xfwm4 takes a moment more before it manages windows
 
 "$@"
