@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -48,6 +51,30 @@ TEST(FindAsYouType, PinyinInitialsOfChineseTitles) {
     EXPECT_EQ(PinyinInitials("文档"), "wd");
     EXPECT_EQ(PinyinInitials("记事本 2"), "jsb2");
     EXPECT_EQ(PinyinInitials("plain"), "");  // nothing beyond the title itself
+}
+
+// The table made at build time says of every ideograph what ICU's transliterator says of it.
+TEST(FindAsYouType, PinyinInitialsAreIcusHanLatinForEveryIdeograph) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> han(
+        icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    ASSERT_TRUE(U_SUCCESS(status) && han);
+    int differ = 0, letters = 0;
+    for (UChar32 code = 0x4E00; code <= 0x9FFF; ++code) {
+        icu::UnicodeString one(code);
+        han->transliterate(one);
+        std::string latin;
+        one.toUTF8String(latin);
+        std::string expected;
+        if (!latin.empty()) expected += latin[0] >= 'A' && latin[0] <= 'Z' ? static_cast<char>(latin[0] - 'A' + 'a') : latin[0];
+        std::string title;
+        icu::UnicodeString(code).toUTF8String(title);
+        const std::string got = PinyinInitials(title);
+        if (got != expected && ++differ <= 5) ADD_FAILURE() << "U+" << std::hex << code << ": " << got << " not " << expected;
+        letters += got.size() == 1 && got[0] >= 'a' && got[0] <= 'z';
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(letters, 20000);  // nearly every one has a reading
 }
 
 TEST(FindAsYouType, RankingTable) {

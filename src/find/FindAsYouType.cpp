@@ -1,13 +1,10 @@
 #include "find/FindAsYouType.h"
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
-#include <mutex>
 
 #include "common/Text.h"
 #include "common/Utf8.h"
+#include "find/PinyinTable.h"
 
 namespace varnholm {
 namespace {
@@ -79,23 +76,11 @@ std::string PinyinInitials(std::string_view title) {
     bool ascii = true;
     for (char c : title) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return {};  // nothing to add to what the title itself matches
-    static std::mutex lock;
-    static icu::Transliterator* han = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Transliterator* t = icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status);
-        return U_SUCCESS(status) ? t : nullptr;
-    }();
-    if (!han) return {};
     std::string initials;
-    const std::lock_guard<std::mutex> guard(lock);
     for (std::size_t i = 0; i < title.size();) {
         const Utf8Char c = DecodeUtf8(title, i);
-        if (c.code >= 0x4E00 && c.code <= 0x9FFF) {
-            icu::UnicodeString one(static_cast<UChar32>(c.code));
-            han->transliterate(one);
-            std::string latin;
-            one.toUTF8String(latin);
-            if (!latin.empty()) initials += Lower(latin[0]);
+        if (c.code >= kPinyinFirst && c.code <= kPinyinLast) {
+            if (const unsigned char initial = kPinyinInitial[c.code - kPinyinFirst]) initials += static_cast<char>(initial);
         } else if (c.code < 0x80 && c.code != ' ') {
             initials += Lower(static_cast<char>(c.code));
         }

@@ -70,7 +70,8 @@ std::string CellPlace(const Findable& cell);
 std::string SpokenPlace(ButtonRef button, int page);
 
 // Pinyin initials of a title's Chinese characters (others kept as they are),
-// lower case, through ICU's Han-Latin transliteration. Thread-safe.
+// lower case, as ICU's Han-Latin transliteration gives them (a table made from
+// it at build time: find/PinyinTable.h). Thread-safe.
 std::string PinyinInitials(std::string_view title);
 
 }  // namespace varnholm
