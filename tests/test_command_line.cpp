@@ -25,6 +25,9 @@ TEST(CommandLine, EachOptionAndWhatTheRunningLauncherIsAsked) {
         {{"--print-bindings", "sway"}, Action::PrintBindings, "--show"},
         {{"--print-bindings=hyprland"}, Action::PrintBindings, "--show"},
         {{"--print-bindings", "kwin"}, Action::Bad, "--show"},
+        {{"--list-applications"}, Action::ListApplications, "--show"},
+        {{"--list-applications=x"}, Action::Bad, "--show"},
+        {{"--list-applications", "--toggle"}, Action::Bad, "--show"},
         {{"--open", "F1", "--toggle"}, Action::Bad, "--show"},
     };
     for (const Case& c : cases) {

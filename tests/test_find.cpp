@@ -125,6 +125,53 @@ TEST(FindAsYouType, TheDesktopsApplicationsAsItsMenusShowThem) {
     EXPECT_EQ(folders.back(), std::string(VARNHOLM_TEST_DATA) + "/applications");
 }
 
+TEST(FindAsYouType, TheApplicationsListedForTheLauncherReadBackWhole) {
+    const std::vector<InstalledApp> apps = {
+        {"火狐浏览器", "Firefox", "/usr/share/applications/firefox.desktop", "/usr/bin/firefox", "firefox"},
+        {"A\tB", "line one\nline two", "C:\\x\\y.desktop", "", "/icons/a b.png"},
+        {"", "", "/e.desktop", "", ""},
+        {"trailing\\", "\\t", "t\\n", "\t\n", "\\\\"},
+    };
+    const std::string lines = ApplicationLines(apps);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);  // one line each, whatever the names hold
+    const std::vector<InstalledApp> back = ParseApplicationLines(lines);
+    ASSERT_EQ(back.size(), apps.size());
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        EXPECT_EQ(back[i].name, apps[i].name) << i;
+        EXPECT_EQ(back[i].otherName, apps[i].otherName) << i;
+        EXPECT_EQ(back[i].desktopFile, apps[i].desktopFile) << i;
+        EXPECT_EQ(back[i].executable, apps[i].executable) << i;
+        EXPECT_EQ(back[i].icon, apps[i].icon) << i;
+    }
+    // A line cut short or of another kind is no application.
+    EXPECT_EQ(ParseApplicationLines("a\tb\tc\n" + lines.substr(0, lines.find('\n') + 1) + "x\ty\tz\tw\tv\tu\n").size(), 1u);
+}
+
+// The launcher reads the list through its own program in another process: the same list GIO gives.
+TEST(FindAsYouType, TheLaunchersOwnProgramListsWhatGioReads) {
+#ifndef VARNHOLM_PROGRAM
+    GTEST_SKIP() << "built without the launcher";
+#else
+    TempDir home;
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_DATA_DIRS", VARNHOLM_TEST_DATA, 1);
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    const auto described = [](const std::vector<InstalledApp>& apps) {
+        std::vector<std::string> lines;
+        for (const InstalledApp& a : apps)
+            lines.push_back(a.name + "|" + a.otherName + "|" + a.desktopFile + "|" + a.executable + "|" + a.icon);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::vector<std::string> listed = described(ListedApplications(VARNHOLM_PROGRAM).InstalledApplications());
+    EXPECT_EQ(listed, described(GioApplications().InstalledApplications()));
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& l) { return l.find("-test.desktop") != std::string::npos; }), 2);
+    // A program that cannot be run, or ends badly, lists nothing.
+    EXPECT_TRUE(ListedApplications("/nonexistent/varnholm").InstalledApplications().empty());
+    EXPECT_TRUE(ListedApplications("/bin/false").InstalledApplications().empty());
+#endif
+}
+
 TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     TempDir dir;
     Board b = DefaultBoard();

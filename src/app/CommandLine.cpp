@@ -35,6 +35,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") action = CommandLine::Action::Help;
         else if (arg == "--version") action = CommandLine::Action::Version;
         else if (arg == "--print-bindings") action = CommandLine::Action::PrintBindings;
+        else if (arg == "--list-applications") action = CommandLine::Action::ListApplications;
         else if (IsRequestOption(arg)) action = CommandLine::Action::Ask, request = RequestOfOption(arg, value);
         else return Bad("unknown option: " + arg);
         if (line.action != CommandLine::Action::Run && (line.action != action || (request && *request != line.request)))
@@ -52,7 +53,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-    return "用法 / usage: varnholm [--show | --hide | --toggle | --open CELL | --print-bindings WM | --help | --version]\n"
+    return "用法 / usage: varnholm [--show | --hide | --toggle | --open CELL | --print-bindings WM | --list-applications |\n"
+           "                        --help | --version]\n"
            "\n"
            "Ombrel Varnholm：键盘式快速启动器。\n"
            "A keyboard-shaped quick launcher: twelve function-key cells and ten pages of 34 letter-key cells.\n"
@@ -67,6 +69,10 @@ std::string HelpText() {
            "  --print-bindings sway|i3|hyprland\n"
            "               print the compositor's config lines that bind the call-up and every cell\n"
            "               hotkey to the commands above\n"
+           "  --list-applications\n"
+           "               print the installed applications as find as you type reads them, a line\n"
+           "               each: name, name in the session's language, .desktop file, program, icon,\n"
+           "               tab-separated (a tab, line break or backslash within one as \\t, \\n, \\\\)\n"
            "  --help       this text\n"
            "  --version    the version\n"
            "\n"

@@ -10,7 +10,9 @@ namespace varnholm {
 
 struct CommandLine {
     // Ask: a request of the running launcher (--show, --hide, --toggle, --open CELL).
-    enum class Action { Run, Help, Version, Ask, PrintBindings, Bad } action = Action::Run;
+    // ListApplications: the installed applications as find as you type reads them (the
+    // launcher reads them so, through its own program in a process of its own).
+    enum class Action { Run, Help, Version, Ask, PrintBindings, ListApplications, Bad } action = Action::Run;
     std::string error;     // for Bad
     std::string argument;  // the compositor of PrintBindings
     Request request;       // for Ask; a plain start asks to be shown

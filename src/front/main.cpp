@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "front/WindowPart.h"
+#include "platform/linux/GioApplications.h"
 #include "platform/linux/Environment.h"
 #include "platform/linux/InstanceChannel.h"
 #include "platform/linux/ProgramFolders.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Version: Say(stdout, VersionText()); return 0;
         case CommandLine::Action::Bad: Say(stderr, "varnholm: " + line.error + "\n" + HelpText()); return 64;
         case CommandLine::Action::PrintBindings: return RunWindowPart(argc, argv);
+        case CommandLine::Action::ListApplications:
+            Say(stdout, ApplicationLines(GioApplications().InstalledApplications()));
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         case CommandLine::Action::Run:
         case CommandLine::Action::Ask: break;
     }

@@ -1,8 +1,15 @@
 #include "platform/linux/GioApplications.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +18,8 @@
 #include "common/FileIo.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/LateGio.h"
+
+extern char** environ;
 
 namespace varnholm {
 namespace {
@@ -66,7 +75,98 @@ GAppInfo* Terminal(const Gio& g) {
     return found;
 }
 
+void AppendField(std::string& out, const std::string& field) {
+    for (char c : field) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+}
+
+// One line's fields, the escapes undone.
+std::vector<std::string> Fields(std::string_view line) {
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\t') {
+            fields.emplace_back();
+        } else if (c == '\\' && i + 1 < line.size()) {
+            const char next = line[++i];
+            fields.back() += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 }  // namespace
+
+std::string ApplicationLines(const std::vector<InstalledApp>& apps) {
+    std::string out;
+    for (const InstalledApp& app : apps) {
+        for (const std::string* field : {&app.name, &app.otherName, &app.desktopFile, &app.executable}) {
+            AppendField(out, *field);
+            out += '\t';
+        }
+        AppendField(out, app.icon);
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<InstalledApp> ParseApplicationLines(std::string_view text) {
+    std::vector<InstalledApp> apps;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::vector<std::string> f = Fields(text.substr(at, end - at));
+        at = end + 1;
+        if (f.size() != 5) continue;
+        apps.push_back({std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]), std::move(f[4])});
+    }
+    return apps;
+}
+
+std::vector<InstalledApp> ListedApplications::InstalledApplications() {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    // The reading thread's signal mask and our handlers are not the program's.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* argv[] = {program_.data(), const_cast<char*>("--list-applications"), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program_.c_str(), &files, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    close(out[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR) break;
+        }
+    }
+    close(out[0]);
+    if (spawned != 0) return {};
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return ParseApplicationLines(text);
+}
 
 std::vector<InstalledApp> GioApplications::InstalledApplications() {
     std::vector<InstalledApp> apps;

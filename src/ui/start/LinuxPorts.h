@@ -40,7 +40,8 @@ public:
     SystemClock clock;
     LocalDisk disk;
     CurlDownload downloads;
-    GioApplications applications;
+    // Read by this very program in a process of its own, so GIO stays out of the launcher.
+    ListedApplications applications{"/proc/self/exe"};
     GioStarter starter;
     PortalShortcuts portalShortcuts;
     GnomeShortcuts gnomeShortcuts;
