@@ -1,6 +1,7 @@
 // Memory of the launcher between uses, against the fair floor (the plain Qt
-// window with the launcher's texts), each measured alone on the current X
-// display, alternated start by start:
+// window with the launcher's texts) started beside it each time and measured
+// at the same moment (so that pages both map count alike in PSS), on the
+// current X display:
 //   at rest    a full board (352 cells), 2,000 installed applications read
 //              (a generated applications folder on XDG_DATA_DIRS), one
 //              find-as-you-type search (Tab, a letter, Backspace), then a
@@ -117,8 +118,8 @@ Mappings ReadMappings(pid_t pid) {
     return byName;
 }
 
-// Where the launcher's resident memory goes beyond the floor's, by mapping.
-void PrintMappings(const Mappings& launcher, const Mappings& floor) {
+// Where one set of mappings (the launcher's) differs from another (the floor's, or its own earlier).
+void PrintMappings(const char* what, const Mappings& launcher, const Mappings& floor) {
     std::vector<std::pair<std::string, long>> rows;
     for (const auto& [name, kb] : launcher) rows.push_back({name, kb});
     for (const auto& [name, kb] : floor)
@@ -130,7 +131,7 @@ void PrintMappings(const Mappings& launcher, const Mappings& floor) {
     std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
         return std::abs(a.second - of(floor, a.first)) > std::abs(b.second - of(floor, b.first));
     });
-    std::printf("  resident kB by mapping, launcher / fair floor / difference (largest differences):\n");
+    std::printf("  resident kB by mapping, %s (largest differences):\n", what);
     for (std::size_t i = 0; i < rows.size() && i < 30; ++i)
         std::printf("    %7ld %7ld %+7ld  %s\n", rows[i].second, of(floor, rows[i].first),
                     rows[i].second - of(floor, rows[i].first), rows[i].first.c_str());
@@ -384,26 +385,29 @@ int main(int argc, char** argv) {
     pid_t running = -1;
     Window window;
     Mappings floorMaps;
+    // The first start writes the icon cache, as the first start on a new board does; it is not counted.
+    Stop(startLauncher(window));
     for (int round = 0; round < starts; ++round) {
+        // Both run when they are measured: a page of a library both map counts half to each in
+        // PSS, and what other programs on the machine map at that moment weighs on both alike.
         const pid_t floor = Spawn({floorExe}, dir.string());
         WaitForWindow(floor, 20000);
-        Sleep(settleMs);
+        const pid_t pid = startLauncher(window);
         const Memory f = ReadMemory(floor);
+        const Memory l = ReadMemory(pid);
         floorMaps = ReadMappings(floor);
         Stop(floor);
         floorRss.push_back(Mb(f.rssKb));
         floorPss.push_back(Mb(f.pssKb));
         floorAnon.push_back(Mb(f.anonKb));
-
-        const pid_t pid = startLauncher(window);
-        const Memory l = ReadMemory(pid);
         launcherRss.push_back(Mb(l.rssKb));
         launcherPss.push_back(Mb(l.pssKb));
         launcherAnon.push_back(Mb(l.anonKb));
         if (round + 1 < starts) Stop(pid);
         else running = pid;
     }
-    std::printf("memory at rest, median of %d starts each alone: %d applications indexed, one search, %d ms settled\n",
+    std::printf("memory at rest, median of %d starts, the floor running beside: %d applications indexed, one search, "
+                "%d ms settled\n",
                 starts, kApplications, settleMs);
     std::printf("  %-44s %8s %8s %10s\n", "", "RSS MB", "PSS MB", "anon MB");
     std::printf("  %-44s %8.1f %8.1f %10.1f\n", "launcher, full board", Median(launcherRss), Median(launcherPss),
@@ -413,7 +417,10 @@ int main(int argc, char** argv) {
     std::printf("  launcher - floor: RSS %+.1f MB (aim <= +5.0), PSS %+.1f MB; ratio RSS %.2f, PSS %.2f\n",
                 Median(launcherRss) - Median(floorRss), Median(launcherPss) - Median(floorPss),
                 Median(launcherRss) / Median(floorRss), Median(launcherPss) / Median(floorPss));
-    if (const char* maps = std::getenv("VARNHOLM_BENCH_MAPS"); maps && *maps == '1') PrintMappings(ReadMappings(running), floorMaps);
+    const char* mapsWanted = std::getenv("VARNHOLM_BENCH_MAPS");
+    const bool maps = mapsWanted && *mapsWanted == '1';
+    if (maps) PrintMappings("launcher / fair floor / difference", ReadMappings(running), floorMaps);
+    const Mappings mapsBefore = maps ? ReadMappings(running) : Mappings();
 
     // The long run, on the last launcher.
     const Memory before = ReadMemory(running);
@@ -424,6 +431,8 @@ int main(int argc, char** argv) {
         else waitpid(Spawn(toggle, dir.string()), nullptr, 0);
         if (!WaitForMapping(window, show))
             Fail(std::string("call-up ") + std::to_string(i + 1) + ": the window was not " + (show ? "shown" : "put away"));
+        // As a person presses: the window manager's word on the window's state has arrived before the next press.
+        Sleep(30);
     };
     const long long callUpsStart = NowMs();
     for (int i = 0; i < callUps; ++i) {
@@ -472,6 +481,7 @@ int main(int argc, char** argv) {
     close(watch);
     Sleep(settleMs);
     steps.push_back({std::to_string(edits) + " hand edits", ReadMemory(running)});
+    if (maps) PrintMappings("after the long run / before / difference", ReadMappings(running), mapsBefore);
     if (!Alive(running)) Fail("the launcher ended during the long run");
     Stop(running);
 

@@ -5,8 +5,31 @@
 namespace varnholm {
 
 FindPopup::FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> core,
-                     std::function<QIcon(const FoundItem&)> cellIcon, std::function<void()> leaveBox)
-    : area_(area), box_(box), core_(std::move(core)), cellIcon_(std::move(cellIcon)), leaveBox_(std::move(leaveBox)) {}
+                     std::function<QImage(const FoundItem&)> cellPicture, std::function<void()> leaveBox)
+    : area_(area), box_(box), core_(std::move(core)), cellPicture_(std::move(cellPicture)),
+      leaveBox_(std::move(leaveBox)) {}
+
+namespace {
+// A few pages' worth of cells, and more applications than a search meets in a while; past that the
+// oldest do not matter more than the newest, and all go.
+constexpr qsizetype kKeptIcons = 128;
+}  // namespace
+
+QIcon FindPopup::CellIcon(const QImage& picture) {
+    if (picture.isNull()) return {};
+    if (const auto kept = cellIcons_.constFind(picture.cacheKey()); kept != cellIcons_.constEnd()) return *kept;
+    if (cellIcons_.size() >= kKeptIcons) cellIcons_.clear();
+    return *cellIcons_.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
+}
+
+QIcon FindPopup::ApplicationIcon(const std::string& icon) {
+    if (icon.empty()) return {};
+    const QString name = QString::fromStdString(icon);
+    if (icon[0] != '/') return QIcon::fromTheme(name);  // the toolkit keeps theme icons by name
+    if (const auto kept = applicationIcons_.constFind(name); kept != applicationIcons_.constEnd()) return *kept;
+    if (applicationIcons_.size() >= kKeptIcons) applicationIcons_.clear();
+    return *applicationIcons_.insert(name, QIcon(name));
+}
 
 QListWidget* FindPopup::List() {
     if (list_) return list_;
@@ -33,11 +56,7 @@ void FindPopup::Update(const QString& text) {
         return;
     }
     for (const FoundItem& item : found_) {
-        QIcon icon;
-        if (item.isCell) icon = cellIcon_(item);
-        else if (!item.icon.empty())
-            icon = item.icon[0] == '/' ? QIcon(QString::fromStdString(item.icon))
-                                       : QIcon::fromTheme(QString::fromStdString(item.icon));
+        const QIcon icon = item.isCell ? CellIcon(cellPicture_(item)) : ApplicationIcon(item.icon);
         auto* row = new QListWidgetItem(icon, QString::fromStdString(item.title + "    " + item.place));
         row->setData(Qt::AccessibleTextRole, QString::fromStdString(SpokenName(item)));
         list_->addItem(row);

@@ -3,7 +3,9 @@
 // matches among the cells of every page and the installed applications.
 // Down / Up choose, Enter opens the chosen line, Shift+Enter shows a chosen
 // cell, Esc closes the list; with nothing chosen every key keeps its meaning.
+#include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,11 +18,11 @@ namespace varnholm {
 
 class FindPopup {
 public:
-    // `cellIcon` gives the picture a found cell shows; `leaveBox` takes the
+    // `cellPicture` gives the picture a found cell shows (none: a null image); `leaveBox` takes the
     // keyboard out of the search box before a chosen line is opened.
     // `core` is asked for when the list is used: the window may be built before the core is.
     FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> core,
-              std::function<QIcon(const FoundItem&)> cellIcon, std::function<void()> leaveBox);
+              std::function<QImage(const FoundItem&)> cellPicture, std::function<void()> leaveBox);
 
     // The search box's text changed.
     void Update(const QString& text);
@@ -34,14 +36,22 @@ public:
 private:
     QListWidget* List();
     void Open(int row, bool showOnly);
+    QIcon CellIcon(const QImage& picture);
+    QIcon ApplicationIcon(const std::string& icon);
 
     QWidget* area_;
     QLineEdit* box_;
     std::function<Launcher&()> core_;
-    std::function<QIcon(const FoundItem&)> cellIcon_;
+    std::function<QImage(const FoundItem&)> cellPicture_;
     std::function<void()> leaveBox_;
     QListWidget* list_ = nullptr;
     std::vector<FoundItem> found_;
+    // The rows' icons, kept for the next keystrokes: the toolkit keeps every icon's
+    // scaled pixmap in its pixmap cache under the icon's own key, so an icon made
+    // anew for each row of each keystroke left a new pixmap there each time (about
+    // 7 KB a keystroke, until the cache's 10 MB were full).
+    QHash<qint64, QIcon> cellIcons_;          // by the cell picture's cache key
+    QHash<QString, QIcon> applicationIcons_;  // by the icon's file (theme icons the toolkit keeps itself)
 };
 
 }  // namespace varnholm

@@ -189,8 +189,8 @@ void MainWindow::BuildControls() {
         client_, searchEdit_, [this]() -> Launcher& { return *core_; },
         [this](const FoundItem& item) {
             // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
-            if (item.button.cellGroup == kGridGroup && item.page != core_->run().currentPage) return QIcon();
-            return QIcon(QPixmap::fromImage(ButtonOf(item.button)->icon()));
+            if (item.button.cellGroup == kGridGroup && item.page != core_->run().currentPage) return QImage();
+            return ButtonOf(item.button)->icon();
         },
         [this] {
             searchEdit_->clearFocus();
