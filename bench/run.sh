@@ -14,3 +14,6 @@ scripts/with-display.sh build-bench/bench/bench_startup build-bench/varnholm bui
 scripts/with-display.sh build-bench/bench/bench_hotkeys build-bench/varnholm build-bench/bench/bench_minimal_callup \
   build-bench/bench/bench_stamp "${2:-30}"
 scripts/with-display.sh build-bench/bench/bench_forward build-bench/varnholm build-bench/varnholm-files "${3:-30}"
+scripts/with-display.sh build-bench/bench/bench_rest_memory build-bench/varnholm build-bench/bench/bench_fair_window "${4:-3}"
+scripts/with-display.sh build-bench/bench/bench_launch_window build-bench/varnholm "${5:-10}"
+VARNHOLM_WM=xfwm4 scripts/with-display.sh build-bench/bench/bench_launch_window build-bench/varnholm "${5:-10}"
