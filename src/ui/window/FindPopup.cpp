@@ -1,5 +1,9 @@
 #include "ui/window/FindPopup.h"
 
+#include <malloc.h>
+
+#include <QTimer>
+
 #include <algorithm>
 
 namespace varnholm {
@@ -10,6 +14,19 @@ FindPopup::FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> c
       leaveBox_(std::move(leaveBox)) {}
 
 namespace {
+// The rows of a search are made and dropped keystroke by keystroke; once the list has gone for a
+// moment, the heap's free pages go back to the system rather than wait for the next search.
+void GiveBackFreedMemorySoon() {
+    static QTimer* timer = [] {
+        auto* t = new QTimer;
+        t->setSingleShot(true);
+        t->setInterval(1000);
+        QObject::connect(t, &QTimer::timeout, [] { malloc_trim(0); });
+        return t;
+    }();
+    timer->start();
+}
+
 // A few pages' worth of cells, and more applications than a search meets in a while; past that the
 // oldest do not matter more than the newest, and all go.
 constexpr qsizetype kKeptIcons = 128;
@@ -53,6 +70,7 @@ void FindPopup::Update(const QString& text) {
     List()->clear();
     if (found_.empty()) {
         list_->hide();
+        GiveBackFreedMemorySoon();
         return;
     }
     for (const FoundItem& item : found_) {
