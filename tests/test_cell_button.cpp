@@ -5,6 +5,10 @@
 #include <QFontMetrics>
 #include <QToolTip>
 
+#include <cmath>
+#include <filesystem>
+
+#include "BoardTestSupport.h"
 #include "GuiTestSupport.h"
 #include "ui/cells/CellButton.h"
 #include "ui/cells/CellIcons.h"
@@ -194,4 +198,85 @@ TEST(CellButton, TheNextMoveLightsItAgainAfterTheHoverWasLost) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.button, &move);
     EXPECT_TRUE(f.button->hovering());
+}
+
+namespace {
+
+// How sharp a picture is: the mean square step in brightness and opacity between neighbours (a
+// picture scaled up from fewer pixels spreads each edge over several steps, each smaller).
+double EdgeEnergy(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y + 1 < image.height(); ++y)
+        for (int x = 0; x + 1 < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y), right = image.pixel(x + 1, y), below = image.pixel(x, y + 1);
+            const auto value = [](QRgb c) { return qGray(c) * qAlpha(c) / 255.0 + qAlpha(c); };
+            sum += std::pow(value(p) - value(right), 2) + std::pow(value(p) - value(below), 2);
+        }
+    return sum / (image.width() * image.height());
+}
+
+std::string FileBytes(const std::filesystem::path& path) { return ReadText(path); }
+
+}  // namespace
+
+TEST(CellIcons, AFinerScreenGetsIconsMadeAtItsSizeWhileTheCacheKeepsItsStandardImage) {
+    TempDir dir;
+    WriteText(dir / "notes.txt", "notes\n");
+    const std::string file = dir / "notes.txt", icons = dir / "icons";
+    std::filesystem::create_directories(icons);
+    const std::filesystem::path cache = std::filesystem::path(icons) / "Icon_1_0.ico";
+
+    const std::optional<QImage> standard = LoadCellIcon(icons, kGridGroup, 1, 0, file, kKindFile);
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->size(), QSize(32, 32));
+    const std::string written = FileBytes(cache);
+    ASSERT_FALSE(written.empty());
+
+    for (const bool cached : {false, true}) {
+        if (!cached) std::filesystem::remove(cache);
+        const std::optional<QImage> fine = LoadCellIcon(icons, kGridGroup, 1, 0, file, kKindFile, 2.0);
+        ASSERT_TRUE(fine);
+        EXPECT_EQ(fine->size(), QSize(64, 64)) << "cache there: " << cached;
+        EXPECT_EQ(fine->deviceIndependentSize(), QSizeF(32, 32));
+        EXPECT_EQ(FileBytes(cache), written) << "the cache holds its 32 x 32 image, byte for byte";
+        const QImage doubled = standard->scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_GT(EdgeEnergy(*fine), EdgeEnergy(doubled) * 1.2) << "drawn at 64, not the 32 scaled up";
+    }
+
+    // Our own pictures too, at any ratio; a window made smaller draws them smaller.
+    struct Case { const char* kind; qreal ratio, factor; int pixels; };
+    for (const Case& c : {Case{kKindFolder, 2.0, 1.0, 64}, Case{kKindSite, 1.5, 1.0, 48}, Case{kKindFolder, 1.0, 0.5, 16},
+                          Case{kKindFile, 2.0, 0.75, 48}}) {
+        const std::optional<QImage> icon = LoadCellIcon(icons, kGridGroup, 1, 0, file, c.kind, c.ratio, c.factor);
+        ASSERT_TRUE(icon) << c.kind;
+        EXPECT_EQ(icon->size(), QSize(c.pixels, c.pixels)) << c.kind << " " << c.ratio << " " << c.factor;
+        EXPECT_DOUBLE_EQ(icon->devicePixelRatio(), c.ratio);
+    }
+}
+
+TEST(CellIcons, AnIconPlacedInTheCacheByHandStaysTheCellsOwnOnAFinerScreen) {
+    TempDir dir;
+    WriteText(dir / "notes.txt", "notes\n");
+    std::filesystem::create_directories(dir / "icons");
+    ASSERT_TRUE(WriteIconFile(Solid(Qt::red), dir / "icons/Icon_1_0.ico"));
+    const std::optional<QImage> fine = LoadCellIcon(dir / "icons", kGridGroup, 1, 0, dir / "notes.txt", kKindFile, 2.0);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->size(), QSize(64, 64));
+    EXPECT_EQ(fine->pixelColor(5, 60), QColor(Qt::red)) << "scaled from the cache, not the theme's icon";
+}
+
+TEST(CellButton, AnIconInFinerPixelsTakesTheRoomOfTheStandardOne) {
+    ButtonFixture f;
+    const QImage red = Solid(Qt::red);
+    QImage fine = Solid(Qt::blue, 64);
+    fine.setDevicePixelRatio(2.0);
+    f.button->ShowCell("标题", "/bin/true", &red);
+    const QImage standard = f.Picture();
+    f.button->ShowCell("标题", "/bin/true", &fine);
+    const QImage drawn = f.Picture();
+    for (int y = 0; y < standard.height(); ++y)
+        for (int x = 0; x < standard.width(); ++x)
+            ASSERT_EQ(standard.pixelColor(x, y) == QColor(Qt::red), drawn.pixelColor(x, y) == QColor(Qt::blue))
+                << "at " << x << "," << y;
 }

@@ -75,6 +75,26 @@ xdotool key q
 wait_for eval 'has_run "one 0" || has_run "two 0"' || fail "Q opened nothing after Alt+D"
 has_run "two 0" && fail "Alt+D switched to the page titled R&D"
 
+# At a scale of 1.5 the window is 1.5 times as large; at 2 it would not fit the 1280 x 800 screen and
+# is made smaller until it does, frame and all. The icon cache keeps its 32 x 32 files either way.
+kill "$pid"; wait "$pid" 2>/dev/null || true
+cached=$(md5sum < "$work/icons/Icon_1_5.ico")
+start "$work"; measure; standard_w=$ww
+kill "$pid"; wait "$pid" 2>/dev/null || true
+for scale in 1.5 2; do
+  QT_SCALE_FACTOR=$scale start "$work"
+  measure
+  eval "$(xwininfo -frame -id "$wid" | awk '/Absolute upper-left X/{print "fx="$NF} /Absolute upper-left Y/{print "fy="$NF} /Width:/{print "fw="$NF} /Height:/{print "fh="$NF}')"
+  [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le 1280 ] && [ $((fy + fh)) -le 800 ] ||
+    fail "at scale $scale the window (${fw}x${fh}+${fx}+${fy} with its frame) does not fit the 1280x800 screen"
+  if [ "$scale" = 1.5 ]; then
+    [ $((ww * 2 - standard_w * 3)) -le 6 ] && [ $((standard_w * 3 - ww * 2)) -le 6 ] ||
+      fail "at scale 1.5 the window is $ww wide, not 1.5 x $standard_w"
+  fi
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+done
+[ "$(md5sum < "$work/icons/Icon_1_5.ico")" = "$cached" ] || fail "a scaled window rewrote the icon cache"
+
 # A display that cannot be reached is said plainly, with an error code and no core dump.
 status=0
 DISPLAY=:4093 timeout 10 "$work/varnholm" >"$work/nodisplay.out" 2>&1 || status=$?

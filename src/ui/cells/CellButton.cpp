@@ -71,9 +71,10 @@ QString Wrapped(const QString& text) {
     return lines.join('\n');
 }
 
-QFont CaptionFont() {
+// 9 points beside key letters of 8: both smaller together where the window is made to fit the screen.
+QFont CaptionFont(const QFont& keyLabelFont) {
     QFont font("Arial");
-    font.setPointSize(9);
+    font.setPointSizeF(keyLabelFont.pointSizeF() > 0 ? keyLabelFont.pointSizeF() * 9 / 8 : 9);
     font.setHintingPreference(QFont::PreferNoHinting);  // as the window's own font
     return font;
 }
@@ -99,7 +100,7 @@ CellButton::CellButton(int cellGroup, int cellIndex, const QString& keyLabel, co
 }
 
 void CellButton::ShowCell(const std::string& title, const std::string& path, const QImage* icon) {
-    setFont(CaptionFont());
+    setFont(CaptionFont(keyLabelFont_));
     if (icon) icon_ = *icon;
     setText(QString::fromStdString(ShortenTitle(title)));
     setShortcut(QKeySequence());  // an "&" in a title is text, not an Alt+ mnemonic
@@ -259,7 +260,8 @@ void CellButton::mouseDoubleClickEvent(QMouseEvent* e) {
 Rect CellButton::CaptionArea(bool pressed) const {
     const Rect item = ToRect(rect());
     if (icon_.isNull()) return item;
-    return PlaceImage(item, icon_.width(), icon_.height(), text().isEmpty(), pressed).captionArea;
+    const QSizeF size = icon_.deviceIndependentSize();
+    return PlaceImage(item, qRound(size.width()), qRound(size.height()), text().isEmpty(), pressed).captionArea;
 }
 
 QSize CellButton::CaptionBlock(const QRect& area) const {
@@ -308,7 +310,10 @@ void CellButton::paintEvent(QPaintEvent*) {
 
     const QString caption = text();
     if (!icon_.isNull()) {
-        const ImagePlacement placed = PlaceImage(item, icon_.width(), icon_.height(), caption.isEmpty(), pressed);
+        // Placed by its size in points: an icon in finer pixels takes the room of the standard one.
+        const QSizeF size = icon_.deviceIndependentSize();
+        const ImagePlacement placed =
+            PlaceImage(item, qRound(size.width()), qRound(size.height()), caption.isEmpty(), pressed);
         p.drawImage(QPoint(placed.image.left, placed.image.top), icon_);
     }
     if (!caption.isEmpty()) {

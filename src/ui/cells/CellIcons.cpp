@@ -1,5 +1,7 @@
 #include "ui/cells/CellIcons.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -22,10 +24,10 @@ QImage Canvas(int size) {
     return image;
 }
 
-QImage RenderIcon(const QIcon& icon) {
-    QImage image = Canvas(kIconSize);
+QImage RenderIcon(const QIcon& icon, int size) {
+    QImage image = Canvas(size);
     QPainter p(&image);
-    icon.paint(&p, QRect(0, 0, kIconSize, kIconSize));
+    icon.paint(&p, QRect(0, 0, size, size));
     return image;
 }
 
@@ -73,11 +75,11 @@ ArgbImage FromQImage(const QImage& source) {
     return out;
 }
 
-QImage FolderPicture() {
-    QImage image = Canvas(32);
+QImage FolderPicture(int size) {
+    QImage image = Canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(32.0 / 48, 32.0 / 48);  // drawn on a 48 grid, shown at the standard 32
+    p.scale(size / 48.0, size / 48.0);  // drawn on a 48 grid
     p.setPen(QPen(QColor(0xB0, 0x7A, 0x10), 1.5));
     p.setBrush(QColor(0xF2, 0xB8, 0x3A));
     QPainterPath tab;
@@ -89,10 +91,11 @@ QImage FolderPicture() {
     return image;
 }
 
-QImage WebPicture() {
-    QImage image = Canvas(32);
+QImage WebPicture(int size) {
+    QImage image = Canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
     p.setBrush(QColor(0x3A, 0x8E, 0xE6));
     p.setPen(QPen(QColor(0x1C, 0x5C, 0xA8), 1.2));
     p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
@@ -106,10 +109,11 @@ QImage WebPicture() {
     return image;
 }
 
-QImage GenericFilePicture() {
-    QImage image = Canvas(32);
+QImage GenericFilePicture(int size) {
+    QImage image = Canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
     QPainterPath page;
     page.moveTo(7, 3);
     page.lineTo(19, 3);
@@ -145,13 +149,13 @@ QImage ProgramIcon(int size) {
     return image;
 }
 
-QImage ThemeIconForFile(const std::string& path) {
+QImage ThemeIconForFile(const std::string& path, int size) {
     if (path.size() > 8 && path.compare(path.size() - 8, 8, ".desktop") == 0) {
         const QString name = DesktopEntryIcon(path);
         if (!name.isEmpty()) {
             const QIcon icon = QFileInfo(name).isAbsolute() ? QIcon(name) : QIcon::fromTheme(name);
             if (!icon.isNull()) {
-                QImage image = RenderIcon(icon);
+                QImage image = RenderIcon(icon, size);
                 if (AnyPixelVisible(image)) return image;
             }
         }
@@ -162,10 +166,10 @@ QImage ThemeIconForFile(const std::string& path) {
         if (name.isEmpty()) continue;
         const QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull()) continue;
-        QImage image = RenderIcon(icon);
+        QImage image = RenderIcon(icon, size);
         if (AnyPixelVisible(image)) return image;
     }
-    return GenericFilePicture();
+    return GenericFilePicture(size);
 }
 
 QImage ReadIconFile(const std::string& path) {
@@ -185,14 +189,23 @@ bool WriteIconFile(const QImage& icon, const std::string& path) {
 }
 
 std::optional<QImage> LoadCellIcon(const std::string& iconsDir, int cellGroup, int page, int cellIndex,
-                                   const std::string& path, const std::string& kind) {
+                                   const std::string& path, const std::string& kind, qreal pixelRatio,
+                                   qreal sizeFactor) {
+    // What is drawn has the pixels the screen needs: our pictures and the theme's icons are made at
+    // that size; the cache keeps its 32 x 32 image either way.
+    const int size = std::max(8, qRound(kIconSize * sizeFactor * pixelRatio));
+    const bool other = size != kIconSize;
+    const auto shown = [pixelRatio](QImage image) {
+        image.setDevicePixelRatio(pixelRatio);
+        return image;
+    };
     if (kind == kKindFolder) {
         static const QImage folder = FolderPicture();
-        return folder;
+        return other ? shown(FolderPicture(size)) : folder;
     }
     if (kind == kKindSite) {
         static const QImage web = WebPicture();
-        return web;
+        return other ? shown(WebPicture(size)) : web;
     }
     if (kind != kKindFile) return std::nullopt;
 
@@ -202,11 +215,16 @@ std::optional<QImage> LoadCellIcon(const std::string& iconsDir, int cellGroup, i
         if (cached.isNull()) return std::nullopt;
         if (cached.width() > 32 || cached.height() > 32)  // a hand-placed icon of another size
             cached = cached.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return cached;
+        if (!other) return cached;
+        // The theme's icon at the size needed where the cache holds what the theme gives; an icon
+        // placed by hand or brought from another machine is the cell's own and is scaled.
+        if (cached.convertToFormat(QImage::Format_ARGB32) == ThemeIconForFile(path).convertToFormat(QImage::Format_ARGB32))
+            return shown(ThemeIconForFile(path, size));
+        return shown(cached.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     QImage icon = ThemeIconForFile(path);
     WriteIconFile(icon, cachePath);  // an unwritable cache only costs a lookup next time
-    return icon;
+    return other ? shown(ThemeIconForFile(path, size)) : icon;
 }
 
 }  // namespace varnholm

@@ -2,6 +2,9 @@
 
 #include "ui/StartupTrace.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -76,13 +79,11 @@ MainWindow::MainWindow(Build build)
     // Unhinted: the same layout, slightly softer strokes, and the font
     // engine starts sooner and keeps less in memory.
     dialogFont.setHintingPreference(QFont::PreferNoHinting);
+    fit_ = FitDialogFont(dialogFont);
     setFont(dialogFont);
-    const QFontMetrics fm(dialogFont);
-    baseX_ = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-    baseY_ = fm.height();
 
     keyLabelFont_ = QFont("Arial");
-    keyLabelFont_.setPointSize(8);
+    keyLabelFont_.setPointSizeF(8 * fit_);  // the cells' captions keep their size against it
 
     placement_ = new WindowPlacement(
         *this, [this] { return centredBox_ && centredBox_->isChecked(); }, [this] { core_->Deactivated(); });
@@ -95,6 +96,33 @@ MainWindow::MainWindow(Build build)
     TracePhase("window: menu bar");
     BuildClientArea();
     if (build == Build::Whole) BuildContents();
+}
+
+qreal MainWindow::FitDialogFont(QFont& dialogFont) {
+    const auto measure = [this](const QFont& font) {
+        const QFontMetrics fm(font);
+        baseX_ = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+        baseY_ = fm.height();
+        const DialogUnits du{baseX_, baseY_};
+        // The menu bar is about a line and a half; the frame's title bar and borders the window
+        // manager's (unknown until mapped: room for a common one).
+        return QSize(du.X(kDialogWidthDlu) + 8, du.Y(kDialogHeightDlu) + fm.height() * 3 / 2 + 40);
+    };
+    const qreal standard = dialogFont.pointSizeF();
+    QSize needed = measure(dialogFont);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 1.0;
+    // The window's size is fixed: where a high scale or a small screen would leave part of it off
+    // the screen, every measure of it shrinks with the font until it fits.
+    const QSize room = screen->availableGeometry().size();
+    for (int tries = 0; tries < 8 && (needed.width() > room.width() || needed.height() > room.height()); ++tries) {
+        const qreal shrink = std::min(qreal(room.width()) / needed.width(), qreal(room.height()) / needed.height());
+        const qreal size = std::max(4.0, std::floor(dialogFont.pointSizeF() * shrink * 10) / 10 - (tries ? 0.2 : 0.0));
+        if (size >= dialogFont.pointSizeF()) break;
+        dialogFont.setPointSizeF(size);
+        needed = measure(dialogFont);
+    }
+    return dialogFont.pointSizeF() / standard;
 }
 
 void MainWindow::BuildContents() {
@@ -161,6 +189,8 @@ void MainWindow::BuildControls() {
         QRect r = box->geometry();
         r.moveLeft(std::max(r.left(), nextFree));
         r.setWidth(std::max(r.width(), box->sizeHint().width()));
+        // Nor lower than its box: in a window made smaller to fit the screen the style's box is not.
+        if (const int high = box->sizeHint().height(); high > r.height()) r.adjust(0, -(high - r.height()) / 2, 0, (high - r.height() + 1) / 2);
         box->setGeometry(r);
         nextFree = r.right() + 1 + du.X(4);
     }
@@ -245,7 +275,7 @@ void MainWindow::ShowCell(ButtonRef ref) {
         return;
     }
     const std::optional<QImage> icon = LoadCellIcon(core_->iconsDir(), ref.cellGroup, core_->run().currentPage,
-                                                    ref.cellIndex, cell.path, cell.kind);
+                                                    ref.cellIndex, cell.path, cell.kind, devicePixelRatioF(), fit_);
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }
 

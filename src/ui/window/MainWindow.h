@@ -114,6 +114,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sets the base units from the dialog font, made smaller where the window would not fit the
+    // screen; the factor it was made smaller by (1: not at all).
+    qreal FitDialogFont(QFont& dialogFont);
     void BuildClientArea();
     void BuildControls();
     void CreateBoard();
@@ -140,6 +143,7 @@ private:
     QWidget* client_ = nullptr;
     QFont keyLabelFont_;
     int baseX_ = 7, baseY_ = 15;
+    qreal fit_ = 1.0;  // how much smaller than standard the window is made to fit the screen
 
     QCheckBox* dragDropBox_ = nullptr;   // 1045
     std::unique_ptr<QCheckBox> topmostBox_;  // 1046, never shown
