@@ -1,5 +1,6 @@
 #include "ui/cells/MenuPictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -22,7 +23,10 @@ void Sheet(QPainter& p, QRectF r) {
 }  // namespace
 
 QIcon MenuIcon(MenuPicture picture) {
-    QPixmap pixmap(19, 19);
+    // Drawn in the screen's own pixels (a painter on a pixmap of a higher ratio draws finer).
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(19, 19) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

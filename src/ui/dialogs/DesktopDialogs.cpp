@@ -111,7 +111,9 @@ QPixmap SearchLogo(int service, int width, int height) {
     // A coloured tile with a magnifier: no text, so no font is loaded for it.
     const QColor colours[] = {QColor(0x29, 0x32, 0xE1), QColor(0x42, 0x85, 0xF4), QColor(0xFB, 0x60, 0x22),
                               QColor(0x19, 0xB9, 0x55), QColor(0xFF, 0x50, 0x00)};
-    QPixmap pm(width, height);
+    const qreal ratio = qApp->devicePixelRatio();  // drawn in the screen's own pixels
+    QPixmap pm(QSize(width, height) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -127,7 +129,9 @@ QPixmap SearchLogo(int service, int width, int height) {
 }
 
 QPixmap SearchHint() {
-    QPixmap pm(137, 24);
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pm(QSize(137, 24) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

@@ -315,7 +315,12 @@ void MainWindow::ShowSearchMenu() { menus_->ShowSearchMenu(*searchPicture_, std:
 
 void MainWindow::RefreshTimedRunList() { menus_->RefreshTimedRunList(); }
 
-void MainWindow::ShowProgramIcon() { setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(32)))); }
+void MainWindow::ShowProgramIcon() {
+    // A size each for the title bar, the task bar and a switcher at any scale: the desktop picks.
+    QIcon icon;
+    for (const int size : {16, 32, 64, 128}) icon.addPixmap(QPixmap::fromImage(ProgramIcon(size)));
+    setWindowIcon(icon);
+}
 
 void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);
