@@ -18,6 +18,10 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QToolButton>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <map>
 
 #include "BoardTestSupport.h"
 #include "Fakes.h"
@@ -473,4 +477,38 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     waited.start();
     while (dlg->functionRowButton(0)->text() != "改过" && waited.elapsed() < 3000) QTest::qWait(20);
     EXPECT_EQ(dlg->functionRowButton(0)->text(), "改过");
+}
+
+TEST_F(MainWindowTest, AFindRowDraggedOntoACellPutsWhatItOpensThere) {
+    WriteText(dir / "calc.desktop", "[Desktop Entry]\nType=Application\nName=Pocket Calculator\nName[zh_CN]=计算器\nExec=true\n");
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    board.GridCell(1, 0) = {"https://example.org/", "SITE", "计算网站", {0, 0}, 0};
+    WriteBoard(board);
+    Start();
+    core->SetApplicationEntries(FindCore::ApplicationEntries({{"计算器", "Pocket Calculator", dir / "calc.desktop", "true", ""}}));
+    Key(dlg->gridButton(3), Qt::Key_Tab);
+    dlg->searchEdit()->setText("计算");
+    QListWidget* list = dlg->findList();
+    ASSERT_TRUE(list && list->count() == 2);
+
+    // What a drag of each row carries: the application's .desktop file; nothing for a web address.
+    std::map<QString, QMimeData*> carried;
+    for (int row = 0; row < list->count(); ++row)
+        carried[list->item(row)->text().section(' ', 0, 0)] = list->model()->mimeData({list->model()->index(row, 0)});
+    ASSERT_TRUE(carried["计算器"]);
+    EXPECT_EQ(carried["计算器"]->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(dir / "calc.desktop"))});
+    EXPECT_EQ(carried["计算网站"], nullptr);
+
+    // Dropped on an empty cell: the application under its name, as 添加应用程序 puts it.
+    CellButton* target = dlg->gridButton(5);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, carried["计算器"], Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, carried["计算器"], Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(core->board().GridCell(1, 5).path, dir / "calc.desktop");
+    EXPECT_EQ(core->board().GridCell(1, 5).title, "计算器");
+    EXPECT_EQ(target->text(), "计算器");
+    delete carried["计算器"];
 }

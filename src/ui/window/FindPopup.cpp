@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -14,6 +16,29 @@ FindPopup::FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> c
       leaveBox_(std::move(leaveBox)) {}
 
 namespace {
+
+constexpr int kTargetRole = Qt::UserRole + 1;
+
+// Rows dragged onto a cell carry what they open as a file, as a file manager's do: a cell's
+// file or folder, an application's .desktop file (the cell is then titled by its name).
+class FindList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {"text/uri-list"}; }
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
+        QList<QUrl> urls;
+        for (const QListWidgetItem* item : items)
+            if (const QString target = item->data(kTargetRole).toString(); target.startsWith('/'))
+                urls << QUrl::fromLocalFile(target);
+        if (urls.isEmpty()) return nullptr;  // an address or a program name: nothing a cell takes as dropped
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        return data;
+    }
+};
+
 // The rows of a search are made and dropped keystroke by keystroke; once the list has gone for a
 // moment, the heap's free pages go back to the system rather than wait for the next search.
 void GiveBackFreedMemorySoon() {
@@ -50,8 +75,11 @@ QIcon FindPopup::ApplicationIcon(const std::string& icon) {
 
 QListWidget* FindPopup::List() {
     if (list_) return list_;
-    list_ = new QListWidget(area_);
+    list_ = new FindList(area_);
     list_->setObjectName("findList");
+    list_->setDragEnabled(true);
+    list_->setDragDropMode(QAbstractItemView::DragOnly);
+    list_->setDefaultDropAction(Qt::CopyAction);
     list_->setAccessibleName("查找结果");
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setIconSize(QSize(20, 20));
@@ -77,6 +105,7 @@ void FindPopup::Update(const QString& text) {
         const QIcon icon = item.isCell ? CellIcon(cellPicture_(item)) : ApplicationIcon(item.icon);
         auto* row = new QListWidgetItem(icon, QString::fromStdString(item.title + "    " + item.place));
         row->setData(Qt::AccessibleTextRole, QString::fromStdString(SpokenName(item)));
+        row->setData(kTargetRole, QString::fromStdString(item.target));
         list_->addItem(row);
     }
     const QRect box = box_->geometry();
