@@ -4,6 +4,7 @@
 
 #include "common/FileIo.h"
 #include "settings/SettingsFiles.h"
+#include "ui/FreedMemory.h"
 
 namespace varnholm {
 
@@ -16,6 +17,7 @@ SettingsWatcher::SettingsWatcher(std::string dataFolder, std::function<void()> c
     connect(&settle_, &QTimer::timeout, this, [this] {
         changed_();
         WatchFiles();  // a file replaced by a rename dropped out of the watch
+        GiveBackFreedMemorySoon();  // the board read again left the old one's pages free
     });
 }
 

@@ -1,12 +1,12 @@
 #include "ui/window/FindPopup.h"
 
-#include <malloc.h>
-
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+
+#include "ui/FreedMemory.h"
 
 namespace varnholm {
 
@@ -38,19 +38,6 @@ protected:
         return data;
     }
 };
-
-// The rows of a search are made and dropped keystroke by keystroke; once the list has gone for a
-// moment, the heap's free pages go back to the system rather than wait for the next search.
-void GiveBackFreedMemorySoon() {
-    static QTimer* timer = [] {
-        auto* t = new QTimer;
-        t->setSingleShot(true);
-        t->setInterval(1000);
-        QObject::connect(t, &QTimer::timeout, [] { malloc_trim(0); });
-        return t;
-    }();
-    timer->start();
-}
 
 // A few pages' worth of cells, and more applications than a search meets in a while; past that the
 // oldest do not matter more than the newest, and all go.
