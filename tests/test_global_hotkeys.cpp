@@ -23,7 +23,7 @@ struct HotkeyFixture : ::testing::Test {
 
 TEST_F(HotkeyFixture, CallUpAtStartupRegistersAlwaysAndNamesTheHotkey) {
     EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
-    EXPECT_EQ(hotkeys.held.at(5000), (std::pair<std::uint32_t, std::uint16_t>{kRegControl, 0xC0}));
+    EXPECT_EQ(hotkeys.held.at(5000), (FakeHotkeys::Combination{kModCtrl, 0xC0}));
     EXPECT_TRUE(messages.told.empty());
 
     board.callUpHotkey = {0, 0};
@@ -46,7 +46,7 @@ TEST_F(HotkeyFixture, CellHotkeysNeedAllThreeAndSayWhichFailed) {
     EXPECT_TRUE(hotkeys.calls.empty());
 
     RegisterCellHotkey({0x70, 0x06}, 1000, hotkeys, messages);
-    EXPECT_EQ(hotkeys.held.at(1000), (std::pair<std::uint32_t, std::uint16_t>{kRegControl | kRegAlt, 0x70}));
+    EXPECT_EQ(hotkeys.held.at(1000), (FakeHotkeys::Combination{kModCtrl | kModAlt, 0x70}));
     RegisterCellHotkey({0x70, 0x06}, 2005, hotkeys, messages);  // same combination, second cell
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+F1注册失败！可能已被其他程序占用！"));
     EXPECT_FALSE(hotkeys.held.count(2005));
@@ -69,7 +69,7 @@ TEST_F(HotkeyFixture, AssigningACellHotkey) {
     EXPECT_TRUE(hotkeys.calls.empty());
 
     page = 1;
-    hotkeys.takenElsewhere.insert({kRegShift, 0x42});
+    hotkeys.takenElsewhere.insert({kModShift, 0x42});
     AssignCellHotkey(board, f5, page, {0x42, 0x01}, hotkeys, messages);
     EXPECT_THAT(hotkeys.calls, ElementsAre("unregister 1104", "register 1004", "register 1104"));
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
@@ -94,8 +94,8 @@ TEST_F(HotkeyFixture, AfterACopyTheOriginalCanChangeItsHotkey) {
     AssignCellHotkey(board, q, 1, {0x42, 0x06}, hotkeys, messages);
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键注册成功！"));
     EXPECT_NE(board.GridCell(1, 0).hotkeyId, 2000);
-    EXPECT_EQ(hotkeys.IdFor(kRegAlt | kRegControl, 0x42), board.GridCell(1, 0).hotkeyId);
-    EXPECT_EQ(hotkeys.IdFor(kRegAlt | kRegControl, 0x41), 2000);  // the copy's
+    EXPECT_EQ(hotkeys.IdFor(kModAlt | kModCtrl, 0x42), board.GridCell(1, 0).hotkeyId);
+    EXPECT_EQ(hotkeys.IdFor(kModAlt | kModCtrl, 0x41), 2000);  // the copy's
 }
 
 TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
@@ -108,14 +108,14 @@ TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
     EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
 
-    hotkeys.takenElsewhere.insert({kRegAlt, 0x70});
+    hotkeys.takenElsewhere.insert({kModAlt, 0x70});
     // A refused change keeps the old combination working, not only in the file.
     EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
-    EXPECT_EQ(hotkeys.IdFor(kRegShift | kRegControl, 0x20), 5000);
+    EXPECT_EQ(hotkeys.IdFor(kModShift | kModCtrl, 0x20), 5000);
     // Neither the new nor the old one to be had: no call-up hotkey, as the caption says.
-    hotkeys.takenElsewhere.insert({kRegShift | kRegControl, 0x20});
+    hotkeys.takenElsewhere.insert({kModShift | kModCtrl, 0x20});
     hotkeys.Unregister(5000);
     EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
     EXPECT_FALSE(hotkeys.held.count(5000));
@@ -124,7 +124,7 @@ TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
 
 TEST_F(HotkeyFixture, ADraggedCellKeepsItsOwnHotkeyAndFreesTheOneItReplaced) {
     TempDir dir;
-    const std::uint32_t ctrlAlt = kRegControl | kRegAlt;
+    const std::uint16_t ctrlAlt = kModCtrl | kModAlt;
     // Ids need not match places (boards from elsewhere, hand edits): A at slot 0 carries 2001.
     board.GridCell(1, 0) = {"/a", "FILE", "a", {'A', 6}, 2001};
     board.GridCell(1, 5) = {"/b", "FILE", "b", {'B', 6}, 2005};
@@ -158,12 +158,12 @@ TEST_F(HotkeyFixture, OfTwoRecordsWithOneIdTheFirstKeepsItsKeyAndTheSecondIsRefu
     RegisterCellHotkey({'A', 6}, 2001, hotkeys, messages);
     RegisterCellHotkey({'B', 6}, 2001, hotkeys, messages);
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+B注册失败！可能已被其他程序占用！"));
-    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'A'), 2001);
-    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'B'), 0);
+    EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModAlt, 'A'), 2001);
+    EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModAlt, 'B'), 0);
 
     RegisterCellHotkey({'A', 6}, 2001, hotkeys, messages);  // a copy of the first cell: same key, same id
     EXPECT_EQ(messages.told.size(), 1u);
-    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegAlt, 'A'), 2001);
+    EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModAlt, 'A'), 2001);
 }
 
 TEST(CallUpCaption, NamesTheCallUpHotkey) {

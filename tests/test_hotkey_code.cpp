@@ -33,14 +33,6 @@ TEST(KeyDisplayName, UsesTheTableExactly) {
     for (const Case& c : cases) EXPECT_EQ(KeyDisplayName(c.key), c.name) << c.key;
 }
 
-TEST(HotkeyConversions, RegisterModifiersSwapShiftAndAlt) {
-    EXPECT_EQ(ToRegisterModifiers(0x01), 0x0004u);
-    EXPECT_EQ(ToRegisterModifiers(0x02), 0x0002u);
-    EXPECT_EQ(ToRegisterModifiers(0x04), 0x0001u);
-    EXPECT_EQ(ToRegisterModifiers(0x0F), 0x0007u);
-    EXPECT_EQ(ToRegisterModifiers(0x08), 0u);
-}
-
 TEST(HotkeyConversions, ControlWordCarriesModifiersHighAndKeyLow) {
     EXPECT_EQ(ToControlValue(kDefaultCallUpHotkey), 0x02C0);
     EXPECT_EQ(FromControlValue(0x0641), (HotkeyCode{0x41, 0x06}));

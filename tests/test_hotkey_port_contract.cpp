@@ -17,12 +17,12 @@ using namespace varnholm::testing;
 
 namespace {
 
-constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
+constexpr std::uint16_t kCtrlAlt = kModCtrl | kModAlt;
 
 // `takeElsewhere` makes another program hold Ctrl+Alt+K first.
 void HoldsTheContract(HotkeyPort& port, const std::function<void()>& takeElsewhere) {
     takeElsewhere();
-    struct Step { std::int32_t id; std::uint32_t modifiers; std::uint16_t key; HotkeyResult expected; const char* why; };
+    struct Step { std::int32_t id; std::uint16_t modifiers; std::uint16_t key; HotkeyResult expected; const char* why; };
     const Step steps[] = {
         {1, kCtrlAlt, 'A', HotkeyResult::Registered, "a free combination"},
         {1, kCtrlAlt, 'A', HotkeyResult::Registered, "the same id and combination again changes nothing"},
@@ -31,10 +31,10 @@ void HoldsTheContract(HotkeyPort& port, const std::function<void()>& takeElsewhe
         {3, kCtrlAlt, 0, HotkeyResult::NoSuchKey, "key 0 is no key"},
         {4, kCtrlAlt, 'K', HotkeyResult::TakenElsewhere, "another program holds it"},
     };
-    for (const Step& s : steps) EXPECT_EQ(port.Register(s.id, s.modifiers, s.key), s.expected) << s.why;
+    for (const Step& s : steps) EXPECT_EQ(port.Register(s.id, {s.key, s.modifiers}), s.expected) << s.why;
     port.Unregister(1);
-    EXPECT_EQ(port.Register(2, kCtrlAlt, 'A'), HotkeyResult::Registered) << "released by its id";
-    EXPECT_EQ(port.Register(1, kCtrlAlt, 'B'), HotkeyResult::Registered) << "the freed id takes another";
+    EXPECT_EQ(port.Register(2, {'A', kCtrlAlt}), HotkeyResult::Registered) << "released by its id";
+    EXPECT_EQ(port.Register(1, {'B', kCtrlAlt}), HotkeyResult::Registered) << "the freed id takes another";
     port.Unregister(1);
     port.Unregister(2);
 }
@@ -82,8 +82,8 @@ TEST_F(X11Contract, TheX11Adapter) {
 TEST_F(X11Contract, CombinationsTheServerKeepsAreRefused) {
     X11Hotkeys adapter(ours, root);
     // Ctrl+Alt+F3 switches consoles where the keymap says so (it does on Xvfb and Xorg alike).
-    EXPECT_EQ(adapter.Register(1, kCtrlAlt, 0x72), HotkeyResult::TakenElsewhere);
-    EXPECT_EQ(adapter.Register(1, kRegControl | kRegShift, 0x72), HotkeyResult::Registered);
+    EXPECT_EQ(adapter.Register(1, {0x72, kCtrlAlt}), HotkeyResult::TakenElsewhere);
+    EXPECT_EQ(adapter.Register(1, {0x72, kModCtrl | kModShift}), HotkeyResult::Registered);
 }
 
 int main(int argc, char** argv) {

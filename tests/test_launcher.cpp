@@ -19,7 +19,7 @@ using State = RecordingWindow::State;
 
 namespace {
 
-constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
+constexpr std::uint16_t kCtrlAlt = kModCtrl | kModAlt;
 
 class LauncherTest : public ::testing::Test, protected RecordingPorts {
 protected:
@@ -64,7 +64,7 @@ TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "icons"));
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 1000);
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 2100);  // cells of every page
-    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegShift, 'A'), kCallUpHotkeyId);
+    EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModShift, 'A'), kCallUpHotkeyId);
     EXPECT_EQ(window.caption, "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
     EXPECT_EQ(view.tabs[3], "4-工作");
     EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kFunctionRowGroup, 0}, ButtonRef{kGridGroup, 2}));
@@ -371,7 +371,7 @@ TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 0);  // the old combination is free
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 2000);
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'C'), 2303);
-    EXPECT_EQ(hotkeys.IdFor(kRegControl | kRegShift, 'A'), kCallUpHotkeyId);
+    EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModShift, 'A'), kCallUpHotkeyId);
     EXPECT_EQ(window.caption, "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
     EXPECT_EQ(view.tabs[3], "4-新页");
     EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kFunctionKeyCount + kSlotsPerPage));
@@ -540,7 +540,7 @@ TEST_F(LauncherTest, ADesktopWithoutATrayIsToldOnceHowTheWindowComesBack) {
 // A hand edit registers the board's hotkeys again: a refusal already told is
 // not told again, a new one is, and many refusals come in one box.
 TEST_F(LauncherTest, AHandEditTellsOnlyTheHotkeyRefusalsThatAreNew) {
-    hotkeys.takenElsewhere = {{kRegAlt | kRegControl, 'A'}, {kRegAlt | kRegControl, 'B'}};
+    hotkeys.takenElsewhere = {{kModAlt | kModCtrl, 'A'}, {kModAlt | kModCtrl, 'B'}};
     Board b = DefaultBoard();
     b.GridCell(1, 0) = {"/a", "FILE", "a", {'A', 6}, 2000};
     WriteBoard(b);
@@ -560,7 +560,7 @@ TEST_F(LauncherTest, AHandEditTellsOnlyTheHotkeyRefusalsThatAreNew) {
     EXPECT_EQ(messages.told.size(), 2u);
 
     for (int slot = 2; slot < 34; ++slot) b.GridCell(2, slot) = {"/many", "FILE", "m", {'C', 6}, 2100 + slot};
-    hotkeys.takenElsewhere.insert({kRegAlt | kRegControl, 'C'});
+    hotkeys.takenElsewhere.insert({kModAlt | kModCtrl, 'C'});
     WriteBoard(b);
     core->FilesChanged();
     ASSERT_EQ(messages.told.size(), 3u);

@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr std::uint32_t kCtrlAlt = kRegControl | kRegAlt;
+constexpr std::uint16_t kCtrlAlt = kModCtrl | kModAlt;
 constexpr ButtonRef Grid(int slot) { return {kGridGroup, slot}; }
 constexpr ButtonRef Row(int index) { return {kFunctionRowGroup, index}; }
 

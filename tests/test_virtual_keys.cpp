@@ -31,8 +31,8 @@ TEST(VirtualKeys, LettersAndPunctuationByPlaceOtherKeysByKeysym) {
     EXPECT_EQ(KeysymForVirtualKey(0x65), 0xFFB5u);  // KP_5
     EXPECT_EQ(KeysymForVirtualKey('N'), static_cast<std::uint32_t>('n'));
     EXPECT_EQ(KeysymForVirtualKey(0x07), std::nullopt);
-    EXPECT_EQ(XModifiersFor(kRegControl | kRegAlt), kXControl | kXMod1);
-    EXPECT_EQ(XModifiersFor(kRegShift), kXShift);
+    EXPECT_EQ(XModifiersFor(kModCtrl | kModAlt), kXControl | kXMod1);
+    EXPECT_EQ(XModifiersFor(kModShift), kXShift);
 }
 
 

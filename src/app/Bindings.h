@@ -23,8 +23,8 @@ class DesktopHeldHotkeys : public HotkeyPort {
 public:
     explicit DesktopHeldHotkeys(HotkeyPort& own) : own_(own) {}
     void SetHeldByDesktop(bool held) { held_ = held; }
-    HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) override {
-        return held_ ? HotkeyResult::Registered : own_.Register(id, modifiers, virtualKeyCode);
+    HotkeyResult Register(std::int32_t id, HotkeyCode code) override {
+        return held_ ? HotkeyResult::Registered : own_.Register(id, code);
     }
     void Unregister(std::int32_t id) override { own_.Unregister(id); }
 

@@ -13,14 +13,6 @@ HotkeyCode FromControlValue(std::uint16_t word) {
     return HotkeyCode{static_cast<std::uint16_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)};
 }
 
-std::uint32_t ToRegisterModifiers(std::uint16_t modifiers) {
-    std::uint32_t result = 0;
-    if (modifiers & kModShift) result |= kRegShift;
-    if (modifiers & kModCtrl) result |= kRegControl;
-    if (modifiers & kModAlt) result |= kRegAlt;
-    return result;
-}
-
 std::string ModifierDisplayText(HotkeyCode code) {
     const std::uint16_t modifiers = code.modifiers;
     std::string text;

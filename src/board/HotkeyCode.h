@@ -13,13 +13,6 @@ enum HotkeyModifier : std::uint16_t {
     kModAlt = 0x04,
 };
 
-// Modifier bits in the convention of a global-hotkey registration.
-enum RegisterModifier : std::uint32_t {
-    kRegAlt = 0x0001,
-    kRegControl = 0x0002,
-    kRegShift = 0x0004,
-};
-
 // Key first, then modifiers; no other order compiles, so the two cannot be swapped unseen.
 struct HotkeyCode {
     std::uint16_t virtualKeyCode = 0;
@@ -37,7 +30,6 @@ inline constexpr HotkeyCode kDefaultCallUpHotkey{0xC0, kModCtrl};
 std::uint16_t ToControlValue(HotkeyCode code);
 HotkeyCode FromControlValue(std::uint16_t word);
 
-std::uint32_t ToRegisterModifiers(std::uint16_t modifiers);
 
 // "SHIFT+CTRL+" style prefix; the trailing "+" only when a key follows.
 std::string ModifierDisplayText(HotkeyCode code);

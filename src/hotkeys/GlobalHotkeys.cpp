@@ -17,7 +17,7 @@ std::string NoCallUpHotkeyCaption(std::string_view programTitle) {
 
 std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkeys, MessagePort& messages) {
     const HotkeyCode code = board.callUpHotkey;
-    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) !=
+    if (hotkeys.Register(kCallUpHotkeyId, code) !=
         HotkeyResult::Registered)
         messages.Tell(kCallUpFailedAtStartup);
     return MainCaption(kProgramTitle, code);
@@ -25,7 +25,7 @@ std::string RegisterCallUpHotkeyAtStartup(const Board& board, HotkeyPort& hotkey
 
 bool TryRegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys) {
     if (code.modifiers == 0 || code.virtualKeyCode == 0 || hotkeyId == 0) return true;
-    return hotkeys.Register(hotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered;
+    return hotkeys.Register(hotkeyId, code) == HotkeyResult::Registered;
 }
 
 void RegisterCellHotkey(HotkeyCode code, std::int32_t hotkeyId, HotkeyPort& hotkeys, MessagePort& messages) {
@@ -77,14 +77,14 @@ void AssignCellHotkey(Board& board, ButtonRef button, int page, HotkeyCode code,
     // still holds, which is still registered with that cell's combination.
     if (FindHotkeyCell(board, id)) id = FreeCellHotkeyId(board, button.cellGroup, page);
     ReleaseIfUnused(board, old, hotkeys);
-    if (hotkeys.Register(id, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) == HotkeyResult::Registered) {
+    if (hotkeys.Register(id, code) == HotkeyResult::Registered) {
         cell.hotkey = code;
         cell.hotkeyId = id;
         messages.Tell(kHotkeyRegistered);
     } else {
         // The old combination goes on working: a failed change takes nothing away.
         cell.hotkeyId = old;
-        if (old != 0) hotkeys.Register(old, ToRegisterModifiers(oldCode.modifiers), oldCode.virtualKeyCode);
+        if (old != 0) hotkeys.Register(old, oldCode);
         messages.Tell(kHotkeyTaken);
     }
 }
@@ -111,7 +111,7 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
     }
     if (code.virtualKeyCode == 0 || code.modifiers == 0) return {};
     hotkeys.Unregister(kCallUpHotkeyId);
-    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(code.modifiers), code.virtualKeyCode) ==
+    if (hotkeys.Register(kCallUpHotkeyId, code) ==
         HotkeyResult::Registered) {
         board.callUpHotkey = code;
         return MainCaption(kProgramTitle, code);
@@ -119,7 +119,7 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
     messages.Tell(kHotkeyTaken);
     // A refused change keeps the combination that worked until now, as a cell's does.
     const HotkeyCode old = board.callUpHotkey;
-    if (hotkeys.Register(kCallUpHotkeyId, ToRegisterModifiers(old.modifiers), old.virtualKeyCode) ==
+    if (hotkeys.Register(kCallUpHotkeyId, old) ==
         HotkeyResult::Registered)
         return MainCaption(kProgramTitle, old);
     return NoCallUpHotkeyCaption(kProgramTitle);

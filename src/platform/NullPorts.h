@@ -20,15 +20,15 @@ namespace varnholm::ports {
 // per combination, one combination per id, key 0 never.
 class FakeHotkeys : public HotkeyPort {
 public:
-    using Combination = std::pair<std::uint32_t, std::uint16_t>;
+    using Combination = std::pair<std::uint16_t, std::uint16_t>;  // modifiers (kMod…), key
     std::map<std::int32_t, Combination> held;
     std::set<Combination> takenElsewhere;
     std::vector<std::string> calls;
 
-    HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t key) override {
+    HotkeyResult Register(std::int32_t id, HotkeyCode code) override {
         calls.push_back("register " + std::to_string(id));
-        const Combination combination{modifiers, key};
-        if (key == 0) return HotkeyResult::NoSuchKey;
+        const Combination combination{code.modifiers, code.virtualKeyCode};
+        if (code.virtualKeyCode == 0) return HotkeyResult::NoSuchKey;
         if (const auto own = held.find(id); own != held.end())
             return own->second == combination ? HotkeyResult::Registered : HotkeyResult::IdHoldsOther;
         for (const auto& [other, taken] : held)
@@ -42,7 +42,7 @@ public:
         held.erase(id);
     }
     // The id a press of the combination is delivered under, or 0.
-    std::int32_t IdFor(std::uint32_t modifiers, std::uint16_t key) const {
+    std::int32_t IdFor(std::uint16_t modifiers, std::uint16_t key) const {
         for (const auto& [id, combination] : held)
             if (combination == Combination{modifiers, key}) return id;
         return 0;

@@ -94,8 +94,7 @@ enum class HotkeyResult {
 class HotkeyPort {
 public:
     virtual ~HotkeyPort() = default;
-    // `modifiers` in the registration convention (ToRegisterModifiers).
-    virtual HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) = 0;
+    virtual HotkeyResult Register(std::int32_t id, HotkeyCode code) = 0;
     virtual void Unregister(std::int32_t id) = 0;
 };
 

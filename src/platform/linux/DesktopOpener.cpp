@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/FileIo.h"
+#include "platform/linux/SpawnAttributes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -136,13 +137,7 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     // The program gets a session of its own, default signal handling, no
     // blocked signals, no stdin of ours and the home folder to work in.
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    InitCleanSignals(attr, POSIX_SPAWN_SETSID);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -156,7 +151,8 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     // what a plain spawn costs.
     SpawnRequest request{argv.data(), envp.data(), &attr, &files, -1};
     std::vector<char> stack(256 * 1024);
-    sigset_t old;
+    sigset_t all, old;
+    sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);  // no handler of ours may run in the shared-memory child
     const pid_t middle = clone(SpawnFromMiddle, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, &request);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);

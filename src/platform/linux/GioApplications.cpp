@@ -18,6 +18,7 @@
 #include "common/FileIo.h"
 #include "platform/linux/DesktopPorts.h"
 #include "platform/linux/LateGio.h"
+#include "platform/linux/SpawnAttributes.h"
 
 extern char** environ;
 
@@ -137,13 +138,7 @@ std::vector<InstalledApp> ListedApplications::InstalledApplications() {
     posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
     // The reading thread's signal mask and our handlers are not the program's.
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    InitCleanSignals(attr);
     char* argv[] = {program_.data(), const_cast<char*>("--list-applications"), nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program_.c_str(), &files, &attr, argv, environ);

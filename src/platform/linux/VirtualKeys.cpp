@@ -33,11 +33,11 @@ std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t vk) {
     return std::nullopt;
 }
 
-std::uint16_t XModifiersFor(std::uint32_t registerModifiers) {
+std::uint16_t XModifiersFor(std::uint16_t hotkeyModifiers) {
     std::uint16_t mods = 0;
-    if (registerModifiers & kRegShift) mods |= kXShift;
-    if (registerModifiers & kRegControl) mods |= kXControl;
-    if (registerModifiers & kRegAlt) mods |= kXMod1;
+    if (hotkeyModifiers & kModShift) mods |= kXShift;
+    if (hotkeyModifiers & kModCtrl) mods |= kXControl;
+    if (hotkeyModifiers & kModAlt) mods |= kXMod1;
     return mods;
 }
 

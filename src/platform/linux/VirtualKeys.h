@@ -18,7 +18,7 @@ std::optional<std::uint32_t> KeysymForVirtualKey(std::uint16_t virtualKeyCode);
 
 // X modifier mask bits.
 enum XModifier : std::uint16_t { kXShift = 1, kXLock = 2, kXControl = 4, kXMod1 = 8 };
-// Registration modifiers (Alt 1, Ctrl 2, Shift 4) to X modifier bits.
-std::uint16_t XModifiersFor(std::uint32_t registerModifiers);
+// A hotkey's modifiers (Shift 1, Ctrl 2, Alt 4, as the settings hold them) to X modifier bits.
+std::uint16_t XModifiersFor(std::uint16_t hotkeyModifiers);
 
 }  // namespace varnholm

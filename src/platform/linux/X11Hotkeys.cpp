@@ -114,16 +114,13 @@ void X11Hotkeys::UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint1
         for (std::uint16_t lock : LockCombinations()) xcb_ungrab_key(connection_, code, root_, xModifiers | lock);
 }
 
-HotkeyResult X11Hotkeys::Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) {
-    if (const auto own = grabs_.find(id); own != grabs_.end()) {
-        const Grab& grab = own->second;
-        return grab.modifiers == modifiers && grab.virtualKeyCode == virtualKeyCode ? HotkeyResult::Registered
-                                                                                     : HotkeyResult::IdHoldsOther;
-    }
+HotkeyResult X11Hotkeys::Register(std::int32_t id, HotkeyCode code) {
+    if (const auto own = grabs_.find(id); own != grabs_.end())
+        return own->second.code == code ? HotkeyResult::Registered : HotkeyResult::IdHoldsOther;
     pending_.erase(id);
-    if (virtualKeyCode == 0) return HotkeyResult::NoSuchKey;  // keycode 0 would mean every key
-    const std::uint16_t xModifiers = XModifiersFor(modifiers);
-    const std::vector<std::uint8_t> keycodes = KeycodesFor(virtualKeyCode);
+    if (code.virtualKeyCode == 0) return HotkeyResult::NoSuchKey;  // keycode 0 would mean every key
+    const std::uint16_t xModifiers = XModifiersFor(code.modifiers);
+    const std::vector<std::uint8_t> keycodes = KeycodesFor(code.virtualKeyCode);
     if (keycodes.empty()) return HotkeyResult::NoSuchKey;
     for (const auto& [other, grab] : grabs_) {
         if (grab.xModifiers != xModifiers) continue;
@@ -132,7 +129,7 @@ HotkeyResult X11Hotkeys::Register(std::int32_t id, std::uint32_t modifiers, std:
                 return HotkeyResult::HeldByOtherId;
     }
     if (KeptByServer(keycodes, xModifiers) || !GrabAll(keycodes, xModifiers)) return HotkeyResult::TakenElsewhere;
-    grabs_[id] = Grab{modifiers, virtualKeyCode, xModifiers, keycodes};
+    grabs_[id] = Grab{code, xModifiers, keycodes};
     return HotkeyResult::Registered;
 }
 
@@ -167,7 +164,7 @@ void X11Hotkeys::Regrab() {
     wanted.merge(pending_);
     pending_.clear();
     for (const auto& [id, grab] : wanted)
-        if (Register(id, grab.modifiers, grab.virtualKeyCode) != HotkeyResult::Registered) pending_[id] = grab;
+        if (Register(id, grab.code) != HotkeyResult::Registered) pending_[id] = grab;
     xcb_flush(connection_);
 }
 

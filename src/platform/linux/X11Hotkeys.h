@@ -23,7 +23,7 @@ public:
     // A grab the server refuses or keeps for itself, a combination we hold
     // under another id, an id holding another combination, or a key with no
     // keycode fails, and says which.
-    HotkeyResult Register(std::int32_t id, std::uint32_t modifiers, std::uint16_t virtualKeyCode) override;
+    HotkeyResult Register(std::int32_t id, HotkeyCode code) override;
     void Unregister(std::int32_t id) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -38,8 +38,7 @@ signals:
 
 private:
     struct Grab {
-        std::uint32_t modifiers;
-        std::uint16_t virtualKeyCode;
+        HotkeyCode code;
         std::uint16_t xModifiers;
         std::vector<std::uint8_t> keycodes;
     };

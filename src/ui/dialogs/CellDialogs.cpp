@@ -57,14 +57,11 @@ ModifyCellDialog::ModifyCellDialog(const std::string& title, const std::string& 
         const QString path = pickFolder();
         if (!path.isEmpty()) targetEdit_->setText(path);
     });
-    layout->addWidget(FieldLabel("标题：", titleEdit_), 0, 0);
-    layout->addWidget(titleEdit_, 0, 1, 1, 2);
-    layout->addWidget(FieldLabel("目标：", targetEdit_), 1, 0);
-    layout->addWidget(targetEdit_, 1, 1, 1, 2);
+    AddFieldRow(layout, 0, "标题：", titleEdit_);
+    AddFieldRow(layout, 1, "目标：", targetEdit_);
     layout->addWidget(browseFile, 2, 1);
     layout->addWidget(browseFolder, 2, 2);
-    layout->addWidget(FieldLabel("热键：", hotkeyEdit_), 3, 0);
-    layout->addWidget(hotkeyEdit_, 3, 1, 1, 2);
+    AddFieldRow(layout, 3, "热键：", hotkeyEdit_);
     layout->addWidget(OkCancel(this), 4, 0, 1, 3);
     titleEdit_->setFocus();
 }
@@ -91,10 +88,8 @@ LinkSiteDialog::LinkSiteDialog(QWidget* parent) : QDialog(parent) {
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(http, &QLabel::linkActivated, this, [this] { ClickHttp(); });
     connect(www, &QLabel::linkActivated, this, [this] { ClickWww(); });
-    layout->addWidget(FieldLabel("标题：", titleEdit_), 0, 0);
-    layout->addWidget(titleEdit_, 0, 1, 1, 2);
-    layout->addWidget(FieldLabel("网址：", addressEdit_), 1, 0);
-    layout->addWidget(addressEdit_, 1, 1, 1, 2);
+    AddFieldRow(layout, 0, "标题：", titleEdit_);
+    AddFieldRow(layout, 1, "网址：", addressEdit_);
     layout->addWidget(http, 2, 1);
     layout->addWidget(www, 2, 2);
     layout->addWidget(OkCancel(this), 3, 0, 1, 3);

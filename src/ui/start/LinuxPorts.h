@@ -52,7 +52,7 @@ private:
     class NoHotkeys : public HotkeyPort {
     public:
         explicit NoHotkeys(HotkeyResult answer) : answer_(answer) {}
-        HotkeyResult Register(std::int32_t, std::uint32_t, std::uint16_t) override { return answer_; }
+        HotkeyResult Register(std::int32_t, HotkeyCode) override { return answer_; }
         void Unregister(std::int32_t) override {}
 
     private:
