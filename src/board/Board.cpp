@@ -35,7 +35,7 @@ std::optional<int> SlotForCharacter(std::int32_t code) {
     return std::nullopt;
 }
 
-std::int32_t CellHotkeyId(int cellGroup, int currentPage, int cellIndex) {
+std::int32_t CellHotkeyId(CellGroup cellGroup, int currentPage, int cellIndex) {
     return 1000 * cellGroup + 100 * (currentPage - 1) + cellIndex;
 }
 

@@ -17,8 +17,12 @@ inline constexpr int kPageCount = 10;
 inline constexpr int kSlotsPerPage = 34;
 inline constexpr int kGridCellCount = kPageCount * kSlotsPerPage;
 
-inline constexpr int kFunctionRowGroup = 1;
-inline constexpr int kGridGroup = 2;
+// The two rows of buttons, numbered as the settings file's `type` numbers them.
+enum CellGroup : int {
+    kNoGroup = 0,  // no button (a ButtonRef not yet set)
+    kFunctionRowGroup = 1,
+    kGridGroup = 2,
+};
 inline constexpr std::int32_t kCallUpHotkeyId = 5000;
 
 inline constexpr const char* kKindFile = "FILE";
@@ -54,7 +58,7 @@ struct Options {
 // A button is known by its group and its index in the group; a grid button
 // shows the cell of the current page at its slot.
 struct ButtonRef {
-    int cellGroup = 0;
+    CellGroup cellGroup = kNoGroup;
     int cellIndex = 0;
     friend bool operator==(const ButtonRef&, const ButtonRef&) = default;
 };
@@ -105,7 +109,7 @@ std::string FunctionKeyLabel(int row);
 std::optional<int> SlotForCharacter(std::int32_t code);
 
 // The id a cell's hotkey is registered under when it is set while `currentPage` is shown.
-std::int32_t CellHotkeyId(int cellGroup, int currentPage, int cellIndex);
+std::int32_t CellHotkeyId(CellGroup cellGroup, int currentPage, int cellIndex);
 
 // The text of tab `pageIndex` (0..9): its digit, or "digit-title" when titled.
 std::string TabLabel(int pageIndex, std::string_view title);

@@ -125,7 +125,7 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
     return NoCallUpHotkeyCaption(kProgramTitle);
 }
 
-std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page) {
+std::int32_t FreeCellHotkeyId(Board& board, CellGroup cellGroup, int page) {
     for (int index = kSlotsPerPage; index < 100; ++index) {
         const std::int32_t id = CellHotkeyId(cellGroup, page, index);
         if (!FindHotkeyCell(board, id)) return id;

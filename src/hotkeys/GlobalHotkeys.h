@@ -62,7 +62,7 @@ std::string ApplyCallUpHotkey(Board& board, HotkeyCode code, HotkeyPort& hotkeys
 
 // An id for a cell of `cellGroup` set while `page` is shown that no cell
 // holds: from the ids past the group's own places (x34..x99), 0 if all are taken.
-std::int32_t FreeCellHotkeyId(Board& board, int cellGroup, int page);
+std::int32_t FreeCellHotkeyId(Board& board, CellGroup cellGroup, int page);
 
 // The first cell in use holding the id: the function-key row, then pages 1 to 10.
 Cell* FindHotkeyCell(Board& board, std::int32_t hotkeyId);

@@ -81,7 +81,7 @@ QFont CaptionFont(const QFont& keyLabelFont) {
 
 }  // namespace
 
-CellButton::CellButton(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
+CellButton::CellButton(CellGroup cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent)
     : QAbstractButton(parent), cellGroup_(cellGroup), cellIndex_(cellIndex), keyLabel_(keyLabel), keyLabelFont_(keyLabelFont) {
     // At least the classic 17 x 17; wider when a label such as "F10" needs it.
     keyLabelWidth_ = std::max(17, QFontMetrics(keyLabelFont_).horizontalAdvance(keyLabel_));

@@ -20,9 +20,9 @@ inline constexpr const char* kEmptyCellTip =
 class CellButton : public QAbstractButton {
     Q_OBJECT
 public:
-    CellButton(int cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent);
+    CellButton(CellGroup cellGroup, int cellIndex, const QString& keyLabel, const QFont& keyLabelFont, QWidget* parent);
 
-    int cellGroup() const { return cellGroup_; }
+    CellGroup cellGroup() const { return cellGroup_; }
     int cellIndex() const { return cellIndex_; }
     ButtonRef ref() const { return {cellGroup_, cellIndex_}; }
 
@@ -79,7 +79,7 @@ private:
     // The wrapped caption's size in `area`, measured once per caption, area size and font.
     QSize CaptionBlock(const QRect& area) const;
 
-    int cellGroup_;
+    CellGroup cellGroup_;
     int cellIndex_;
     QImage icon_;
     bool hovering_ = false;

@@ -188,7 +188,7 @@ bool WriteIconFile(const QImage& icon, const std::string& path) {
     return WriteFileAtomically(path, EncodeIconFile(FromQImage(icon)), Durability::Unflushed).ok;
 }
 
-std::optional<QImage> LoadCellIcon(const std::string& iconsDir, int cellGroup, int page, int cellIndex,
+std::optional<QImage> LoadCellIcon(const std::string& iconsDir, CellGroup cellGroup, int page, int cellIndex,
                                    const std::string& path, const std::string& kind, qreal pixelRatio,
                                    qreal sizeFactor) {
     // What is drawn has the pixels the screen needs: our pictures and the theme's icons are made at

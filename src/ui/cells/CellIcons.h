@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "board/Board.h"
 #include "cells/IconFile.h"
 
 namespace varnholm {
@@ -34,7 +35,7 @@ bool WriteIconFile(const QImage& icon, const std::string& path);
 // on a screen of `pixelRatio` pixels a point: at any other pixel size than 32 it
 // is made at that size (its device pixel ratio set) from our pictures and the
 // theme's icons, or scaled from a cached icon the theme did not give.
-std::optional<QImage> LoadCellIcon(const std::string& iconsDir, int cellGroup, int page, int cellIndex,
+std::optional<QImage> LoadCellIcon(const std::string& iconsDir, CellGroup cellGroup, int page, int cellIndex,
                                    const std::string& path, const std::string& kind, qreal pixelRatio = 1.0,
                                    qreal sizeFactor = 1.0);
 

@@ -88,7 +88,7 @@ void BoardWidget::ChainFocus() {
     for (CellButton* cell : gridButtons_) chain(cell);
 }
 
-CellButton* BoardWidget::MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent) {
+CellButton* BoardWidget::MakeButton(CellGroup group, int index, const QString& label, const QRect& rect, QWidget* parent) {
     auto* button = new CellButton(group, index, label, keyLabelFont_, parent);
     button->setGeometry(rect);
     button->isDragging = [this] { return isDragging(); };

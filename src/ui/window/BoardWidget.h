@@ -64,7 +64,7 @@ signals:
     void tabMenuRequested(int tabIndex, QPoint global);
 
 private:
-    CellButton* MakeButton(int group, int index, const QString& label, const QRect& rect, QWidget* parent);
+    CellButton* MakeButton(CellGroup group, int index, const QString& label, const QRect& rect, QWidget* parent);
     // Tab and Shift+Tab: the function row, the tabs, then the cells of the page, each row left to right.
     void ChainFocus();
 
