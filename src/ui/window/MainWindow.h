@@ -1,34 +1,23 @@
 #pragma once
 // The main window: the option check boxes, the search row and the board.
-#include <QCheckBox>
-#include <QDialog>
-#include <QMenu>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <functional>
-#include <QPushButton>
-#include <QListWidget>
-#include <QTabBar>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
-#include <array>
 #include <memory>
-#include <optional>
 
 #include "app/Launcher.h"
 #include "ui/cells/CellButton.h"
 #include "ui/window/BoardWidget.h"
+#include "ui/window/ControlRow.h"
 #include "ui/window/PictureButton.h"
 #include "ui/window/FindPopup.h"
 #include "ui/dialogs/DesktopDialogs.h"
 #include "platform/Ports.h"
 #include "ui/window/WindowMenus.h"
 #include "ui/window/WindowPlacement.h"
+#include "ui/window/WindowMetrics.h"
 
 namespace varnholm {
 
@@ -95,9 +84,9 @@ public:
     CellButton* gridButton(int slot) const { return board_->gridButton(slot); }
     PageTabBar* tabBar() const { return board_->tabBar(); }
 
-    QLabel* movingLabel() const { return movingLabel_; }
-    const QCheckBox* topmostBox() const { return topmostBox_.get(); }
-    QLineEdit* searchEdit() const { return searchEdit_; }
+    QLabel* movingLabel() const { return row_.movingLabel; }
+    const QCheckBox* topmostBox() const { return row_.topmostBox.get(); }
+    QLineEdit* searchEdit() const { return row_.searchEdit; }
 
 signals:
     // 检查更新 in the menu.
@@ -114,9 +103,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Sets the base units from the dialog font, made smaller where the window would not fit the
-    // screen; the factor it was made smaller by (1: not at all).
-    qreal FitDialogFont(QFont& dialogFont);
     void BuildClientArea();
     void BuildControls();
     void CreateBoard();
@@ -141,19 +127,9 @@ private:
     WindowMenus* menus_ = nullptr;
     bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
     QWidget* client_ = nullptr;
-    QFont keyLabelFont_;
-    int baseX_ = 7, baseY_ = 15;
-    qreal fit_ = 1.0;  // how much smaller than standard the window is made to fit the screen
+    WindowMetrics metrics_;
 
-    QCheckBox* dragDropBox_ = nullptr;   // 1045
-    std::unique_ptr<QCheckBox> topmostBox_;  // 1046, never shown
-    QCheckBox* centredBox_ = nullptr;    // 1047
-    QCheckBox* taskbarBox_ = nullptr;    // 1048
-    QLabel* movingLabel_ = nullptr;      // 1036
-    PictureButton* searchPicture_ = nullptr;  // 1059
-    QLineEdit* searchEdit_ = nullptr;    // 1052
-    QPushButton* searchButton_ = nullptr;  // 1058
-    QLabel* searchHintPicture_ = nullptr;  // 1064, shown while the search box has the focus
+    ControlRow row_;
     BoardWidget* board_ = nullptr;
 };
 

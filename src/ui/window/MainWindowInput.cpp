@@ -20,11 +20,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             // A menu opened from the keyboard starts on its first item, so a screen reader reads it at once.
             menuByKeyboard_ = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) ||
-                              (watched == searchPicture_ && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return));
+                              (watched == row_.searchPicture && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return));
             return HandleKey(static_cast<QKeyEvent*>(event));
         }
         case QEvent::MouseButtonPress:
-            if (watched == searchPicture_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (watched == row_.searchPicture && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 ShowSearchMenu();
                 return true;
             }
@@ -38,13 +38,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::FocusIn:
-            if (watched == searchEdit_) ShowSearchHint();
+            if (watched == row_.searchEdit) ShowSearchHint();
             return false;
         case QEvent::FocusOut:
             // The hint and the find list belong to the search box while it has the keyboard; a
             // menu of its own (its context menu) is no loss of it.
-            if (watched == searchEdit_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-                searchHintPicture_->hide();
+            if (watched == row_.searchEdit && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                row_.searchHint->hide();
                 if (find_) find_->Hide();
             }
             return false;
@@ -54,7 +54,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 KeyFocus MainWindow::Focus() const {
     const QWidget* focused = focusWidget();
-    if (focused == searchEdit_) return KeyFocus::SearchBox;
+    if (focused == row_.searchEdit) return KeyFocus::SearchBox;
     if (qobject_cast<const QMenuBar*>(focused)) return KeyFocus::MenuBar;
     if (focused && focused != this && (focused->focusPolicy() & Qt::TabFocus)) return KeyFocus::Control;
     return KeyFocus::Window;
@@ -71,16 +71,16 @@ bool MainWindow::HandleKey(QKeyEvent* e) {
             EndDragFeedback();
             return true;
         case KeyOutcome::FocusSearch:
-            searchEdit_->setFocus(Qt::TabFocusReason);
-            searchEdit_->selectAll();
+            row_.searchEdit->setFocus(Qt::TabFocusReason);
+            row_.searchEdit->selectAll();
             ShowSearchHint();
             return true;
         case KeyOutcome::LeaveSearch:  // Enter: the search
-            searchEdit_->clearFocus();
+            row_.searchEdit->clearFocus();
             DoSearch();
             return true;
         case KeyOutcome::TabOutOfSearch:
-            searchHintPicture_->hide();
+            row_.searchHint->hide();
             if (find_) find_->Hide();
             return false;  // the search box hands the focus on, as Tab does in any dialog
     }
@@ -88,8 +88,8 @@ bool MainWindow::HandleKey(QKeyEvent* e) {
 }
 
 void MainWindow::ShowSearchHint() {
-    if (searchHintPicture_->pixmap().isNull()) searchHintPicture_->setPixmap(SearchHint());  // drawn the first time
-    searchHintPicture_->show();
+    if (row_.searchHint->pixmap().isNull()) row_.searchHint->setPixmap(SearchHint());  // drawn the first time
+    row_.searchHint->show();
 }
 
 void MainWindow::HandleMouse(QEvent::Type type, QMouseEvent* e) {
@@ -106,11 +106,11 @@ void MainWindow::HandleMouse(QEvent::Type type, QMouseEvent* e) {
         }
         CellButton* source = ButtonOf(*run.dragSource);
         if (under != source || !QRect(source->mapToGlobal(QPoint(0, 0)), source->size()).contains(global)) {
-            movingLabel_->setText("Moving......");
+            row_.movingLabel->setText("Moving......");
             const QPoint at = client_->mapFromGlobal(global) - QPoint(5, 5);
-            movingLabel_->setGeometry(at.x(), at.y(), 70, 25);
-            movingLabel_->show();
-            movingLabel_->raise();
+            row_.movingLabel->setGeometry(at.x(), at.y(), 70, 25);
+            row_.movingLabel->show();
+            row_.movingLabel->raise();
         }
     } else if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && run.dragging) {
         EndDragFeedback();
@@ -120,7 +120,7 @@ void MainWindow::HandleMouse(QEvent::Type type, QMouseEvent* e) {
 }
 
 void MainWindow::EndDragFeedback() {
-    movingLabel_->hide();
+    row_.movingLabel->hide();
     if (dragCursor_) {
         QApplication::restoreOverrideCursor();
         dragCursor_ = false;
