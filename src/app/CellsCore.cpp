@@ -24,19 +24,19 @@ void CellsCore::ShowPage(int page) {
             EmptyCell(cell);
             DeleteIconCacheFile(session_.iconsDir(), button, page);
         }
-        view_.ShowCell(button);
+        Draw(button);
     }
 }
 
 void CellsCore::RefreshIcons() {
     for (int row = 0; row < kFunctionKeyCount; ++row)
-        if (board_.functionRow[row].InUse()) view_.ShowCell({kFunctionRowGroup, row});
+        if (board_.functionRow[row].InUse()) Draw({kFunctionRowGroup, row});
     for (int slot = 0; slot < kSlotsPerPage; ++slot)
-        if (board_.GridCell(run_.currentPage, slot).InUse()) view_.ShowCell({kGridGroup, slot});
+        if (board_.GridCell(run_.currentPage, slot).InUse()) Draw({kGridGroup, slot});
 }
 
 void CellsCore::RedrawAll() {
-    for (int row = 0; row < kFunctionKeyCount; ++row) view_.ShowCell({kFunctionRowGroup, row});
+    for (int row = 0; row < kFunctionKeyCount; ++row) Draw({kFunctionRowGroup, row});
     ShowPage(run_.currentPage);
 }
 
@@ -67,8 +67,8 @@ void CellsCore::DropOn(ButtonRef target) {
             const ButtonRef source = *run_.dragSource;
             const std::int32_t replacedId = board_.CellOf(target, run_.currentPage).hotkeyId;
             if (MoveCell(board_, session_.iconsDir(), source, target, run_.dragSourcePage, run_.currentPage)) {
-                if (source.cellGroup == kFunctionRowGroup || run_.dragSourcePage == run_.currentPage) view_.ShowCell(source);
-                view_.ShowCell(target);
+                if (source.cellGroup == kFunctionRowGroup || run_.dragSourcePage == run_.currentPage) Draw(source);
+                Draw(target);
                 RehomeMovedHotkey(board_, target, run_.currentPage, replacedId, hotkeys_, session_.messages());
             }
         }
@@ -129,8 +129,8 @@ bool CellsCore::PasteNow() {
     if (run_.cutPending) {
         run_.cutPending = false;
         MoveCell(board_, session_.iconsDir(), source, target, run_.clipboardPage, run_.currentPage);
-        if (source.cellGroup == kFunctionRowGroup || run_.clipboardPage == run_.currentPage) view_.ShowCell(source);
-        view_.ShowCell(target);
+        if (source.cellGroup == kFunctionRowGroup || run_.clipboardPage == run_.currentPage) Draw(source);
+        Draw(target);
         const Cell& moved = board_.CellOf(target, run_.currentPage);
         RegisterCellHotkey(moved.hotkey, moved.hotkeyId, hotkeys_, messages);
         if (replacedId != moved.hotkeyId) ReleaseIfUnused(replacedId);
@@ -138,7 +138,7 @@ bool CellsCore::PasteNow() {
         run_.copyPending = false;
         // The copy lands on its own position, so its icon is made afresh for it.
         CopyCell(board_, session_.iconsDir(), source, target, run_.clipboardPage, run_.currentPage);
-        view_.ShowCell(target);
+        Draw(target);
         if (replacedId != board_.CellOf(target, run_.currentPage).hotkeyId) ReleaseIfUnused(replacedId);
     }
     return true;
@@ -151,7 +151,7 @@ void CellsCore::Clear() {
         const std::int32_t id = cell->hotkeyId;
         EmptyCell(*cell);
         DeleteIconCacheFile(session_.iconsDir(), *run_.currentButton, run_.currentPage);
-        view_.ShowCell(*run_.currentButton);
+        Draw(*run_.currentButton);
         ReleaseIfUnused(id);
         return true;
     });
@@ -190,7 +190,7 @@ void CellsCore::Modify(const Edit& edit) {
             cell.title = cell.kind == kKindFolder ? TitleFromPath(cell.path)
                          : cell.kind == kKindFile ? TitleForFile(cell.path)
                                                   : cell.path;
-        view_.ShowCell(button);
+        Draw(button);
 
         if (cell.InUse()) AssignCellHotkey(board_, button, run_.currentPage, edit.hotkey, hotkeys_, session_.messages());
         else DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
@@ -205,7 +205,7 @@ bool CellsCore::Link(ButtonRef button, const std::string& path, const std::strin
     cell.title = title;
     DropHotkeyOfEmptyCell(board_, cell, hotkeys_);
     DeleteIconCacheFile(session_.iconsDir(), button, run_.currentPage);  // the icon of the new target
-    view_.ShowCell(button);
+    Draw(button);
     return true;
 }
 
@@ -332,6 +332,11 @@ std::optional<HotkeyCode> CellsCore::CombinationOf(std::int32_t id) const {
     if (id == kCallUpHotkeyId) return board_.callUpHotkey;
     if (const Cell* cell = FindHotkeyCell(board_, id)) return cell->hotkey;
     return std::nullopt;
+}
+
+void CellsCore::Draw(ButtonRef button) {
+    const Cell& cell = board_.CellOf(button, run_.currentPage);
+    view_.ShowCell({button, run_.currentPage, cell.InUse(), cell.title, cell.path, cell.kind, session_.iconsDir()});
 }
 
 }  // namespace varnholm

@@ -76,6 +76,8 @@ public:
     std::optional<HotkeyCode> CombinationOf(std::int32_t id) const;
 
 private:
+    // Hands the view what the button shows now.
+    void Draw(ButtonRef button);
     // The cell a command-line name names, or null with the reason in `refusal`.
     const Cell* Named(std::string_view name, std::string& refusal) const;
     // The cell of the button the menu was opened on, or null.

@@ -119,14 +119,14 @@ public:
     std::array<std::string, kPageCount> tabs;
     std::vector<ButtonRef> drawn;
     int selectedTab = 1;
-    std::array<bool, 4> checkMarks{};  // 1045, 1046, 1047, 1048
+    std::array<bool, 4> checkMarks{};  // drag mode, topmost, keep centred, taskbar
     bool centredEnabled = true;
 
     RecordingView() {
         for (int i = 0; i < kPageCount; ++i) tabs[i] = TabLabel(i, "");
     }
     void SetTabText(int tabIndex, const std::string& text) override { tabs.at(tabIndex) = text; }
-    void ShowCell(ButtonRef button) override { drawn.push_back(button); }
+    void ShowCell(const CellPicture& cell) override { drawn.push_back(cell.button); }
     void SelectTab(int page) override { selectedTab = page; }
     void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) override {
         checkMarks = {dragDrop, topmost, centred, taskbar};

@@ -34,14 +34,25 @@ public:
 };
 
 // What the window shows of the board.
+// What a button shows of its cell, handed over whole: the view reads nothing back.
+struct CellPicture {
+    ButtonRef button;
+    int page = 1;              // the page shown (a grid button's cell is of it)
+    bool inUse = false;        // false: the button is blanked
+    std::string title;
+    std::string path;
+    std::string kind;
+    std::string iconsDir;      // the icon cache's folder
+};
+
 class BoardView {
 public:
     virtual ~BoardView() = default;
     virtual void SetTabText(int tabIndex, const std::string& text) = 0;
-    // Draws the cell behind the button at the current page again (icon, title, tip), or blanks it when empty.
-    virtual void ShowCell(ButtonRef button) = 0;
+    // Draws a button again (icon, title, tip), or blanks it when its cell is empty.
+    virtual void ShowCell(const CellPicture& cell) = 0;
     virtual void SelectTab(int page) = 0;
-    // The four check boxes, in the order 1045, 1046, 1047, 1048.
+    // The four check boxes: drag mode, topmost (never shown), keep centred, taskbar entry.
     virtual void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) = 0;
     virtual bool CentredChecked() const = 0;
     virtual void SetCentredBox(bool checked, bool enabled) = 0;

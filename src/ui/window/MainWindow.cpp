@@ -133,16 +133,14 @@ void MainWindow::CreateBoard() {
 
 void MainWindow::SetTabText(int tabIndex, const std::string& text) { board_->SetTabText(tabIndex, text); }
 
-void MainWindow::ShowCell(ButtonRef ref) {
-    CellButton* button = ButtonOf(ref);
-    const Board& board = core_->board();
-    const Cell& cell = board.CellOf(ref, core_->run().currentPage);
-    if (!cell.InUse()) {
+void MainWindow::ShowCell(const CellPicture& cell) {
+    CellButton* button = ButtonOf(cell.button);
+    if (!cell.inUse) {
         button->BlankButton();
         return;
     }
-    const std::optional<QImage> icon = LoadCellIcon(core_->iconsDir(), ref.cellGroup, core_->run().currentPage,
-                                                    ref.cellIndex, cell.path, cell.kind, devicePixelRatioF(), metrics_.fit);
+    const std::optional<QImage> icon = LoadCellIcon(cell.iconsDir, cell.button.cellGroup, cell.page, cell.button.cellIndex,
+                                                    cell.path, cell.kind, devicePixelRatioF(), metrics_.fit);
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }
 

@@ -70,7 +70,7 @@ public:
 
     // BoardView
     void SetTabText(int tabIndex, const std::string& text) override;
-    void ShowCell(ButtonRef button) override;
+    void ShowCell(const CellPicture& cell) override;
     void SelectTab(int page) override;
     void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) override;
     bool CentredChecked() const override;
