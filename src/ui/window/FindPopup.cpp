@@ -10,9 +10,9 @@
 
 namespace varnholm {
 
-FindPopup::FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> core,
+FindPopup::FindPopup(QWidget* area, QLineEdit* box, Launcher& core,
                      std::function<QImage(const FoundItem&)> cellPicture, std::function<void()> leaveBox)
-    : area_(area), box_(box), core_(std::move(core)), cellPicture_(std::move(cellPicture)),
+    : area_(area), box_(box), core_(core), cellPicture_(std::move(cellPicture)),
       leaveBox_(std::move(leaveBox)) {}
 
 namespace {
@@ -80,7 +80,7 @@ QListWidget* FindPopup::List() {
 }
 
 void FindPopup::Update(const QString& text) {
-    found_ = core_().Find(text.toStdString());
+    found_ = core_.Find(text.toStdString());
     if (found_.empty() && !list_) return;
     List()->clear();
     if (found_.empty()) {
@@ -132,8 +132,8 @@ void FindPopup::Open(int row, bool showOnly) {
     leaveBox_();
     // The query is spent: the box is left empty for the next one.
     if (!showOnly) box_->clear();
-    if (showOnly) core_().ShowFound(chosen);
-    else core_().OpenFound(chosen);
+    if (showOnly) core_.ShowFound(chosen);
+    else core_.OpenFound(chosen);
 }
 
 void FindPopup::Hide() {

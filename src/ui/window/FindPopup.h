@@ -20,8 +20,7 @@ class FindPopup {
 public:
     // `cellPicture` gives the picture a found cell shows (none: a null image); `leaveBox` takes the
     // keyboard out of the search box before a chosen line is opened.
-    // `core` is asked for when the list is used: the window may be built before the core is.
-    FindPopup(QWidget* area, QLineEdit* box, std::function<Launcher&()> core,
+    FindPopup(QWidget* area, QLineEdit* box, Launcher& core,
               std::function<QImage(const FoundItem&)> cellPicture, std::function<void()> leaveBox);
 
     // The search box's text changed.
@@ -41,7 +40,7 @@ private:
 
     QWidget* area_;
     QLineEdit* box_;
-    std::function<Launcher&()> core_;
+    Launcher& core_;
     std::function<QImage(const FoundItem&)> cellPicture_;
     std::function<void()> leaveBox_;
     QListWidget* list_ = nullptr;

@@ -64,6 +64,23 @@ void MainWindow::BuildContents() {
 void MainWindow::Connect(Launcher& core) {
     core_ = &core;
     menus_->Connect(core);
+    if (row_.searchEdit && !find_) MakeFindPopup();
+}
+
+// Made once both the search box and the core are there, whichever comes last.
+void MainWindow::MakeFindPopup() {
+    find_ = std::make_unique<FindPopup>(
+        client_, row_.searchEdit, *core_,
+        [this](const FoundItem& item) {
+            // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
+            if (item.button.cellGroup == kGridGroup && item.page != core_->run().currentPage) return QImage();
+            return ButtonOf(item.button)->icon();
+        },
+        [this] {
+            row_.searchEdit->clearFocus();
+            setFocus();
+            row_.searchHint->hide();
+        });
 }
 
 void MainWindow::BuildClientArea() {
@@ -82,19 +99,10 @@ void MainWindow::BuildControls() {
     connect(row_.searchPicture, &QAbstractButton::clicked, this, [this] { ShowSearchMenu(); });
     connect(row_.searchButton, &QPushButton::clicked, this, [this] { DoSearch(); });
 
-    find_ = std::make_unique<FindPopup>(
-        client_, row_.searchEdit, [this]() -> Launcher& { return *core_; },
-        [this](const FoundItem& item) {
-            // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
-            if (item.button.cellGroup == kGridGroup && item.page != core_->run().currentPage) return QImage();
-            return ButtonOf(item.button)->icon();
-        },
-        [this] {
-            row_.searchEdit->clearFocus();
-            setFocus();
-            row_.searchHint->hide();
-        });
-    connect(row_.searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) { find_->Update(text); });
+    connect(row_.searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (find_) find_->Update(text);
+    });
+    if (core_) MakeFindPopup();
 
     // Only clicks reach the core: check marks set from the options run no rule.
     connect(row_.dragDropBox, &QCheckBox::clicked, this, [this](bool on) { core_->DragModeClicked(on); });

@@ -105,6 +105,7 @@ protected:
 private:
     void BuildClientArea();
     void BuildControls();
+    void MakeFindPopup();
     void CreateBoard();
     void DoSearch();
     void ShowSearchMenu();
@@ -121,7 +122,7 @@ private:
     Launcher* core_ = nullptr;
     bool dragCursor_ = false;
     bool quitting_ = false;
-    std::unique_ptr<FindPopup> find_;  // made with the search box
+    std::unique_ptr<FindPopup> find_;  // made when the search box and the core are both there
     bool followActiveWindow_ = false;
     WindowPlacement* placement_ = nullptr;
     WindowMenus* menus_ = nullptr;
