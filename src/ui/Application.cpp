@@ -17,6 +17,7 @@
 
 #include "ui/window/MainWindow.h"
 #include "app/CommandLine.h"
+#include "platform/linux/Environment.h"
 #include "ui/window/DeferredIconStyle.h"
 #include "app/Launcher.h"
 #include "ui/StartupTrace.h"
@@ -153,7 +154,7 @@ int RunApplication(int argc, char** argv) {
     // Help, the version and a mistake were answered before the window part was loaded.
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.action == CommandLine::Action::PrintBindings) return PrintBindings(line.argument);
-    const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+    const bool wayland = WaylandSession();
     if (!ChooseDisplay(wayland)) return 1;
     // The desktop's leave to take the keyboard, passed on to a launcher already
     // running; read before Qt, which takes the startup id for its own first window.

@@ -10,4 +10,9 @@ inline std::string EnvironmentValue(const char* name) {
     return value ? value : "";
 }
 
+// A Wayland session (the window may still be shown through XWayland).
+inline bool WaylandSession() {
+    return !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+}
+
 }  // namespace varnholm

@@ -12,6 +12,7 @@
 
 #include "common/Text.h"
 #include "platform/linux/DesktopPorts.h"
+#include "platform/linux/Environment.h"
 #include "platform/linux/LateGio.h"
 #include "board/HotkeyCode.h"
 
@@ -92,7 +93,7 @@ std::string GnomeShortcuts::PathPrefixFor(const std::string& dataFolder) {
 
 bool GnomeShortcuts::Available() {
     const std::string desktop = EnvironmentValue("XDG_CURRENT_DESKTOP");
-    const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+    const bool wayland = WaylandSession();
     if (!wayland || desktop.find("GNOME") == std::string::npos) return false;
     const Gio& gio = OpenGio();
     return gio.ready && HasSchema(gio, kMediaKeys) && HasSchema(gio, kCustom);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 namespace varnholm {
+
+bool NativeWaylandWindow() { return QGuiApplication::platformName().startsWith("wayland"); }
 namespace {
 
 constexpr char kTokenVariable[] = "XDG_ACTIVATION_TOKEN";
@@ -23,7 +25,7 @@ std::uint32_t StartupTime(const std::string& startupId) {
 }
 
 ActivationToken::ActivationToken(const Activation& activation) {
-    if (activation.token.empty() || !QGuiApplication::platformName().startsWith("wayland")) return;
+    if (activation.token.empty() || !NativeWaylandWindow()) return;
     set_ = setenv(kTokenVariable, activation.token.c_str(), 1) == 0;
 }
 

@@ -15,6 +15,10 @@ struct Activation {
     bool operator==(const Activation&) const = default;
 };
 
+// The window is shown natively on Wayland, not through XWayland: the compositor places it and
+// no program grabs a key of its own there.
+bool NativeWaylandWindow();
+
 // The X server time a startup id carries, 0 when it carries none.
 std::uint32_t StartupTime(const std::string& startupId);
 

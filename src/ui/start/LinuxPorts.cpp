@@ -5,7 +5,9 @@
 
 #include "common/FileIo.h"
 #include "platform/linux/DesktopPorts.h"
+#include "platform/linux/Environment.h"
 #include "platform/linux/X11ActiveWindow.h"
+#include "platform/linux/WindowActivation.h"
 #include "platform/linux/X11Hotkeys.h"
 #include "platform/linux/X11Window.h"
 #include "ui/window/MainWindow.h"
@@ -34,7 +36,7 @@ LinuxPorts::~LinuxPorts() {
 DesktopBindingsPort& LinuxPorts::ChosenBindings::Chosen() {
     // Decided when first needed, after the window is painted: asking the bus costs a round trip.
     if (!chosen_) {
-        const bool wayland = !EnvironmentValue("WAYLAND_DISPLAY").empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
+        const bool wayland = WaylandSession();
         chosen_ = wayland && portal_.Available() ? static_cast<DesktopBindingsPort*>(&portal_) : &gnome_;
     }
     return *chosen_;
@@ -42,7 +44,7 @@ DesktopBindingsPort& LinuxPorts::ChosenBindings::Chosen() {
 
 HotkeyPort& LinuxPorts::hotkeys() {
     if (x11Hotkeys_) return *x11Hotkeys_;
-    return QGuiApplication::platformName().startsWith("wayland") ? desktopKeepsHotkeys_ : noHotkeys_;
+    return NativeWaylandWindow() ? desktopKeepsHotkeys_ : noHotkeys_;
 }
 
 void LinuxPorts::Connect(MainWindow& window) {

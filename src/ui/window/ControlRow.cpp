@@ -1,16 +1,12 @@
 #include "ui/window/ControlRow.h"
 
-#include <QGuiApplication>
-
 #include <algorithm>
 
 #include "ui/dialogs/DesktopDialogs.h"
 
 namespace varnholm {
 
-bool ControlRow::CanKeepCentred() { return !QGuiApplication::platformName().startsWith("wayland"); }
-
-void ControlRow::Build(QWidget* client, const DialogUnits& du) {
+void ControlRow::Build(QWidget* client, const DialogUnits& du, bool canKeepCentred) {
     auto place = [&](QWidget* w, int x, int y, int cx, int cy, const char* id) {
         w->setGeometry(du.X(x), du.Y(y), du.X(cx), du.Y(cy));
         w->setObjectName(id);
@@ -18,7 +14,7 @@ void ControlRow::Build(QWidget* client, const DialogUnits& du) {
     dragDropBox = new QCheckBox("拖拽模式", client);
     place(dragDropBox, 7, 3, 38, 10, "dragDropBox");
     centredBox = new QCheckBox("保持在屏幕中央", client);
-    if (!CanKeepCentred()) {
+    if (!canKeepCentred) {
         // The box would promise what cannot be done.
         centredBox->setEnabled(false);
         centredBox->setToolTip("Wayland 窗口的位置由桌面安排，无法保持在屏幕中央。\n"

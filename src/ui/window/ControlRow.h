@@ -25,9 +25,8 @@ struct ControlRow {
     QPushButton* searchButton = nullptr;
     QLabel* searchHint = nullptr;  // shown while the search box has the keyboard
 
-    void Build(QWidget* client, const DialogUnits& du);
-    // False for a native Wayland window: the compositor places it, so 保持在屏幕中央 cannot be kept.
-    static bool CanKeepCentred();
+    // `canKeepCentred` false: 保持在屏幕中央 is disabled, saying why.
+    void Build(QWidget* client, const DialogUnits& du, bool canKeepCentred);
 };
 
 }  // namespace varnholm

@@ -94,7 +94,7 @@ void MainWindow::BuildClientArea() {
 }
 
 void MainWindow::BuildControls() {
-    row_.Build(client_, metrics_.units);
+    row_.Build(client_, metrics_.units, WindowPlacement::CanKeepCentred());
     // A click opens the menu as the button goes down (see the event filter); the keyboard and a screen reader press it.
     connect(row_.searchPicture, &QAbstractButton::clicked, this, [this] { ShowSearchMenu(); });
     connect(row_.searchButton, &QPushButton::clicked, this, [this] { DoSearch(); });
@@ -170,7 +170,7 @@ bool MainWindow::CentredChecked() const { return row_.centredBox->isChecked(); }
 
 void MainWindow::SetCentredBox(bool checked, bool enabled) {
     row_.centredBox->setChecked(checked);
-    row_.centredBox->setEnabled(enabled && ControlRow::CanKeepCentred());
+    row_.centredBox->setEnabled(enabled && WindowPlacement::CanKeepCentred());
 }
 
 void MainWindow::DoSearch() {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "app/WindowBehaviour.h"
+#include "platform/linux/WindowActivation.h"
 #include "platform/linux/X11Window.h"
 
 namespace varnholm {
+
+bool WindowPlacement::CanKeepCentred() { return !NativeWaylandWindow(); }
 
 WindowPlacement::WindowPlacement(QMainWindow& window, std::function<bool()> centred, std::function<void()> deactivated)
     : QObject(&window), window_(window), centred_(std::move(centred)), deactivated_(std::move(deactivated)) {

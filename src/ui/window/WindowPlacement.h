@@ -20,6 +20,8 @@ class WindowPlacement : public QObject {
 public:
     // `centred`: whether 保持在屏幕中央 is checked; `deactivated`: the keyboard went to another program.
     WindowPlacement(QMainWindow& window, std::function<bool()> centred, std::function<void()> deactivated);
+    // False for a window shown natively on Wayland: the compositor places it, so it cannot be kept centred.
+    static bool CanKeepCentred();
 
     bool IsMinimised() const;
     void ShowNormal();
