@@ -17,8 +17,11 @@ struct RecordingPorts {
     ports::FixedClock clock;
     ports::ScriptedDownload downloads;  // fails every download until given a body
     ports::FakeDisk disk;
+    ports::RecordingLater later;
 
-    LauncherPorts Ports() { return {window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk}; }
+    LauncherPorts Ports() {
+        return {window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk, nullptr, nullptr, &later};
+    }
 };
 
 }  // namespace varnholm::testing

@@ -428,7 +428,7 @@ TEST_F(LauncherTest, AnEditThatCannotBeReadWaitsForTheEditorThenForTheUser) {
     core->FilesChanged();
     core->SetPageTitle(2, "mine");  // a command meanwhile: not saved over the half-written file
     EXPECT_EQ(ReadText(dir / "shortcuts.xml"), whole.substr(0, whole.size() / 2));
-    EXPECT_GE(view.rechecksAsked, 1);
+    EXPECT_GE(later.rechecksAsked, 1);
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_TRUE(messages.failed.empty());
     EXPECT_FALSE(keptAside());

@@ -14,6 +14,7 @@ Session::Session(const LauncherPorts& ports, std::string dataFolder, SessionEven
       iconsDir_(JoinPath(dataFolder_, "icons/")),
       window_(ports.window),
       view_(ports.view),
+      later_(ports.later),
       opener_(ports.opener),
       disk_(ports.disk),
       clock_(ports.clock),
@@ -69,7 +70,7 @@ bool Session::UnreadableWhileRunning(const std::string& path, const std::string&
     if (!edit || edit->stamp != now) {
         // Seen for the first time, or still changing: the writer may not be done.
         edit = UnreadableEdit{now, false};
-        view_.RecheckFilesSoon();
+        if (later_) later_->RecheckFilesSoon();
         return false;
     }
     if (edit->decided || !settleTimePassed_) return false;

@@ -32,6 +32,7 @@ struct LauncherPorts {
     FileSystemPort& disk;
     DesktopBindingsPort* desktopBindings = nullptr;  // where the desktop keeps our shortcuts itself
     StarterPort* starter = nullptr;                  // what a first start may offer for page 1
+    LaterPort* later = nullptr;                      // the program's timers, for work a moment from now
 };
 
 // What the session tells the parts that draw the board and hold its keys.
@@ -168,6 +169,7 @@ private:
     std::string iconsDir_;  // the data folder's "icons/"
     WindowPort& window_;
     BoardView& view_;
+    LaterPort* later_;
     TargetOpener& opener_;
     FileSystemPort& disk_;
     ClockPort& clock_;

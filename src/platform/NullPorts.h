@@ -138,6 +138,10 @@ public:
     }
     std::vector<ButtonRef> flashed;
     void FlashCell(ButtonRef button) override { flashed.push_back(button); }
+};
+
+class RecordingLater : public LaterPort {
+public:
     int rechecksAsked = 0;
     void RecheckFilesSoon() override { ++rechecksAsked; }
 };

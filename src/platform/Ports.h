@@ -58,6 +58,12 @@ public:
     virtual void SetCentredBox(bool checked, bool enabled) = 0;
     // Draws attention to a cell's button, so people learn where it lives.
     virtual void FlashCell(ButtonRef button) = 0;
+};
+
+// Work the core asks to be done a moment from now, by the program's own timers.
+class LaterPort {
+public:
+    virtual ~LaterPort() = default;
     // A settings file was found half-written: the core's RecheckFiles is to be
     // called once the file has had a moment to be finished.
     virtual void RecheckFilesSoon() = 0;

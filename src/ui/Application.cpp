@@ -188,7 +188,7 @@ int RunApplication(int argc, char** argv) {
     messages.SetOwner(&dialog);
     TracePhase("window built");
     Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
-                   ports.clock, ports.downloads, ports.disk, &ports.desktopBindings(), &ports.starter},
+                   ports.clock, ports.downloads, ports.disk, &ports.desktopBindings(), &ports.starter, &ports.later},
                   folders.executablePath, folders.data);
     dialog.Connect(core);
     if (adopted) core.SetStartNotice(AdoptedNotice(folders));
@@ -199,6 +199,7 @@ int RunApplication(int argc, char** argv) {
     ports.Connect(dialog);
 
     StartSequence start(core, dialog, ports.applications, folders.data);
+    ports.later.recheck = [&start] { start.services().RecheckFilesSoon(); };
     ConnectPortal(ports.portalShortcuts, core, start);
     instance.onRequest = [&start](const Request& request) { return start.Receive(request); };
     // Started by --open with no launcher running: the cell opens once the window is up.

@@ -5,6 +5,7 @@
 // GNOME's, the compositor's config) carry the board's combinations, and the
 // board keeps them as it would on X11. Elsewhere (Qt's offscreen platform)
 // no hotkey can be held.
+#include <functional>
 #include <QApplication>
 #include <memory>
 
@@ -21,6 +22,15 @@ namespace varnholm {
 class MainWindow;
 class X11Hotkeys;
 class X11ActiveWindow;
+
+// The core's work for a moment from now, handed on to the background services once they are made.
+class LaterRelay : public LaterPort {
+public:
+    std::function<void()> recheck;
+    void RecheckFilesSoon() override {
+        if (recheck) recheck();
+    }
+};
 
 class LinuxPorts {
 public:
@@ -43,6 +53,7 @@ public:
     // Read by this very program in a process of its own, so GIO stays out of the launcher.
     ListedApplications applications{"/proc/self/exe"};
     GioStarter starter;
+    LaterRelay later;
     PortalShortcuts portalShortcuts;
     GnomeShortcuts gnomeShortcuts;
     // On a Wayland session, the portal's global shortcuts where it offers them, else GNOME's own settings.

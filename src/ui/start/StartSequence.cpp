@@ -24,7 +24,6 @@ StartSequence::StartSequence(Launcher& core, MainWindow& window, ApplicationsPor
       }) {
     services_.filesRead = [&window] { window.RefreshTimedRunList(); };
     QObject::connect(&window, &MainWindow::updateCheckAsked, &services_, [this] { services_.StartUpdateCheck(false); });
-    QObject::connect(&window, &MainWindow::recheckFilesAsked, &services_, [this] { services_.RecheckFilesSoon(); });
 }
 
 void StartSequence::ShowWindow() {

@@ -182,7 +182,6 @@ void MainWindow::DoSearch() {
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::RecheckFilesSoon() { emit recheckFilesAsked(); }
 
 void MainWindow::ShowSearchMenu() { menus_->ShowSearchMenu(*row_.searchPicture, std::exchange(menuByKeyboard_, false)); }
 

@@ -76,7 +76,6 @@ public:
     bool CentredChecked() const override;
     void SetCentredBox(bool checked, bool enabled) override;
     void FlashCell(ButtonRef button) override;
-    void RecheckFilesSoon() override;
 
     QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
 
@@ -91,8 +90,6 @@ public:
 signals:
     // 检查更新 in the menu.
     void updateCheckAsked();
-    // The core wants a second look at the files in a moment.
-    void recheckFilesAsked();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
