@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
         unsigned char first = latin.empty() ? 0 : static_cast<unsigned char>(latin[0]);
         if (first >= 'A' && first <= 'Z') first = static_cast<unsigned char>(first - 'A' + 'a');
         if ((code - 0x4E00) % 24 == 0) out += "\n   ";
-        out += " " + std::to_string(first) + ",";
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about " " + std::string.
+        out += ' ';
+        out += std::to_string(first);
+        out += ',';
     }
     out += "\n};\n\n}  // namespace varnholm\n";
     han.reset();
