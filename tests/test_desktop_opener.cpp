@@ -142,33 +142,35 @@ TEST(DesktopOpener, AnAddressWithoutSchemeOpensInTheBrowser) {
 }
 
 // Where xdg-open would open a path through GIO, or read mimeapps.list itself,
-// GIO is asked directly; where it hands the path to a desktop's own opener, it stays.
-TEST(DesktopOpener, PathsOpenThroughGioWhereXdgOpenWouldUseItOrItsOwnReading) {
+// GIO is asked directly; on XFCE with exo-open, exo-open is; where xdg-open
+// hands the path to another desktop's own opener, it stays.
+TEST(DesktopOpener, PathsOpenAsXdgOpenWouldOpenThemWithoutItsDetour) {
+    using enum PathOpener;
     struct Case {
         std::vector<std::pair<std::string, std::string>> variables;
         bool exoOpen;
-        bool gio;
+        PathOpener expected;
     };
     const std::vector<Case> cases = {
-        {{{"XDG_CURRENT_DESKTOP", "GNOME"}}, false, true},
-        {{{"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}}, true, true},
-        {{{"XDG_CURRENT_DESKTOP", "X-Cinnamon"}}, false, true},
-        {{{"XDG_CURRENT_DESKTOP", "MATE"}}, true, true},
-        {{{"XDG_CURRENT_DESKTOP", "LXQt"}}, false, true},  // xdg-open's generic way
-        {{{"XDG_CURRENT_DESKTOP", "XFCE"}}, false, true},
-        {{{"XDG_CURRENT_DESKTOP", "XFCE"}}, true, false},  // exo-open
-        {{{"XDG_CURRENT_DESKTOP", "KDE"}}, false, false},
-        {{{"XDG_CURRENT_DESKTOP", "LXDE"}}, false, false},
-        {{{"XDG_CURRENT_DESKTOP", "Deepin"}}, false, false},
-        {{{"XDG_CURRENT_DESKTOP", "ENLIGHTENMENT"}}, false, false},
-        {{}, false, true},  // openbox, i3, a bare X session: xdg-open reads mimeapps.list itself
-        {{{"XDG_CURRENT_DESKTOP", "sway"}}, false, true},
-        {{{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}, {"GNOME_DESKTOP_SESSION_ID", "this-is-deprecated"}}, true, true},
-        {{{"KDE_FULL_SESSION", "true"}}, false, false},
-        {{{"DESKTOP", "Enlightenment-0.17"}}, false, false},
-        {{{"DESKTOP_SESSION", "LXDE"}}, false, false},
-        {{{"DESKTOP_SESSION", "xfce"}}, false, true},
-        {{{"LXQT_SESSION_CONFIG", "session"}, {"DESKTOP_SESSION", "LXDE"}}, false, true},
+        {{{"XDG_CURRENT_DESKTOP", "GNOME"}}, false, Gio},
+        {{{"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}}, true, Gio},
+        {{{"XDG_CURRENT_DESKTOP", "X-Cinnamon"}}, false, Gio},
+        {{{"XDG_CURRENT_DESKTOP", "MATE"}}, true, Gio},
+        {{{"XDG_CURRENT_DESKTOP", "LXQt"}}, false, Gio},  // xdg-open's generic way
+        {{{"XDG_CURRENT_DESKTOP", "XFCE"}}, false, Gio},
+        {{{"XDG_CURRENT_DESKTOP", "XFCE"}}, true, Exo},
+        {{{"XDG_CURRENT_DESKTOP", "KDE"}}, false, XdgOpen},
+        {{{"XDG_CURRENT_DESKTOP", "LXDE"}}, false, XdgOpen},
+        {{{"XDG_CURRENT_DESKTOP", "Deepin"}}, false, XdgOpen},
+        {{{"XDG_CURRENT_DESKTOP", "ENLIGHTENMENT"}}, false, XdgOpen},
+        {{}, false, Gio},  // openbox, i3, a bare X session: xdg-open reads mimeapps.list itself
+        {{{"XDG_CURRENT_DESKTOP", "sway"}}, false, Gio},
+        {{{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}, {"GNOME_DESKTOP_SESSION_ID", "this-is-deprecated"}}, true, Gio},
+        {{{"KDE_FULL_SESSION", "true"}}, false, XdgOpen},
+        {{{"DESKTOP", "Enlightenment-0.17"}}, false, XdgOpen},
+        {{{"DESKTOP_SESSION", "LXDE"}}, false, XdgOpen},
+        {{{"DESKTOP_SESSION", "xfce"}}, false, Gio},
+        {{{"LXQT_SESSION_CONFIG", "session"}, {"DESKTOP_SESSION", "LXDE"}}, false, Gio},
     };
     for (const Case& c : cases) {
         const auto variable = [&c](const char* name) {
@@ -179,19 +181,20 @@ TEST(DesktopOpener, PathsOpenThroughGioWhereXdgOpenWouldUseItOrItsOwnReading) {
         std::string described;
         for (const auto& [key, value] : c.variables) described += key + "=" + value + " ";
         const auto noMarks = [] { return false; };
-        EXPECT_EQ(PathsOpenThroughGio(variable, c.exoOpen, noMarks, false), c.gio) << described << "exo-open " << c.exoOpen;
-        EXPECT_FALSE(PathsOpenThroughGio(variable, c.exoOpen, noMarks, true)) << described << " in a sandbox";
+        EXPECT_EQ(PathOpenerFor(variable, c.exoOpen, noMarks, false), c.expected) << described << "exo-open " << c.exoOpen;
+        EXPECT_EQ(PathOpenerFor(variable, c.exoOpen, noMarks, true), XdgOpen) << described << " in a sandbox";
     }
-    // No desktop named: XFCE's marks on the root window send xdg-open to exo-open, where it is installed.
+    // No desktop named: XFCE's marks on the root window mean exo-open, where it is installed.
     const auto none = [](const char*) { return std::string(); };
     int asked = 0;
     const auto marks = [&asked] { return ++asked, true; };
-    EXPECT_FALSE(PathsOpenThroughGio(none, true, marks, false));
-    EXPECT_TRUE(PathsOpenThroughGio(none, false, marks, false));
-    EXPECT_TRUE(PathsOpenThroughGio(none, true, [] { return false; }, false));
+    EXPECT_EQ(PathOpenerFor(none, true, marks, false), Exo);
+    EXPECT_EQ(PathOpenerFor(none, false, marks, false), Gio);
+    EXPECT_EQ(PathOpenerFor(none, true, [] { return false; }, false), Gio);
     const auto gnome = [](const char* name) { return std::string(name == std::string("XDG_CURRENT_DESKTOP") ? "GNOME" : ""); };
-    EXPECT_TRUE(PathsOpenThroughGio(gnome, true, marks, false));
+    EXPECT_EQ(PathOpenerFor(gnome, true, marks, false), Gio);
     EXPECT_EQ(asked, 1);  // the root window is asked only when the answer hangs on it
+    EXPECT_EQ(ExoOpenCommand("/home/u/a b.txt"), (std::vector<std::string>{"exo-open", "/home/u/a b.txt"}));
 }
 
 TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHandler) {
@@ -247,6 +250,19 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     waitForLines(dir / "xdg.txt", 1);
     EXPECT_EQ(lines(dir / "xdg.txt"), std::vector<std::string>{(dir / "notes.txt") + "|"});
     EXPECT_FALSE(std::filesystem::exists(dir / "gio.txt"));
+
+    // XFCE with exo-open: exo-open itself, once, as xdg-open would end up running it.
+    std::filesystem::remove(dir / "xdg.txt");
+    WriteScript(dir / "bin/exo-open", "printf '%s|' \"$@\" >> \"" + (dir / "exo.txt") + "\"; echo >> \"" + (dir / "exo.txt") + "\"\n");
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    {
+        DesktopOpener opener;
+        opener.Open(dir / "a folder");
+    }
+    waitForLines(dir / "exo.txt", 1);
+    EXPECT_EQ(lines(dir / "exo.txt"), std::vector<std::string>{(dir / "a folder") + "|"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "gio.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg.txt"));
 
     setenv("PATH", path.value_or("").c_str(), 1);
     if (desktop) setenv("XDG_CURRENT_DESKTOP", desktop->c_str(), 1);

@@ -74,29 +74,32 @@ std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target)
     return {};
 }
 
-bool PathsOpenThroughGio(const std::function<std::string(const char*)>& variable, bool exoOpenInstalled,
+PathOpener PathOpenerFor(const std::function<std::string(const char*)>& variable, bool exoOpenInstalled,
                          const std::function<bool()>& xfceMarks, bool sandboxed) {
-    if (sandboxed) return false;  // xdg-open asks the portal
+    using enum PathOpener;
+    if (sandboxed) return XdgOpen;  // xdg-open asks the portal
     // The desktop as xdg-open's detectDE finds it, first from XDG_CURRENT_DESKTOP by its exact names.
     const std::string current = variable("XDG_CURRENT_DESKTOP");
     if (current == "Cinnamon" || current == "X-Cinnamon" || current.rfind("GNOME", 0) == 0 || current == "MATE" ||
         current == "LXQt" || current == "X-Generic")
-        return true;
-    if (current == "XFCE") return !exoOpenInstalled;
+        return Gio;
+    if (current == "XFCE") return exoOpenInstalled ? Exo : Gio;
     if (current == "ENLIGHTENMENT" || current == "KDE" || current == "LXDE" || current == "DEEPIN" ||
         current == "Deepin" || current == "deepin")
-        return false;
+        return XdgOpen;
     // Then the older signs, in its order.
-    if (!variable("KDE_FULL_SESSION").empty()) return false;
-    if (!variable("GNOME_DESKTOP_SESSION_ID").empty() || !variable("MATE_DESKTOP_SESSION_ID").empty()) return true;
+    if (!variable("KDE_FULL_SESSION").empty()) return XdgOpen;
+    if (!variable("GNOME_DESKTOP_SESSION_ID").empty() || !variable("MATE_DESKTOP_SESSION_ID").empty()) return Gio;
     // It asks the session bus for GNOME (gio then), then looks for XFCE's marks on the root
-    // window (exo-open then, where installed): with both, xdg-open is left to choose.
-    if (exoOpenInstalled && xfceMarks()) return false;
-    if (variable("DESKTOP").rfind("Enlightenment", 0) == 0) return false;
-    if (!variable("LXQT_SESSION_CONFIG").empty()) return true;
+    // window (exo-open then, where installed).
+    if (exoOpenInstalled && xfceMarks()) return Exo;
+    if (variable("DESKTOP").rfind("Enlightenment", 0) == 0) return XdgOpen;
+    if (!variable("LXQT_SESSION_CONFIG").empty()) return Gio;
     const std::string session = variable("DESKTOP_SESSION");
-    return session != "LXDE" && session != "Lubuntu";
+    return session != "LXDE" && session != "Lubuntu" ? Gio : XdgOpen;
 }
+
+std::vector<std::string> ExoOpenCommand(const std::string& absolutePath) { return {"exo-open", absolutePath}; }
 
 std::vector<std::string> OpenPathCommand(const std::string& absolutePath) {
     return {"/bin/sh", "-c", "gio open \"$1\" 2>/dev/null || exec xdg-open \"$1\"", "sh", absolutePath};
@@ -246,7 +249,7 @@ bool OnSearchPath(const char* program) {
     return false;
 }
 
-bool PathsOpenThroughGioHere(const std::function<bool()>& xfceMarks) {
+PathOpener PathOpenerHere(const std::function<bool()>& xfceMarks) {
     const auto variable = [](const char* name) {
         const char* value = getenv(name);
         return std::string(value ? value : "");
@@ -254,12 +257,12 @@ bool PathsOpenThroughGioHere(const std::function<bool()>& xfceMarks) {
     const char* runtime = getenv("XDG_RUNTIME_DIR");
     const bool sandboxed = access("/.flatpak-info", F_OK) == 0 ||
                            (runtime && access(JoinPath(runtime, "flatpak-info").c_str(), F_OK) == 0);
-    return PathsOpenThroughGio(variable, OnSearchPath("exo-open"), xfceMarks ? xfceMarks : [] { return true; },
+    return PathOpenerFor(variable, OnSearchPath("exo-open"), xfceMarks ? xfceMarks : [] { return true; },
                                sandboxed);
 }
 
 // Opens one target now, on the calling thread.
-void OpenNow(const std::string& absoluteTarget, bool pathsThroughGio) {
+void OpenNow(const std::string& absoluteTarget, PathOpener paths) {
     std::string resolved = absoluteTarget;
     const TargetKind kind = ClassifyTarget(resolved);
     struct stat st {};
@@ -274,8 +277,8 @@ void OpenNow(const std::string& absoluteTarget, bool pathsThroughGio) {
         }
         // An address typed without a scheme opens in the browser.
         resolved = WithWebScheme(resolved);
-    } else if (kind == TargetKind::DefaultHandler && resolved[0] == '/' && pathsThroughGio) {
-        SpawnDetached(OpenPathCommand(resolved));
+    } else if (kind == TargetKind::DefaultHandler && resolved[0] == '/' && paths != PathOpener::XdgOpen) {
+        SpawnDetached(paths == PathOpener::Gio ? OpenPathCommand(resolved) : ExoOpenCommand(resolved));
         return;
     }
     SpawnDetached(OpenCommand(kind, resolved));
@@ -296,9 +299,9 @@ bool DesktopOpener::Understands(const std::string& target) const {
 
 void DesktopOpener::Open(const std::string& target) {
     std::string resolved = AbsoluteTarget(target);
-    const bool gio = PathsOpenThroughGioHere(xfceMarksOnRoot);
+    const PathOpener paths = PathOpenerHere(xfceMarksOnRoot);
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back({std::move(resolved), gio});
+    queue_.push_back({std::move(resolved), paths});
     if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
     wake_.notify_one();
 }
@@ -311,7 +314,7 @@ void DesktopOpener::Run() {
         const Job job = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        OpenNow(job.target, job.pathsThroughGio);
+        OpenNow(job.target, job.paths);
         lock.lock();
     }
 }

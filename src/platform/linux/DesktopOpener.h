@@ -21,16 +21,20 @@ TargetKind ClassifyTarget(const std::string& target);
 // The command line that opens a target of that kind.
 std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target);
 
-// Whether xdg-open (xdg-utils 1.1) would open a file or folder through GIO's
-// default handler (`gio open`: GNOME, Cinnamon, MATE, XFCE without exo-open)
-// or through its own reading of the same mimeapps.list files (a desktop it
-// does not know: openbox, i3, a bare X session), judged as it judges: from
-// the variables it reads (`variable` gives one, empty when unset) and, with
-// no desktop named, XFCE's marks on the root window (`xfceMarks`, asked only
-// then). False where it hands the path to a desktop's own opener (KDE, LXDE,
-// Deepin, Enlightenment, XFCE's exo-open) or to the portal of a sandbox:
-// there xdg-open itself stays.
-bool PathsOpenThroughGio(const std::function<std::string(const char*)>& variable, bool exoOpenInstalled,
+// What opens a file or folder, judged as xdg-open (xdg-utils 1.1) judges it:
+// from the variables it reads (`variable` gives one, empty when unset) and,
+// with no desktop named, XFCE's marks on the root window (`xfceMarks`, asked
+// only then).
+//   Gio      where xdg-open would come to GIO's default handler (`gio open`:
+//            GNOME, Cinnamon, MATE, XFCE without exo-open) or read the same
+//            mimeapps.list files itself (a desktop it does not know: openbox,
+//            i3, a bare X session);
+//   Exo      XFCE with exo-open, which xdg-open runs after a first `exo-open
+//            --help` to see that it works (a second program start spared);
+//   XdgOpen  where it hands the path to a desktop's own opener (KDE, LXDE,
+//            Deepin, Enlightenment) or to the portal of a sandbox.
+enum class PathOpener { XdgOpen, Gio, Exo };
+PathOpener PathOpenerFor(const std::function<std::string(const char*)>& variable, bool exoOpenInstalled,
                          const std::function<bool()>& xfceMarks, bool sandboxed);
 
 // An existing file or folder where paths open through GIO: `gio open`, and
@@ -40,6 +44,8 @@ bool PathsOpenThroughGio(const std::function<std::string(const char*)>& variable
 // helper programs (about 150 ms before the program starts) is spared. The
 // path is the shell's first argument, never part of its script.
 std::vector<std::string> OpenPathCommand(const std::string& absolutePath);
+// The same on XFCE: exo-open, as xdg-open would run it.
+std::vector<std::string> ExoOpenCommand(const std::string& absolutePath);
 
 // Starts a program detached from us: in a session of its own, never our
 // child (so never our zombie), without the launcher's own session variables.
@@ -81,7 +87,7 @@ public:
 private:
     struct Job {
         std::string target;
-        bool pathsThroughGio;  // judged when asked for: the desktop is read where Open is called
+        PathOpener paths;  // judged when asked for: the desktop is read where Open is called
     };
     void Run();
     std::mutex mutex_;
