@@ -267,6 +267,20 @@ sleep 0.3
 xdotool key Return
 wait_for eval 'xdotool search --all --onlyvisible --pid $recorder_pid --name "^varnholm$" >/dev/null 2>&1' ||
   fail "Ctrl+Alt+T, held by another program, did not reach the hotkey field (OK said nothing)"
+# The refused change leaves the old call-up (Ctrl+F9) working: the box and the dialog closed,
+# it puts the window away and brings it back.
+xdotool key Return
+sleep 0.3
+xdotool search --all --onlyvisible --pid $recorder_pid --name "^快捷键设置$" >/dev/null 2>&1 && xdotool key Escape
+wait_for eval '! xdotool search --all --onlyvisible --pid $recorder_pid --name "^快捷键设置$" >/dev/null 2>&1' ||
+  fail "the call-up hotkey dialog did not close"
+sleep 0.3
+xdotool key ctrl+F9
+wait_for eval '! viewable "$wid"' || fail "after a refused change the old call-up hotkey no longer puts the window away"
+xdotool key ctrl+F9
+wait_for viewable "$wid" || fail "after a refused change the old call-up hotkey no longer brings the window back"
+grep -q "<name>hotkey_virtualKeyCode</name><value>120</value>" "$recorder/shortcuts.xml" ||
+  fail "the refused change was written: $(cat "$recorder/shortcuts.xml")"
 kill "$recorder_pid"; wait "$recorder_pid" 2>/dev/null || true
 
 # Ctrl+Alt+F3 belongs to the server (it switches consoles): refused with the message, like a taken one.
