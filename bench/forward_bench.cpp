@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/linux/InstanceChannel.h"
+#include "BenchCommon.h"
 
 extern char** environ;
 using Clock = std::chrono::steady_clock;
@@ -54,10 +55,7 @@ double Run(const std::vector<std::string>& args, int pauseMs) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using varnholm::bench::Median;
 
 bool Listening(const std::string& folder) {
     sockaddr_un address;

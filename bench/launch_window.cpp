@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "settings/SettingsFiles.h"
+#include "BenchCommon.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -55,18 +56,11 @@ xcb_connection_t* c;
 xcb_window_t root;
 xcb_atom_t pidAtom, activeAtom;
 
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "bench_launch_window: %s\n", what.c_str());
-    std::exit(1);
-}
+using varnholm::bench::Median;
+using varnholm::bench::NowUs;
+using varnholm::bench::Sleep;
 
-long long NowUs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000LL + t.tv_nsec / 1000;
-}
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+[[noreturn]] void Fail(const std::string& what) { varnholm::bench::FailAs("bench_launch_window", what); }
 
 xcb_atom_t Atom(const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
@@ -101,12 +95,7 @@ bool ClassIs(xcb_window_t w, const std::string& name) {
     return false;
 }
 
-void Press(std::initializer_list<xcb_keycode_t> keys) {
-    for (xcb_keycode_t k : keys) xcb_test_fake_input(c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, root, 0, 0, 0);
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, root, 0, 0, 0);
-    xcb_flush(c);
-}
+void Press(std::initializer_list<xcb_keycode_t> keys) { varnholm::bench::PressKeys(c, root, keys); }
 
 bool Pump(long long deadlineUs, const std::function<bool(xcb_generic_event_t*)>& seen) {
     while (NowUs() < deadlineUs) {
@@ -254,11 +243,6 @@ void EndDescendants() {
         if (!any) return;
         Sleep(20);
     }
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Series {

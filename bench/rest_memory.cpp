@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "settings/SettingsFiles.h"
+#include "BenchCommon.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -62,18 +63,11 @@ xcb_window_t root;
 uint8_t damageEvent = 0;
 xcb_atom_t pidAtom = 0;
 
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "bench_rest_memory: %s\n", what.c_str());
-    std::exit(1);
-}
+using varnholm::bench::Median;
+using varnholm::bench::NowMs;
+using varnholm::bench::Sleep;
 
-long long NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000LL + t.tv_nsec / 1000000;
-}
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+[[noreturn]] void Fail(const std::string& what) { varnholm::bench::FailAs("bench_rest_memory", what); }
 
 struct Memory {
     long rssKb = -1, pssKb = -1, anonKb = -1;
@@ -137,13 +131,7 @@ void PrintMappings(const char* what, const Mappings& launcher, const Mappings& f
                     rows[i].second - of(floor, rows[i].first), rows[i].first.c_str());
 }
 
-void Fake(uint8_t type, xcb_keycode_t key) { xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, root, 0, 0, 0); }
-
-void Press(std::initializer_list<xcb_keycode_t> keys) {
-    for (xcb_keycode_t k : keys) Fake(XCB_KEY_PRESS, k);
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) Fake(XCB_KEY_RELEASE, *it);
-    xcb_flush(c);
-}
+void Press(std::initializer_list<xcb_keycode_t> keys) { varnholm::bench::PressKeys(c, root, keys); }
 
 // Calls `seen` on each X event until it returns true; false when `timeoutMs` passed first.
 bool Pump(int timeoutMs, const std::function<bool(xcb_generic_event_t*)>& seen) {
@@ -301,11 +289,6 @@ void WriteApplications(const fs::path& folder, int count) {
 }
 
 double Mb(long kb) { return kb / 1024.0; }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 
