@@ -42,8 +42,8 @@ struct Fixture {
         BoardFile::Write(board, (dir / "shortcuts.xml").string());
         autostart.exists = true;
         core = std::make_unique<Launcher>(
-            LauncherPorts{window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk}, "/bin/true",
-            dir.string());
+            LauncherPorts{messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk}, "/bin/true", dir.string());
+        core->ShowIn(window, view);
         core->Start();
         for (int i = 0; i < 2000; ++i)
             apps.push_back({"Application Number " + std::to_string(i) + (i % 3 ? " 编辑器" : " Viewer"), "",

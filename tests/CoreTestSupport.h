@@ -4,6 +4,9 @@
 #include "Fakes.h"
 #include "app/Launcher.h"
 
+#include <memory>
+#include <string>
+
 namespace varnholm::testing {
 
 struct RecordingPorts {
@@ -20,7 +23,13 @@ struct RecordingPorts {
     ports::RecordingLater later;
 
     LauncherPorts Ports() {
-        return {window, view, messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk, nullptr, nullptr, &later};
+        return {messages, opener, hotkeys, autostart, oldEntries, clock, downloads, disk, nullptr, nullptr, &later};
+    }
+    // A core shown in the recording window and view, as the start hands the real ones over.
+    std::unique_ptr<Launcher> Core(const LauncherPorts& ports, const std::string& executable, const std::string& dataFolder) {
+        auto core = std::make_unique<Launcher>(ports, executable, dataFolder);
+        core->ShowIn(window, view);
+        return core;
     }
 };
 

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         autostart.exists = true;
         WriteText(dir / "varnholm", "");
-        core = std::make_unique<Launcher>(
+        core = Core(
             Ports(),
             dir / "varnholm", dir.path().string());
         core->Start();

@@ -203,10 +203,11 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     std::filesystem::create_directories(dir / "a folder");
     WriteText(dir / "notes.txt", "n\n");
     WriteText(dir / "odd.nohandler", "n\n");
-    // Stand-ins that write down how they were called; this gio knows no handler for ".nohandler".
-    WriteScript(dir / "bin/gio", "printf '%s|' \"$@\" >> \"" + (dir / "gio.txt") + "\"; echo >> \"" + (dir / "gio.txt") +
+    // Stand-ins that write down how they were called, each line in one write (they run at once);
+    // this gio knows no handler for ".nohandler".
+    WriteScript(dir / "bin/gio", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "gio.txt") +
                                      "\"\ncase \"$2\" in *.nohandler) exit 2;; esac\n");
-    WriteScript(dir / "bin/xdg-open", "printf '%s|' \"$@\" >> \"" + (dir / "xdg.txt") + "\"; echo >> \"" + (dir / "xdg.txt") + "\"\n");
+    WriteScript(dir / "bin/xdg-open", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "xdg.txt") + "\"\n");
     const auto saved = [](const char* name) {
         const char* value = getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
@@ -253,7 +254,7 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
 
     // XFCE with exo-open: exo-open itself, once, as xdg-open would end up running it.
     std::filesystem::remove(dir / "xdg.txt");
-    WriteScript(dir / "bin/exo-open", "printf '%s|' \"$@\" >> \"" + (dir / "exo.txt") + "\"; echo >> \"" + (dir / "exo.txt") + "\"\n");
+    WriteScript(dir / "bin/exo-open", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "exo.txt") + "\"\n");
     setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
     {
         DesktopOpener opener;

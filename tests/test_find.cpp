@@ -183,6 +183,7 @@ TEST(FindAsYouType, TheCoreFindsCellsOfEveryPageAndOpensOrShowsThem) {
     RecordingPorts ports;
     ports.autostart.exists = true;
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.ShowIn(ports.window, ports.view);
     core.Start();
     core.SetApplications({{"网页浏览器", "Web Browser", "/usr/share/applications/browser.desktop", "/usr/bin/browser", "web"}});
 
@@ -219,6 +220,7 @@ TEST(FindAsYouType, AnInstalledApplicationGoesOntoTheCellOfTheMenu) {
     RecordingPorts ports;
     ports.autostart.exists = true;
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.ShowIn(ports.window, ports.view);
     core.Start();
     core.SetApplications({{"终端", "Terminal", "/apps/terminal.desktop", "/usr/bin/xterm", "utilities-terminal"},
                           {"文本编辑器", "Text Editor", "/apps/editor.desktop", "/usr/bin/mousepad", "accessories-text-editor"},
@@ -279,6 +281,7 @@ TEST(FindAsYouType, WhatWasOpenedForATextComesFirstForItNextTime) {
         RecordingPorts ports;
         ports.autostart.exists = true;
         Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+        core.ShowIn(ports.window, ports.view);
         core.Start();
         const std::vector<FoundItem> found = core.Find("fi");
         ASSERT_EQ(found.size(), 2u);
@@ -294,6 +297,7 @@ TEST(FindAsYouType, WhatWasOpenedForATextComesFirstForItNextTime) {
     RecordingPorts ports;
     ports.autostart.exists = true;
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.ShowIn(ports.window, ports.view);
     core.Start();
     EXPECT_EQ(core.Find("fi")[0].title, "Firefox");
     EXPECT_TRUE(ports.messages.told.empty());

@@ -33,7 +33,7 @@ protected:
         window.taskbarChecked = false;
     }
     void Start(const std::string& dataFolder = {}) {
-        core = std::make_unique<Launcher>(Ports(),
+        core = Core(Ports(),
                                           executable, dataFolder.empty() ? dir.path().string() : dataFolder);
         started = core->Start();
     }
@@ -86,7 +86,7 @@ TEST_F(LauncherTest, TheBoardIsReadAndDrawnFirstAndTheRestOfTheStartRegistersCel
     ASSERT_TRUE(TimedRunsFile::Write(runs, dir / "timeExecutes.xml").ok);
     autostart.exists = false;
     messages.answers = {false};
-    core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
+    core = Core(Ports(), executable, dir.path().string());
 
     core->ReadBoard();  // before the window's controls exist: nothing is drawn
     EXPECT_TRUE(view.drawn.empty());
@@ -116,7 +116,7 @@ TEST_F(LauncherTest, AnEditBeforeTheStartCompletesLeavesOnlyTheEditedBoardsHotke
     Board b = DefaultBoard();
     b.functionRow[0] = {"/f1", "FILE", "f1", {'A', 6}, 1000};
     WriteBoard(b);
-    core = std::make_unique<Launcher>(Ports(), executable, dir.path().string());
+    core = Core(Ports(), executable, dir.path().string());
     core->ReadBoard();
     core->DrawBoard();
     b.functionRow[0] = {"/f1", "FILE", "f1", {'C', 6}, 1000};
@@ -343,7 +343,7 @@ TEST_F(LauncherTest, EveryMessageBoxSuppressesAutoHideWhileItIsOpen) {
     WriteBoard(DefaultBoard());
     autostart.exists = false;
     WriteText(dir / "timeExecutes.xml", "<broken");
-    core = std::make_unique<Launcher>(LauncherPorts{window, view, watching, opener, hotkeys, autostart, oldEntries, clock, downloads, disk},
+    core = Core(LauncherPorts{watching, opener, hotkeys, autostart, oldEntries, clock, downloads, disk},
                                       "/bin/true", dir.path().string());
     watching.core = core.get();
     core->Start();
@@ -581,7 +581,7 @@ TEST_F(LauncherTest, WhereTheDesktopKeepsTheHotkeysItsAnswerIsWhatTheUserIsTold)
     LauncherPorts withDesktop = Ports();
     withDesktop.desktopBindings = &desktop;
     messages.answers = {true};
-    core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+    core = Core(withDesktop, executable, dir.path().string());
     ASSERT_TRUE(core->Start());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_THAT(messages.asked[0], HasSubstr("GNOME"));
@@ -611,7 +611,7 @@ TEST_F(LauncherTest, WhereTheDesktopKeepsTheHotkeysItsAnswerIsWhatTheUserIsTold)
 
     // A later start asks nothing and binds again.
     core.reset();
-    core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+    core = Core(withDesktop, executable, dir.path().string());
     ASSERT_TRUE(core->Start());
     EXPECT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(desktop.bound.size(), 4u);
@@ -627,7 +627,7 @@ TEST_F(LauncherTest, ANoToTheDesktopsShortcutsLeavesThemAloneAndOurGrabsSpeak) {
     LauncherPorts withDesktop = Ports();
     withDesktop.desktopBindings = &desktop;
     messages.answers = {false};
-    core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+    core = Core(withDesktop, executable, dir.path().string());
     ASSERT_TRUE(core->Start());
     EXPECT_TRUE(desktop.bound.empty());
     EXPECT_THAT(messages.told, ElementsAre("全局快捷键CTRL+ALT+A注册失败！可能已被其他程序占用！"));
@@ -643,7 +643,7 @@ TEST_F(LauncherTest, TheNoticeOfBindingByHandComesOnlyWhereNothingCanBindAndOnce
     for (const bool available : {true, false, false}) {
         desktop.available = available;
         messages.answers = {true};
-        core = std::make_unique<Launcher>(withDesktop, executable, dir.path().string());
+        core = Core(withDesktop, executable, dir.path().string());
         core->SetBindByHandNotice("by hand: --print-bindings");
         ASSERT_TRUE(core->Start());
         core.reset();
@@ -683,14 +683,14 @@ TEST_F(LauncherTest, AFirstStartOffersAStarterPageOnce) {
     withStarter.starter = &starter;
     TempDir declined;
     messages.answers = {false};
-    core = std::make_unique<Launcher>(withStarter, executable, declined.path().string());
+    core = Core(withStarter, executable, declined.path().string());
     ASSERT_TRUE(core->Start());
     ASSERT_EQ(messages.askedDefaultNo.size(), 1u);
     EXPECT_THAT(messages.askedDefaultNo[0], HasSubstr("网页浏览器、下载"));
     EXPECT_FALSE(std::filesystem::exists(declined / "shortcuts.xml")) << "a No changes nothing";
 
     messages.answers = {true};
-    core = std::make_unique<Launcher>(withStarter, executable, dir.path().string());
+    core = Core(withStarter, executable, dir.path().string());
     ASSERT_TRUE(core->Start());
     ASSERT_EQ(messages.askedDefaultNo.size(), 2u);
     const Board saved = Saved();
@@ -699,7 +699,7 @@ TEST_F(LauncherTest, AFirstStartOffersAStarterPageOnce) {
     EXPECT_FALSE(saved.GridCell(1, 2).InUse());
     EXPECT_NE(std::find(view.drawn.begin(), view.drawn.end(), ButtonRef{kGridGroup, 1}), view.drawn.end()) << "the filled cells are drawn";
 
-    core = std::make_unique<Launcher>(withStarter, executable, declined.path().string());
+    core = Core(withStarter, executable, declined.path().string());
     ASSERT_TRUE(core->Start());
     EXPECT_EQ(messages.askedDefaultNo.size(), 2u) << "offered once per data folder";
 }

@@ -29,7 +29,7 @@ protected:
     void Start(const Board& b) {
         ASSERT_TRUE(BoardFile::Write(b, dir / "shortcuts.xml").ok);
         autostart.exists = true;
-        core = std::make_unique<Launcher>(Ports(),
+        core = Core(Ports(),
                                           "/bin/true", dir.path().string());
         core->Start();
     }

@@ -58,10 +58,10 @@ protected:
     void Start() {
         dlg.reset();
         autostart.emplace();
-        dlg = std::make_unique<MainWindow>();
-        core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
+        core = std::make_unique<Launcher>(LauncherPorts{messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
                                           dir / "varnholm", dir.path().string());
-        dlg->Connect(*core);
+        dlg = std::make_unique<MainWindow>(*core);
+        core->ShowIn(dlg->placement(), *dlg);
         core->Start();
         dlg->show();
     }
@@ -401,32 +401,32 @@ TEST_F(MainWindowTest, AnActiveWindowReportOfTheHideArrivingAfterTheCallUpLeaves
     board.GridCell(1, 0) = {"page1/q", "FILE", "q", {0, 0}, 0};
     WriteBoard(board);
     Start();
-    dlg->FollowActiveWindow();
+    dlg->placement().FollowActiveWindow();
     const auto ours = static_cast<quint32>(dlg->winId());
-    dlg->OnActiveWindowChanged(ours);
+    dlg->placement().ActiveWindowChanged(ours);
     Key(dlg->gridButton(3), Qt::Key_Q);
     EXPECT_EQ(opener.opened, std::vector<std::string>{"page1/q"});
     EXPECT_FALSE(dlg->isVisible());
     core->ToggleWindow();
     ASSERT_TRUE(dlg->isVisible());
     const quint32 another = 0x5a5a5a;  // a window of another program
-    dlg->OnActiveWindowChanged(another);  // late: the keyboard left the window when it was hidden
-    dlg->OnActiveWindowChanged(0);
+    dlg->placement().ActiveWindowChanged(another);  // late: the keyboard left the window when it was hidden
+    dlg->placement().ActiveWindowChanged(0);
     EXPECT_TRUE(dlg->isVisible());
     // Once the window manager has given it the keyboard, losing it puts the window away as ever.
-    dlg->OnActiveWindowChanged(ours);
-    dlg->OnActiveWindowChanged(another);
+    dlg->placement().ActiveWindowChanged(ours);
+    dlg->placement().ActiveWindowChanged(another);
     EXPECT_FALSE(dlg->isVisible());
 
     // None after ours: through XWayland a native Wayland program has the keyboard. Our own
     // window coming up within a moment (a dialog mapping) is no leaving; none coming up is.
     core->ToggleWindow();
-    dlg->OnActiveWindowChanged(ours);
-    dlg->OnActiveWindowChanged(0);
-    dlg->OnActiveWindowChanged(ours);
+    dlg->placement().ActiveWindowChanged(ours);
+    dlg->placement().ActiveWindowChanged(0);
+    dlg->placement().ActiveWindowChanged(ours);
     QTest::qWait(300);
     EXPECT_TRUE(dlg->isVisible());
-    dlg->OnActiveWindowChanged(0);
+    dlg->placement().ActiveWindowChanged(0);
     QApplication::setActiveWindow(nullptr);  // as the X server's focus leaving our windows tells Qt
     EXPECT_TRUE(dlg->isVisible());  // not at once
     QTest::qWait(300);
@@ -447,10 +447,10 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     WriteBoard(board);
     autostart.emplace();
     NoApplications applications;
-    dlg = std::make_unique<MainWindow>(MainWindow::Build::FrameFirst);
-    core = std::make_unique<Launcher>(LauncherPorts{*dlg, *dlg, messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
+    core = std::make_unique<Launcher>(LauncherPorts{messages, opener, hotkeys, *autostart, oldEntries, clock, downloads, disk},
                                       dir / "varnholm", dir.path().string());
-    dlg->Connect(*core);
+    dlg = std::make_unique<MainWindow>(*core, MainWindow::Build::FrameFirst);
+    core->ShowIn(dlg->placement(), *dlg);
     StartSequence start(*core, *dlg, applications, dir.path().string());
 
     start.Receive({Request::Kind::Hide, {}, {}, {}});  // before the window exists: it waits

@@ -128,7 +128,7 @@ protected:
         ASSERT_TRUE(TimedRunsFile::Write(list, dir / "timeExecutes.xml").ok);
         ASSERT_TRUE(BoardFile::Write(DefaultBoard(), dir / "shortcuts.xml").ok);  // no first start's word
         autostart.exists = true;
-        core = std::make_unique<Launcher>(Ports(),
+        core = Core(Ports(),
                                           "/bin/true", dir.path().string());
         core->Start();
     }

@@ -39,7 +39,10 @@ protected:
     RecordingEvents events;
     Session session{Ports(), dir.path().string(), events};
 
-    void SetUp() override { events.session = &session; }
+    void SetUp() override {
+        events.session = &session;
+        session.ShowIn(window, view);
+    }
     void HandEdit(const Board& board) { WriteText(dir / "shortcuts.xml", BoardFile::Document(board)); }
 };
 

@@ -84,6 +84,7 @@ TEST(TimedRunListDialog, RowsFollowTheCoresListThroughNewEditPauseAndDelete) {
     RecordingPorts ports;
     ports.autostart.exists = true;
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.ShowIn(ports.window, ports.view);
     core.Start();
 
     QWidget owner;
@@ -127,6 +128,7 @@ TEST(TimedRunListDialog, RowsShortenedByAHandEditActOnTheRecordShownOrOnNothing)
     };
     ASSERT_TRUE(TimedRunsFile::Write({record("A"), record("B"), record("C")}, dir / "timeExecutes.xml").ok);
     Launcher core(ports.Ports(), "/bin/true", dir.path().string());
+    core.ShowIn(ports.window, ports.view);
     core.Start();
     QWidget owner;
     TimedRunListDialog dialog(core, ports.messages, &owner);

@@ -10,13 +10,13 @@
 
 namespace varnholm {
 
-CellsCore::CellsCore(Session& session, BoardView& view, HotkeyPort& hotkeys, FileSystemPort& disk)
-    : session_(session), board_(session.board()), run_(session.run()), view_(view), hotkeys_(hotkeys), disk_(disk) {}
+CellsCore::CellsCore(Session& session, HotkeyPort& hotkeys, FileSystemPort& disk)
+    : session_(session), board_(session.board()), run_(session.run()), hotkeys_(hotkeys), disk_(disk) {}
 
 void CellsCore::ShowPage(int page) {
     if (!IsValidPage(page)) return;
     run_.currentPage = page;
-    view_.SelectTab(page);
+    session_.view().SelectTab(page);
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
         const ButtonRef button{kGridGroup, slot};
         Cell& cell = board_.CellOf(button, page);
@@ -256,7 +256,7 @@ void CellsCore::SetPageTitle(int page, const std::string& title) {
     session_.ChangeBoard([&] {
         if (!IsValidPage(page)) return false;
         board_.pageTitles[page - 1] = title;
-        view_.SetTabText(page - 1, EditedTabLabel(page - 1, title));
+        session_.view().SetTabText(page - 1, EditedTabLabel(page - 1, title));
         return true;
     });
 }
@@ -336,7 +336,7 @@ std::optional<HotkeyCode> CellsCore::CombinationOf(std::int32_t id) const {
 
 void CellsCore::Draw(ButtonRef button) {
     const Cell& cell = board_.CellOf(button, run_.currentPage);
-    view_.ShowCell({button, run_.currentPage, cell.InUse(), cell.title, cell.path, cell.kind, session_.iconsDir()});
+    session_.view().ShowCell({button, run_.currentPage, cell.InUse(), cell.title, cell.path, cell.kind, session_.iconsDir()});
 }
 
 }  // namespace varnholm

@@ -18,7 +18,7 @@ namespace varnholm {
 
 class CellsCore {
 public:
-    CellsCore(Session& session, BoardView& view, HotkeyPort& hotkeys, FileSystemPort& disk);
+    CellsCore(Session& session, HotkeyPort& hotkeys, FileSystemPort& disk);
 
     // Shows a page (1..10): the tab, and the grid drawn again even when it is already shown.
     void ShowPage(int page);
@@ -94,7 +94,6 @@ private:
     Session& session_;
     Board& board_;
     RunState& run_;
-    BoardView& view_;
     HotkeyPort& hotkeys_;
     FileSystemPort& disk_;
     // The cells' combinations (id, control value) refused when the board's hotkeys were last registered.

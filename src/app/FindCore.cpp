@@ -106,7 +106,7 @@ void FindCore::Open(const FoundItem& item) {
 void FindCore::Show(const FoundItem& item) {
     if (!item.isCell) return;
     if (item.button.cellGroup == kGridGroup) cells_.ShowPage(item.page);
-    view_.FlashCell(item.button);
+    session_.view().FlashCell(item.button);
 }
 
 }  // namespace varnholm

@@ -29,7 +29,7 @@ std::string SpokenName(const FoundItem& item);
 
 class FindCore {
 public:
-    FindCore(Session& session, CellsCore& cells, BoardView& view) : session_(session), cells_(cells), view_(view) {}
+    FindCore(Session& session, CellsCore& cells) : session_(session), cells_(cells) {}
 
     // The installed applications, read on a worker thread; they join the search from now on.
     void SetApplications(const std::vector<InstalledApp>& apps) { SetApplicationEntries(ApplicationEntries(apps)); }
@@ -54,7 +54,6 @@ private:
 
     Session& session_;
     CellsCore& cells_;
-    BoardView& view_;
     std::vector<Findable> applications_;
     std::unordered_map<std::string, std::string> initials_;  // title -> pinyin initials
     std::optional<FindHistory> history_;  // read when first needed

@@ -9,25 +9,23 @@
 namespace varnholm {
 
 Launcher::Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder)
-    : window_(ports.window),
-      view_(ports.view),
-      hotkeys_(ports.hotkeys),
+    : hotkeys_(ports.hotkeys),
       oldEntries_(ports.oldEntries),
       session_(ports, std::move(dataFolder), *this),
-      cells_(session_, ports.view, hotkeys_, ports.disk),
+      cells_(session_, hotkeys_, ports.disk),
       timed_(session_, ports.clock),
       desktop_(session_, ports, std::move(executablePath)),
-      find_(session_, cells_, ports.view) {}
+      find_(session_, cells_) {}
 
 void Launcher::ReadBoard() {
     startHotkeys_ = session_.ReadBoardFile();  // registered once the window is painted
     // The call-up hotkey works from the moment the window can be seen.
-    window_.SetCaption(RegisterCallUpHotkeyAtStartup(session_.board(), hotkeys_, session_.messages()));
+    session_.window().SetCaption(RegisterCallUpHotkeyAtStartup(session_.board(), hotkeys_, session_.messages()));
 }
 
 void Launcher::ShowTabs() {
     const Board& board = session_.board();
-    for (int i = 0; i < kPageCount; ++i) view_.SetTabText(i, TabLabel(i, board.pageTitles[i]));
+    for (int i = 0; i < kPageCount; ++i) session_.view().SetTabText(i, TabLabel(i, board.pageTitles[i]));
 }
 
 void Launcher::DrawBoard() {
@@ -36,7 +34,7 @@ void Launcher::DrawBoard() {
     // box changes (its clicks are never saved), so a board saved with it on
     // starts in it: auto-hide off and the centre box set aside.
     const Options& o = session_.board().options;
-    view_.SetCheckMarks(o.dragDropMode, o.topmost, o.keepCentred, o.minimizeInTaskbar);
+    session_.view().SetCheckMarks(o.dragDropMode, o.topmost, o.keepCentred, o.minimizeInTaskbar);
     if (o.dragDropMode) ApplyDragMode(true);
     cells_.RefreshIcons();
     WindowMoved();  // a window kept centred starts centred
@@ -72,13 +70,13 @@ void Launcher::BoardReplaced(const Board& before, const std::vector<CellHotkeyRe
     const Board& board = session_.board();
     if (board.callUpHotkey != before.callUpHotkey) {
         hotkeys_.Unregister(kCallUpHotkeyId);
-        window_.SetCaption(RegisterCallUpHotkeyAtStartup(board, hotkeys_, session_.messages()));
+        session_.window().SetCaption(RegisterCallUpHotkeyAtStartup(board, hotkeys_, session_.messages()));
     }
     ShowTabs();
     // Drag mode is the window's state, not the file's: it stays as it is.
     const bool dragMode = session_.suppression().dragMode();
     const Options& o = board.options;
-    view_.SetCheckMarks(dragMode, o.topmost, dragMode ? false : o.keepCentred, o.minimizeInTaskbar);
+    session_.view().SetCheckMarks(dragMode, o.topmost, dragMode ? false : o.keepCentred, o.minimizeInTaskbar);
     cells_.RedrawAll();
 }
 
@@ -92,7 +90,7 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus
         case KeyAction::LaunchFunction: cells_.OpenFunctionCell(action.value); return KeyOutcome::Handled;
         case KeyAction::LaunchGrid: cells_.OpenGridCell(action.value); return KeyOutcome::Handled;
         case KeyAction::CancelDrag: cells_.CancelDrag(); return KeyOutcome::DragCancelled;
-        case KeyAction::HideWindow: HideForLaunch(window_); return KeyOutcome::Handled;
+        case KeyAction::HideWindow: HideForLaunch(session_.window()); return KeyOutcome::Handled;
         case KeyAction::FocusSearch: return KeyOutcome::FocusSearch;
         case KeyAction::SearchEnter: return KeyOutcome::LeaveSearch;
         case KeyAction::SearchTab: return KeyOutcome::TabOutOfSearch;
@@ -102,33 +100,33 @@ KeyOutcome Launcher::Key(std::uint16_t virtualKeyCode, bool numericPad, KeyFocus
 
 void Launcher::HotkeyPressed(std::int32_t id) {
     session_.SyncWithDisk();
-    if (id == kCallUpHotkeyId) ToggleMainWindow(window_);
+    if (id == kCallUpHotkeyId) ToggleMainWindow(session_.window());
     else cells_.OpenByHotkey(id);
 }
 
-void Launcher::ToggleWindow() { ToggleMainWindow(window_); }
+void Launcher::ToggleWindow() { ToggleMainWindow(session_.window()); }
 
-void Launcher::HideWindow() { HideForLaunch(window_); }
+void Launcher::HideWindow() { HideForLaunch(session_.window()); }
 
-void Launcher::CallUp() { window_.ShowNormal(); }
+void Launcher::CallUp() { session_.window().ShowNormal(); }
 
 void Launcher::Deactivated() {
-    if (!window_.IsVisible() || window_.IsMinimised()) return;
-    switch (OnDeactivate(session_.run().suppressAutoHide, window_.MinimiseInTaskbarChecked())) {
+    if (!session_.window().IsVisible() || session_.window().IsMinimised()) return;
+    switch (OnDeactivate(session_.run().suppressAutoHide, session_.window().MinimiseInTaskbarChecked())) {
         case DeactivateAction::Stay: break;
-        case DeactivateAction::Minimise: window_.Minimise(); break;
-        case DeactivateAction::Hide: window_.Hide(); break;
+        case DeactivateAction::Minimise: session_.window().Minimise(); break;
+        case DeactivateAction::Hide: session_.window().Hide(); break;
     }
 }
 
 void Launcher::Minimised() {
     // Without a taskbar entry a minimised window could only come back by two
     // presses of the call-up hotkey; hidden, one brings it back.
-    if (!window_.MinimiseInTaskbarChecked()) window_.Hide();
+    if (!session_.window().MinimiseInTaskbarChecked()) session_.window().Hide();
 }
 
 void Launcher::WindowMoved() {
-    if (view_.CentredChecked()) window_.KeepCentred();
+    if (session_.view().CentredChecked()) session_.window().KeepCentred();
 }
 
 bool Launcher::CloseRequested() {
@@ -136,7 +134,7 @@ bool Launcher::CloseRequested() {
         session_.timedRuns().clear();
         return true;
     }
-    ToggleMainWindow(window_);
+    ToggleMainWindow(session_.window());
     return false;
 }
 
@@ -152,15 +150,15 @@ void Launcher::ExitCommand() {
 void Launcher::ApplyCallUpHotkey(HotkeyCode code) {
     session_.ChangeBoard([&] {
         const std::string caption = varnholm::ApplyCallUpHotkey(session_.board(), code, hotkeys_, session_.messages());
-        if (!caption.empty()) window_.SetCaption(caption);
+        if (!caption.empty()) session_.window().SetCaption(caption);
         return true;
     });
 }
 
 void Launcher::ApplyDragMode(bool on) {
     session_.suppression().SetDragMode(on);
-    if (on) view_.SetCentredBox(false, false);
-    else view_.SetCentredBox(session_.board().options.keepCentred, true);
+    if (on) session_.view().SetCentredBox(false, false);
+    else session_.view().SetCentredBox(session_.board().options.keepCentred, true);
 }
 
 // The drag-mode box only changes the window's state; it is never saved.
@@ -172,7 +170,7 @@ void Launcher::CentredClicked(bool checked) {
     session_.ChangeBoard([&] {
         Options& o = session_.board().options;
         o.keepCentred = !o.keepCentred;
-        if (checked) window_.KeepCentred();
+        if (checked) session_.window().KeepCentred();
         return true;
     });
 }

@@ -43,6 +43,9 @@ public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
     Launcher(LauncherPorts ports, std::string executablePath, std::string dataFolder);
 
+    // Once, before ReadBoard: the window the core shows itself in, made after the core.
+    void ShowIn(WindowPort& window, BoardView& view) { session_.ShowIn(window, view); }
+
     const Board& board() const { return session_.board(); }
     // What the window shows beside the board: the page, a drag under way.
     const RunState& run() const { return session_.run(); }
@@ -198,8 +201,6 @@ private:
     void ShowTabs();
     void ApplyDragMode(bool on);
 
-    WindowPort& window_;
-    BoardView& view_;
     DesktopHeldHotkeys hotkeys_;
     OldEntriesPort& oldEntries_;
     Session session_;

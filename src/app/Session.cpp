@@ -12,8 +12,6 @@ namespace varnholm {
 Session::Session(const LauncherPorts& ports, std::string dataFolder, SessionEvents& events)
     : dataFolder_(std::move(dataFolder)),
       iconsDir_(JoinPath(dataFolder_, "icons/")),
-      window_(ports.window),
-      view_(ports.view),
       later_(ports.later),
       opener_(ports.opener),
       disk_(ports.disk),
@@ -188,7 +186,7 @@ bool Session::SaveTimedRuns(bool userChange) {
     return false;
 }
 
-void Session::Launch(std::string_view target) { LaunchTarget(target, window_, opener_); }
+void Session::Launch(std::string_view target) { LaunchTarget(target, *window_, opener_); }
 
 void Session::LaunchCell(const std::string& target) {
     if (NamesMissingFile(target, disk_)) {
@@ -202,7 +200,7 @@ void Session::LaunchUnasked(const std::string& target) {
     // The window is put aside for the user's own launches; while one of our
     // dialogs or boxes is open, or the user is typing in the window, it stays,
     // so nothing the user is doing vanishes and no typed key lands elsewhere.
-    if (suppression_.dialogOpen() || window_.HasKeyboard()) {
+    if (suppression_.dialogOpen() || window_->HasKeyboard()) {
         if (!target.empty()) opener_.Open(target);
         return;
     }
@@ -211,7 +209,7 @@ void Session::LaunchUnasked(const std::string& target) {
 
 void Session::EndProgram() {
     run_.exiting = true;
-    window_.Quit();
+    window_->Quit();
 }
 
 }  // namespace varnholm

@@ -19,9 +19,9 @@
 
 namespace varnholm {
 
+// The core's ports but the window's: the core exists before the widgets that
+// show it, and is handed them once they do (Launcher::ShowIn).
 struct LauncherPorts {
-    WindowPort& window;
-    BoardView& view;
     MessagePort& messages;
     TargetOpener& opener;
     HotkeyPort& hotkeys;
@@ -50,6 +50,14 @@ class Session {
 public:
     // `dataFolder` holds shortcuts.xml, timeExecutes.xml and the icon cache.
     Session(const LauncherPorts& ports, std::string dataFolder, SessionEvents& events);
+
+    // The window the session shows itself in: handed over once, before the board is read.
+    void ShowIn(WindowPort& window, BoardView& view) {
+        window_ = &window;
+        view_ = &view;
+    }
+    WindowPort& window() { return *window_; }
+    BoardView& view() { return *view_; }
 
     ClockPort& clock() { return clock_; }
     // No shortcuts.xml was there when the start read the board: a first start.
@@ -167,8 +175,8 @@ private:
     TimedRunList timeExecutes_;
     std::string dataFolder_;
     std::string iconsDir_;  // the data folder's "icons/"
-    WindowPort& window_;
-    BoardView& view_;
+    WindowPort* window_ = nullptr;
+    BoardView* view_ = nullptr;
     LaterPort* later_;
     TargetOpener& opener_;
     FileSystemPort& disk_;

@@ -184,13 +184,13 @@ int RunApplication(int argc, char** argv) {
     LinuxPorts ports(qapp, folders.executablePath, folders.data);
     TracePhase("X11 adapters");
     QtMessageBoxes messages;
-    MainWindow dialog(MainWindow::Build::FrameFirst);
-    messages.SetOwner(&dialog);
-    TracePhase("window built");
-    Launcher core({dialog, dialog, messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries,
-                   ports.clock, ports.downloads, ports.disk, &ports.desktopBindings(), &ports.starter, &ports.later},
+    Launcher core({messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries, ports.clock,
+                   ports.downloads, ports.disk, &ports.desktopBindings(), &ports.starter, &ports.later},
                   folders.executablePath, folders.data);
-    dialog.Connect(core);
+    MainWindow dialog(core, MainWindow::Build::FrameFirst);
+    messages.SetOwner(&dialog);
+    core.ShowIn(dialog.placement(), dialog);
+    TracePhase("window built");
     if (adopted) core.SetStartNotice(AdoptedNotice(folders));
     // A test server in place of the maker's, for the update check's display test.
     if (const std::string address = EnvironmentValue("VARNHOLM_VERSION_URL"); !address.empty())

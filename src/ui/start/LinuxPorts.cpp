@@ -50,9 +50,10 @@ HotkeyPort& LinuxPorts::hotkeys() {
 void LinuxPorts::Connect(MainWindow& window) {
     if (x11Hotkeys_) QObject::connect(x11Hotkeys_.get(), &X11Hotkeys::hotkeyPressed, &window, &MainWindow::OnHotkey);
     if (activeWindow_ && activeWindow_->available()) {
-        window.FollowActiveWindow();
-        QObject::connect(activeWindow_.get(), &X11ActiveWindow::activeWindowChanged, &window,
-                         &MainWindow::OnActiveWindowChanged);
+        WindowPlacement& placement = window.placement();
+        placement.FollowActiveWindow();
+        QObject::connect(activeWindow_.get(), &X11ActiveWindow::activeWindowChanged, &placement,
+                         &WindowPlacement::ActiveWindowChanged);
     }
 }
 

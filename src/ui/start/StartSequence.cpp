@@ -81,7 +81,7 @@ void StartSequence::RunQueued() {
 }
 
 std::string StartSequence::CarryOut(const Request& request) {
-    window_.HandActivation({request.activationToken, request.startupId});
+    window_.placement().HandActivation({request.activationToken, request.startupId});
     std::string refusal;
     switch (request.kind) {
         case Request::Kind::Hide: core_.HideWindow(); break;
@@ -89,7 +89,7 @@ std::string StartSequence::CarryOut(const Request& request) {
         case Request::Kind::Open: refusal = core_.OpenNamedCell(request.cell); break;
         case Request::Kind::Show: core_.CallUp(); break;
     }
-    window_.HandActivation({});
+    window_.placement().HandActivation({});
     return refusal;
 }
 

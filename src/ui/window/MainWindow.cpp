@@ -15,16 +15,12 @@
 #include "ui/window/WindowPlacement.h"
 
 namespace varnholm {
-namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
-MainWindow::MainWindow(Build build)
+MainWindow::MainWindow(Launcher& core, Build build)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                               Qt::WindowStaysOnTopHint) {
+                               Qt::WindowStaysOnTopHint),
+      core_(core) {
     // The minimise function is offered (a window with a taskbar entry is expected to have one):
     // without it mutter refuses to minimise the window at all.
     setWindowTitle(kProgramTitle);
@@ -32,11 +28,10 @@ MainWindow::MainWindow(Build build)
     metrics_ = WindowMetrics::ForScreen();
     setFont(metrics_.dialogFont);
 
-    placement_ = new WindowPlacement(
-        *this, [this] { return row_.centredBox && row_.centredBox->isChecked(); }, [this] { core_->Deactivated(); });
+    placement_ = new WindowPlacement(*this, row_, [this] { core_.Deactivated(); });
 
     TracePhase("window: fonts");
-    menus_ = new WindowMenus(*this, [this] {
+    menus_ = new WindowMenus(*this, core_, [this] {
         if (board_) board_->RecheckHovering();
     });
     menus_->FillMenuBar(*menuBar(), [this] { emit updateCheckAsked(); });
@@ -61,28 +56,6 @@ void MainWindow::BuildContents() {
     TracePhase("window: 46 buttons and ten tabs");
 }
 
-void MainWindow::Connect(Launcher& core) {
-    core_ = &core;
-    menus_->Connect(core);
-    if (row_.searchEdit && !find_) MakeFindPopup();
-}
-
-// Made once both the search box and the core are there, whichever comes last.
-void MainWindow::MakeFindPopup() {
-    find_ = std::make_unique<FindPopup>(
-        client_, row_.searchEdit, *core_,
-        [this](const FoundItem& item) {
-            // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
-            if (item.button.cellGroup == kGridGroup && item.page != core_->run().currentPage) return QImage();
-            return ButtonOf(item.button)->icon();
-        },
-        [this] {
-            row_.searchEdit->clearFocus();
-            setFocus();
-            row_.searchHint->hide();
-        });
-}
-
 void MainWindow::BuildClientArea() {
     const DialogUnits& du = metrics_.units;
     client_ = new QWidget(this);
@@ -99,15 +72,24 @@ void MainWindow::BuildControls() {
     connect(row_.searchPicture, &QAbstractButton::clicked, this, [this] { ShowSearchMenu(); });
     connect(row_.searchButton, &QPushButton::clicked, this, [this] { DoSearch(); });
 
-    connect(row_.searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (find_) find_->Update(text);
-    });
-    if (core_) MakeFindPopup();
+    find_ = std::make_unique<FindPopup>(
+        client_, row_.searchEdit, core_,
+        [this](const FoundItem& item) {
+            // Grid cells of another page show their page's icon only on that page: the kind's picture stands in.
+            if (item.button.cellGroup == kGridGroup && item.page != core_.run().currentPage) return QImage();
+            return ButtonOf(item.button)->icon();
+        },
+        [this] {
+            row_.searchEdit->clearFocus();
+            setFocus();
+            row_.searchHint->hide();
+        });
+    connect(row_.searchEdit, &QLineEdit::textChanged, this, [this](const QString& text) { find_->Update(text); });
 
     // Only clicks reach the core: check marks set from the options run no rule.
-    connect(row_.dragDropBox, &QCheckBox::clicked, this, [this](bool on) { core_->DragModeClicked(on); });
-    connect(row_.centredBox, &QCheckBox::clicked, this, [this](bool on) { core_->CentredClicked(on); });
-    connect(row_.taskbarBox, &QCheckBox::clicked, this, [this](bool on) { core_->TaskbarClicked(on); });
+    connect(row_.dragDropBox, &QCheckBox::clicked, this, [this](bool on) { core_.DragModeClicked(on); });
+    connect(row_.centredBox, &QCheckBox::clicked, this, [this](bool on) { core_.CentredClicked(on); });
+    connect(row_.taskbarBox, &QCheckBox::clicked, this, [this](bool on) { core_.TaskbarClicked(on); });
     // Every key and mouse message of the window passes here first.
     qApp->installEventFilter(this);
 }
@@ -119,15 +101,15 @@ void MainWindow::CreateBoard() {
     const QRect area(0, top, client_->width(), client_->height() - top);
     const QRect tabArea(0, du.Y(70) - top, du.X(kDialogWidthDlu), du.Y(127));
     board_ = new BoardWidget(client_, area, tabArea, metrics_.keyLabelFont);
-    board_->isDragging = [this] { return core_->run().dragging; };
-    connect(board_, &BoardWidget::openRequested, this, [this](ButtonRef b) { core_->OpenCell(b); });
+    board_->isDragging = [this] { return core_.run().dragging; };
+    connect(board_, &BoardWidget::openRequested, this, [this](ButtonRef b) { core_.OpenCell(b); });
     connect(board_, &BoardWidget::cellMenuRequested, menus_, &WindowMenus::ShowCellMenu);
     connect(board_, &BoardWidget::filesDropped, this, [this](ButtonRef b, const QStringList& paths) {
         std::vector<std::string> files;
         for (const QString& path : paths) files.push_back(path.toStdString());
-        core_->DropFiles(b, files);
+        core_.DropFiles(b, files);
     });
-    connect(board_, &BoardWidget::pageChosen, this, [this](int page) { core_->ShowPage(page); });
+    connect(board_, &BoardWidget::pageChosen, this, [this](int page) { core_.ShowPage(page); });
     connect(board_, &BoardWidget::tabMenuRequested, this,
             [this](int index, QPoint at) { menus_->ShowTabMenu(index, at, std::exchange(menuByKeyboard_, false)); });
     // Tab and Shift+Tab: the check boxes, the search row, then the board.
@@ -139,8 +121,6 @@ void MainWindow::CreateBoard() {
     }
 }
 
-void MainWindow::SetTabText(int tabIndex, const std::string& text) { board_->SetTabText(tabIndex, text); }
-
 void MainWindow::ShowCell(const CellPicture& cell) {
     CellButton* button = ButtonOf(cell.button);
     if (!cell.inUse) {
@@ -151,8 +131,6 @@ void MainWindow::ShowCell(const CellPicture& cell) {
                                                     cell.path, cell.kind, devicePixelRatioF(), metrics_.fit);
     button->ShowCell(cell.title, cell.path, icon ? &*icon : nullptr);
 }
-
-void MainWindow::FlashCell(ButtonRef button) { ButtonOf(button)->Flash(); }
 
 void MainWindow::SelectTab(int page) {
     board_->SelectTab(page);
@@ -166,26 +144,21 @@ void MainWindow::SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool t
     row_.taskbarBox->setChecked(taskbar);
 }
 
-bool MainWindow::CentredChecked() const { return row_.centredBox->isChecked(); }
-
 void MainWindow::SetCentredBox(bool checked, bool enabled) {
     row_.centredBox->setChecked(checked);
     row_.centredBox->setEnabled(enabled && WindowPlacement::CanKeepCentred());
 }
 
 void MainWindow::DoSearch() {
-    if (find_) find_->Hide();
+    find_->Hide();
     setFocus();
     row_.searchHint->hide();
-    core_->Search(row_.searchEdit->text().toStdString());
+    core_.Search(row_.searchEdit->text().toStdString());
 }
 
 MainWindow::~MainWindow() = default;
 
-
 void MainWindow::ShowSearchMenu() { menus_->ShowSearchMenu(*row_.searchPicture, std::exchange(menuByKeyboard_, false)); }
-
-void MainWindow::RefreshTimedRunList() { menus_->RefreshTimedRunList(); }
 
 void MainWindow::ShowProgramIcon() {
     // A size each for the title bar, the task bar and a switcher at any scale: the desktop picks.
@@ -203,11 +176,11 @@ void MainWindow::paintEvent(QPaintEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (quitting_) {
+    if (placement_->quitting()) {
         e->accept();
         return;
     }
-    if (core_->CloseRequested()) {
+    if (core_.CloseRequested()) {
         e->accept();
         QApplication::quit();
         return;
@@ -215,44 +188,23 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-bool MainWindow::IsMinimised() const { return placement_->IsMinimised(); }
-bool MainWindow::IsVisible() const { return isVisible(); }
-bool MainWindow::HasKeyboard() const { return QApplication::activeWindow() != nullptr; }
-void MainWindow::ShowNormal() { placement_->ShowNormal(); }
-void MainWindow::HandActivation(Activation activation) { placement_->HandActivation(std::move(activation)); }
-void MainWindow::Minimise() { placement_->Minimise(); }
-void MainWindow::Hide() { placement_->Hide(); }
-void MainWindow::KeepCentred() { placement_->KeepCentred(); }
-void MainWindow::OnActiveWindowChanged(quint32 window) { placement_->ActiveWindowChanged(window); }
-bool MainWindow::MinimiseInTaskbarChecked() const { return row_.taskbarBox->isChecked(); }
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
-
-void MainWindow::Quit() {
-    // The event loop ends whatever the close rule says.
-    quitting_ = true;
-    QApplication::quit();
-}
-
-}  // namespace varnholm
-
-namespace varnholm {
-
 void MainWindow::OnHotkey(int id) {
     // Our own grabs take these keys before any window sees them: while a
     // hotkey field has the keyboard, the combination is typed into it, and
     // the field's dialog then reports it taken as any other.
     if (auto* field = qobject_cast<HotkeyEdit*>(QApplication::focusWidget()); field && field->isActiveWindow()) {
-        if (const std::optional<HotkeyCode> code = core_->CombinationOf(id)) field->setValue(ToControlValue(*code));
+        if (const std::optional<HotkeyCode> code = core_.CombinationOf(id)) field->setValue(ToControlValue(*code));
         return;
     }
-    core_->HotkeyPressed(id);
+    core_.HotkeyPressed(id);
 }
 
 void MainWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !followActiveWindow_) core_->Deactivated();
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !placement_->followsActiveWindow())
+        core_.Deactivated();
     // Minimised from the title bar while it should have no taskbar entry: put aside as the program would.
-    if (e->type() == QEvent::WindowStateChange && isMinimized()) core_->Minimised();
+    if (e->type() == QEvent::WindowStateChange && isMinimized()) core_.Minimised();
 }
 
 void MainWindow::hideEvent(QHideEvent* e) {
@@ -267,7 +219,7 @@ void MainWindow::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     // The first move comes with the show, when the controls may not exist yet:
     // the core's DrawBoard places the window then.
-    if (core_ && board_) core_->WindowMoved();
+    if (board_) core_.WindowMoved();
 }
 
 }  // namespace varnholm

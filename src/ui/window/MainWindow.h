@@ -11,78 +11,52 @@
 #include "ui/cells/CellButton.h"
 #include "ui/window/BoardWidget.h"
 #include "ui/window/ControlRow.h"
-#include "ui/window/PictureButton.h"
 #include "ui/window/FindPopup.h"
-#include "ui/dialogs/DesktopDialogs.h"
-#include "platform/Ports.h"
 #include "ui/window/WindowMenus.h"
-#include "ui/window/WindowPlacement.h"
 #include "ui/window/WindowMetrics.h"
+#include "ui/window/WindowPlacement.h"
 
 namespace varnholm {
 
-class TimedRunListDialog;
-
 // The main window: builds the controls, shows what the core says, and turns
-// events into calls of the core.
-class MainWindow : public QMainWindow, public WindowPort, public BoardView {
+// events into calls of the core. Made after the core, which is then handed
+// the window's placement and the window itself as its view (Launcher::ShowIn).
+class MainWindow : public QMainWindow, public BoardView {
     Q_OBJECT
 public:
     // Whole: every control at once. FrameFirst: the menu bar and the window's
     // size only, so the window can be shown while BuildContents makes the rest.
     enum class Build { Whole, FrameFirst };
-    explicit MainWindow(Build build = Build::Whole);
+    explicit MainWindow(Launcher& core, Build build = Build::Whole);
+    ~MainWindow() override;
     // The check boxes, search row, tabs and cell buttons; shown at once when the window is.
     void BuildContents();
-
-    // Once, before the core starts: every event from here on goes to it.
-    void Connect(Launcher& core);
+    // Put away, called up and placed: the core's window port.
+    WindowPlacement& placement() { return *placement_; }
 
     // A global hotkey was pressed. Connected directly, so a window it calls up
     // takes the keyboard with the time of the press.
     void OnHotkey(int id);
     // The settings files were read again: an open timed-run list shows them as they are now.
-    void RefreshTimedRunList();
+    void RefreshTimedRunList() { menus_->RefreshTimedRunList(); }
     // The window's icon, drawn after the first paint: nothing on the window itself needs it.
     void ShowProgramIcon();
     // Called once, from the event loop, right after the window's first paint reached the screen.
     std::function<void()> onFirstPaint;
-    ~MainWindow() override;
-    // The window manager made another window the active one.
-    void OnActiveWindowChanged(quint32 window);
-    // Deactivation is then told by the window manager, not by losing the keyboard.
-    void FollowActiveWindow() { followActiveWindow_ = true; }
-    // The desktop's leave to take the keyboard, for the call-up the next core call
-    // makes; given back empty after it (unused by a hide, it must not linger).
-    void HandActivation(Activation activation);
-
-    // WindowPort
-    bool IsMinimised() const override;
-    bool IsVisible() const override;
-    bool HasKeyboard() const override;
-    void ShowNormal() override;
-    void Minimise() override;
-    void Hide() override;
-    bool MinimiseInTaskbarChecked() const override;
-    void SetCaption(const std::string& caption) override;
-    void KeepCentred() override;
-    void Quit() override;
 
     // BoardView
-    void SetTabText(int tabIndex, const std::string& text) override;
+    void SetTabText(int tabIndex, const std::string& text) override { board_->SetTabText(tabIndex, text); }
     void ShowCell(const CellPicture& cell) override;
     void SelectTab(int page) override;
     void SetCheckMarks(bool dragDrop, bool topmost, bool centred, bool taskbar) override;
-    bool CentredChecked() const override;
+    bool CentredChecked() const override { return row_.centredBox->isChecked(); }
     void SetCentredBox(bool checked, bool enabled) override;
-    void FlashCell(ButtonRef button) override;
+    void FlashCell(ButtonRef button) override { ButtonOf(button)->Flash(); }
 
     QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
-
     CellButton* functionRowButton(int row) const { return board_->functionRowButton(row); }
     CellButton* gridButton(int slot) const { return board_->gridButton(slot); }
     PageTabBar* tabBar() const { return board_->tabBar(); }
-
     QLabel* movingLabel() const { return row_.movingLabel; }
     const QCheckBox* topmostBox() const { return row_.topmostBox.get(); }
     QLineEdit* searchEdit() const { return row_.searchEdit; }
@@ -102,7 +76,6 @@ protected:
 private:
     void BuildClientArea();
     void BuildControls();
-    void MakeFindPopup();
     void CreateBoard();
     void DoSearch();
     void ShowSearchMenu();
@@ -116,19 +89,16 @@ private:
     CellButton* ButtonOf(ButtonRef ref) const { return board_->ButtonOf(ref); }
     bool InThisWindow(QObject* object) const;
 
-    Launcher* core_ = nullptr;
-    bool dragCursor_ = false;
-    bool quitting_ = false;
-    std::unique_ptr<FindPopup> find_;  // made when the search box and the core are both there
-    bool followActiveWindow_ = false;
+    Launcher& core_;
+    WindowMetrics metrics_;
+    ControlRow row_;
     WindowPlacement* placement_ = nullptr;
     WindowMenus* menus_ = nullptr;
-    bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
     QWidget* client_ = nullptr;
-    WindowMetrics metrics_;
-
-    ControlRow row_;
     BoardWidget* board_ = nullptr;
+    std::unique_ptr<FindPopup> find_;  // made with the search box
+    bool dragCursor_ = false;
+    bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
 };
 
 }  // namespace varnholm

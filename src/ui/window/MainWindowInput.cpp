@@ -5,6 +5,7 @@
 
 #include "ui/window/MainWindow.h"
 #include "ui/QtKeys.h"
+#include "ui/dialogs/DesktopDialogs.h"
 
 namespace varnholm {
 
@@ -34,7 +35,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             // The find list lies over the cells: what happens on it is the list's.
             if (InThisWindow(watched) && !QApplication::activeModalWidget() &&
-                !(find_ && find_->Holds(watched)))
+                !find_->Holds(watched))
                 HandleMouse(event->type(), static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::FocusIn:
@@ -45,7 +46,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // menu of its own (its context menu) is no loss of it.
             if (watched == row_.searchEdit && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
                 row_.searchHint->hide();
-                if (find_) find_->Hide();
+                find_->Hide();
             }
             return false;
         default: return false;
@@ -61,8 +62,8 @@ KeyFocus MainWindow::Focus() const {
 }
 
 bool MainWindow::HandleKey(QKeyEvent* e) {
-    if (find_ && find_->HandleKey(*e)) return true;
-    switch (core_->Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, Focus(),
+    if (find_->HandleKey(*e)) return true;
+    switch (core_.Key(VirtualKeyOf(*e), e->modifiers() & Qt::KeypadModifier, Focus(),
                        e->modifiers() & Qt::ShiftModifier, e->isAutoRepeat())) {
         case KeyOutcome::PassOn: return false;
         case KeyOutcome::Handled: return true;
@@ -81,7 +82,7 @@ bool MainWindow::HandleKey(QKeyEvent* e) {
             return true;
         case KeyOutcome::TabOutOfSearch:
             row_.searchHint->hide();
-            if (find_) find_->Hide();
+            find_->Hide();
             return false;  // the search box hands the focus on, as Tab does in any dialog
     }
     return true;
@@ -96,9 +97,9 @@ void MainWindow::HandleMouse(QEvent::Type type, QMouseEvent* e) {
     const QPoint global = e->globalPosition().toPoint();
     CellButton* under = board_ ? board_->ButtonAt(global) : nullptr;
     if (!under) return;  // a release away from every button leaves a drag pending
-    const RunState& run = core_->run();
+    const RunState& run = core_.run();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && e->button() == Qt::LeftButton) {
-        core_->PressOn(under->ref());
+        core_.PressOn(under->ref());
     } else if (type == QEvent::MouseMove && run.dragging && run.dragSource) {
         if (!dragCursor_) {
             QApplication::setOverrideCursor(Qt::PointingHandCursor);
@@ -114,7 +115,7 @@ void MainWindow::HandleMouse(QEvent::Type type, QMouseEvent* e) {
         }
     } else if (type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && run.dragging) {
         EndDragFeedback();
-        core_->DropOn(under->ref());
+        core_.DropOn(under->ref());
         board_->RecheckHovering();
     }
 }

@@ -21,8 +21,8 @@
 
 namespace varnholm {
 
-WindowMenus::WindowMenus(QWidget& window, std::function<void()> afterModal)
-    : QObject(&window), window_(window), afterModal_(std::move(afterModal)) {}
+WindowMenus::WindowMenus(QWidget& window, Launcher& core, std::function<void()> afterModal)
+    : QObject(&window), window_(window), afterModal_(std::move(afterModal)), core_(core) {}
 
 void WindowMenus::FillMenuBar(QMenuBar& bar, std::function<void()> checkForUpdate) {
     auto add = [this](QMenu* menu, const QString& text, auto handler) {
@@ -30,9 +30,9 @@ void WindowMenus::FillMenuBar(QMenuBar& bar, std::function<void()> checkForUpdat
     };
     bar.setAccessibleName("菜单栏");
     QMenu* file = bar.addMenu("文件");
-    add(file, "保存", [this] { core_->SaveCommand(); });
+    add(file, "保存", [this] { core_.SaveCommand(); });
     file->addSeparator();
-    add(file, "退出", [this] { core_->ExitCommand(); });
+    add(file, "退出", [this] { core_.ExitCommand(); });
     QMenu* settings = bar.addMenu("设置");
     add(settings, "快捷键设置", [this] { OnHotkeySettings(); });
     add(settings, "选项", [this] { OnOptions(); });
@@ -44,19 +44,19 @@ void WindowMenus::FillMenuBar(QMenuBar& bar, std::function<void()> checkForUpdat
         RunModal(dialog);
     });
     add(help, "检查更新 (请确保已连接互联网)", [check = std::move(checkForUpdate)] { check(); });
-    add(help, "官方网站", [this] { core_->OpenHomePage(); });
+    add(help, "官方网站", [this] { core_.OpenHomePage(); });
     add(help, "关于", [this] { OnAbout(); });
 }
 
 void WindowMenus::OnHotkeySettings() {
-    CallUpHotkeyDialog dialog(core_->board().callUpHotkey, [this](HotkeyCode code) { core_->ApplyCallUpHotkey(code); },
+    CallUpHotkeyDialog dialog(core_.board().callUpHotkey, [this](HotkeyCode code) { core_.ApplyCallUpHotkey(code); },
                               &window_);
     RunModal(dialog);
 }
 
 void WindowMenus::OnOptions() {
-    OptionsDialog dialog(core_->board().options, &window_);
-    if (RunModal(dialog) == QDialog::Accepted) core_->ApplyOptions(dialog.options());
+    OptionsDialog dialog(core_.board().options, &window_);
+    if (RunModal(dialog) == QDialog::Accepted) core_.ApplyOptions(dialog.options());
 }
 
 void WindowMenus::OnAbout() {
@@ -65,11 +65,11 @@ void WindowMenus::OnAbout() {
 }
 
 void WindowMenus::OnTimedRuns() {
-    TimedRunListDialog dialog(*core_, core_->messages(), &window_);
+    TimedRunListDialog dialog(core_, core_.messages(), &window_);
     timedRunList_ = &dialog;
     const int answer = RunModal(dialog);
     timedRunList_ = nullptr;
-    if (answer == QDialog::Accepted) core_->ConfirmTimedRuns();
+    if (answer == QDialog::Accepted) core_.ConfirmTimedRuns();
 }
 
 void WindowMenus::RefreshTimedRunList() {
@@ -82,7 +82,7 @@ void WindowMenus::ShowSearchMenu(PictureButton& logo, bool byKeyboard) {
     for (int i = 0; i < kSearchServiceCount; ++i) {
         QAction* action = menu.addAction(QIcon(SearchLogo(i, 19, 19)), services[i].name);
         connect(action, &QAction::triggered, this, [this, i, &logo] {
-            core_->ChooseSearchService(i);
+            core_.ChooseSearchService(i);
             logo.setPixmap(SearchLogo(i, logo.width(), logo.height()));
         });
     }
@@ -90,7 +90,7 @@ void WindowMenus::ShowSearchMenu(PictureButton& logo, bool byKeyboard) {
 }
 
 void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
-    const Launcher::CellMenu state = core_->OpenCellMenu(button->ref());
+    const Launcher::CellMenu state = core_.OpenCellMenu(button->ref());
     QMenu menu(&window_);
     // Items with nothing to act on (an empty cell's cut, copy, clear and
     // folder; a paste with nothing taken) are greyed out, and a screen reader says so.
@@ -102,7 +102,7 @@ void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
         void (Launcher::*command)();
         std::optional<MenuPicture> picture;
     };
-    const auto add = [&menu, core = core_](const Item& item) {
+    const auto add = [&menu, core = &core_](const Item& item) {
         QAction* action = menu.addAction(item.text);
         if (item.picture) action->setIcon(MenuIcon(*item.picture));
         action->setEnabled(item.applies);
@@ -122,13 +122,13 @@ void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
     menu.addSeparator();
     QAction* linkFile = menu.addAction(MenuIcon(MenuPicture::LinkFile), "关联文件");
     connect(linkFile, &QAction::triggered, this, [this] {
-        const QString path = core_->Modal([this] { return PickFile(&window_); });
-        if (!path.isEmpty()) core_->LinkFile(path.toStdString());
+        const QString path = core_.Modal([this] { return PickFile(&window_); });
+        if (!path.isEmpty()) core_.LinkFile(path.toStdString());
     });
     QAction* linkFolder = menu.addAction(MenuIcon(MenuPicture::LinkFolder), "关联目录");
     connect(linkFolder, &QAction::triggered, this, [this] {
-        const QString path = core_->Modal([this] { return PickFolder(&window_); });
-        if (!path.isEmpty()) core_->LinkFolder(path.toStdString());
+        const QString path = core_.Modal([this] { return PickFolder(&window_); });
+        if (!path.isEmpty()) core_.LinkFolder(path.toStdString());
     });
     QAction* linkSite = menu.addAction(MenuIcon(MenuPicture::LinkSite), "关联网址");
     connect(linkSite, &QAction::triggered, this, &WindowMenus::LinkSite);
@@ -140,35 +140,35 @@ void WindowMenus::ShowCellMenu(CellButton* button, QPoint at, bool byKeyboard) {
 }
 
 void WindowMenus::ModifyCell() {
-    const Launcher::CellEdit cell = core_->CellForEditing();
+    const Launcher::CellEdit cell = core_.CellForEditing();
     ModifyCellDialog dialog(cell.title, cell.target, cell.hotkey, &window_);
-    dialog.checkTarget = [this](const std::string& target) { return core_->AcceptableTarget(target); };
-    if (RunModal(dialog) == QDialog::Accepted) core_->ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
+    dialog.checkTarget = [this](const std::string& target) { return core_.AcceptableTarget(target); };
+    if (RunModal(dialog) == QDialog::Accepted) core_.ModifyCell({dialog.title(), dialog.target(), dialog.hotkey()});
 }
 
 void WindowMenus::AddApplication() {
-    ApplicationPicker dialog([this](const std::string& query) { return core_->FindApplications(query); }, &window_);
+    ApplicationPicker dialog([this](const std::string& query) { return core_.FindApplications(query); }, &window_);
     if (RunModal(dialog) == QDialog::Accepted)
-        if (const std::optional<FoundItem> app = dialog.chosen()) core_->LinkApplication(*app);
+        if (const std::optional<FoundItem> app = dialog.chosen()) core_.LinkApplication(*app);
 }
 
 void WindowMenus::LinkSite() {
     LinkSiteDialog dialog(&window_);
-    if (RunModal(dialog) == QDialog::Accepted) core_->LinkSite(dialog.siteTitle(), dialog.siteAddress());
+    if (RunModal(dialog) == QDialog::Accepted) core_.LinkSite(dialog.siteTitle(), dialog.siteAddress());
 }
 
 void WindowMenus::ShowTabMenu(int index, QPoint at, bool byKeyboard) {
     QMenu menu(&window_);
     QAction* edit = menu.addAction("修改标题");
     connect(edit, &QAction::triggered, this, [this, index] {
-        PageTitleDialog dialog(core_->board().pageTitles[index], &window_);
-        if (RunModal(dialog) == QDialog::Accepted) core_->SetPageTitle(index + 1, dialog.pageTitleText());
+        PageTitleDialog dialog(core_.board().pageTitles[index], &window_);
+        if (RunModal(dialog) == QDialog::Accepted) core_.SetPageTitle(index + 1, dialog.pageTitleText());
     });
     RunMenu(menu, at, byKeyboard);
 }
 
 int WindowMenus::RunModal(QDialog& dialog) {
-    const int result = core_->Modal([&] { return dialog.exec(); });
+    const int result = core_.Modal([&] { return dialog.exec(); });
     afterModal_();
     return result;
 }
@@ -179,7 +179,7 @@ void WindowMenus::RunMenu(QMenu& menu, QPoint at, bool byKeyboard) {
             if (!menu.activeAction())
                 QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
         });
-    core_->Modal([&] { menu.exec(at); });
+    core_.Modal([&] { menu.exec(at); });
     afterModal_();
 }
 

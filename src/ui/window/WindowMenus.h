@@ -20,8 +20,7 @@ class TimedRunListDialog;
 class WindowMenus : public QObject {
 public:
     // `window` owns the menus and dialogs; `afterModal` runs when each has closed.
-    WindowMenus(QWidget& window, std::function<void()> afterModal);
-    void Connect(Launcher& core) { core_ = &core; }
+    WindowMenus(QWidget& window, Launcher& core, std::function<void()> afterModal);
 
     // `checkForUpdate` is what 检查更新 asks for.
     void FillMenuBar(QMenuBar& bar, std::function<void()> checkForUpdate);
@@ -46,7 +45,7 @@ private:
 
     QWidget& window_;
     std::function<void()> afterModal_;
-    Launcher* core_ = nullptr;
+    Launcher& core_;
     TimedRunListDialog* timedRunList_ = nullptr;  // while the list is open
 };
 

@@ -15,8 +15,8 @@ namespace varnholm {
 
 bool WindowPlacement::CanKeepCentred() { return !NativeWaylandWindow(); }
 
-WindowPlacement::WindowPlacement(QMainWindow& window, std::function<bool()> centred, std::function<void()> deactivated)
-    : QObject(&window), window_(window), centred_(std::move(centred)), deactivated_(std::move(deactivated)) {
+WindowPlacement::WindowPlacement(QMainWindow& window, const ControlRow& boxes, std::function<void()> deactivated)
+    : QObject(&window), window_(window), boxes_(boxes), deactivated_(std::move(deactivated)) {
     iconifyCheck_.setSingleShot(true);
     iconifyCheck_.setInterval(400);
     connect(&iconifyCheck_, &QTimer::timeout, this, [this] { CheckIconified(); });
@@ -33,6 +33,14 @@ bool WindowPlacement::IsMinimised() const {
     return window_.isMinimized() || (hiddenForMinimise_ && !window_.isVisible());
 }
 
+bool WindowPlacement::HasKeyboard() const { return QApplication::activeWindow() != nullptr; }
+
+void WindowPlacement::Quit() {
+    // The event loop ends whatever the close rule says.
+    quitting_ = true;
+    QApplication::quit();
+}
+
 void WindowPlacement::PlaceForShow(const QPoint& awayAt) {
     std::vector<Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -42,7 +50,7 @@ void WindowPlacement::PlaceForShow(const QPoint& awayAt) {
     const QRect client(awayAt, window_.geometry().size());
     const Rect away{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
     const Rect placed = PlaceOnScreens(away, screens);
-    const bool centred = centred_();
+    const bool centred = boxes_.centredBox && boxes_.centredBox->isChecked();
     if (placed == away && !centred) {
         // Through the native window even when Qt thinks it is there already: only
         // a position set on it before mapping is sent to the window manager as the user's own.
