@@ -19,13 +19,13 @@ Board FullBoard() {
     ResetToDefaults(board);
     const std::string longDir = "/home/用户/文档/projects/a-rather-long-folder-name/and/some/more/levels/";
     for (int row = 0; row < kFunctionKeyCount; ++row)
-        board.functionRow[row] = {longDir + "program-" + std::to_string(row), kKindFile,
+        board.functionRow[row] = {longDir + "program-" + std::to_string(row), CellKind::File,
                                   "功能键程序" + std::to_string(row), {static_cast<std::uint16_t>(0x70 + row), 6},
                                   CellHotkeyId(kFunctionRowGroup, 1, row)};
     for (int page = 1; page <= kPageCount; ++page)
         for (int slot = 0; slot < kSlotsPerPage; ++slot)
             board.GridCell(page, slot) = {longDir + "页面" + std::to_string(page) + "/文件-" + std::to_string(slot) + ".odt",
-                                          kKindFile, "中文标题 " + std::to_string(slot),
+                                          CellKind::File, "中文标题 " + std::to_string(slot),
                                           {static_cast<std::uint16_t>(0x41 + slot % 26), 3},
                                           CellHotkeyId(kGridGroup, page, slot)};
     for (int i = 0; i < kPageCount; ++i) board.pageTitles[i] = "页面标题" + std::to_string(i);

@@ -214,9 +214,9 @@ int main(int argc, char** argv) {
     Board board;
     ResetToDefaults(board);
     board.options.minimizeInTaskbar = false;  // hide and show, so every call-up maps the window
-    for (int flat = 0; flat < kGridCellCount; ++flat) board.grid[flat] = {"/etc/hosts", kKindFile, "格", {0, 0}, 0};
-    board.functionRow[0] = {stamp, kKindFile, "stamp", {'N', kModCtrl | kModAlt}, 1000};
-    board.GridCell(1, 0) = {stamp, kKindFile, "stamp", {0, 0}, 0};
+    for (int flat = 0; flat < kGridCellCount; ++flat) board.grid[flat] = {"/etc/hosts", CellKind::File, "格", {0, 0}, 0};
+    board.functionRow[0] = {stamp, CellKind::File, "stamp", {'N', kModCtrl | kModAlt}, 1000};
+    board.GridCell(1, 0) = {stamp, CellKind::File, "stamp", {0, 0}, 0};
     BoardFile::Write(board, (dir / "shortcuts.xml").string());
     const std::string fifoPath = (dir / "stamp.fifo").string();
     mkfifo(fifoPath.c_str(), 0600);

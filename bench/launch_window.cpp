@@ -322,9 +322,9 @@ int main(int argc, char** argv) {
     Board board;
     ResetToDefaults(board);
     const std::string notes = (dir / "notes.txt").string(), folder = (dir / "Folder").string();
-    board.GridCell(1, 0) = {xtermEntry, kKindFile, "XTerm", {0, 0}, 0};
-    board.GridCell(1, 1) = {notes, kKindFile, "notes", {0, 0}, 0};
-    board.GridCell(1, 2) = {folder, kKindFolder, "Folder", {0, 0}, 0};
+    board.GridCell(1, 0) = {xtermEntry, CellKind::File, "XTerm", {0, 0}, 0};
+    board.GridCell(1, 1) = {notes, CellKind::File, "notes", {0, 0}, 0};
+    board.GridCell(1, 2) = {folder, CellKind::Folder, "Folder", {0, 0}, 0};
     if (!BoardFile::Write(board, (dir / kBoardFileName).string()).ok) Fail("could not write the board");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);

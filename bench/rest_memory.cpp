@@ -333,9 +333,9 @@ int main(int argc, char** argv) {
     ResetToDefaults(board);
     const char* targets[] = {"/etc/hosts", "/etc/passwd", "/usr/bin/env", "/etc/os-release"};
     for (int row = 0; row < kFunctionKeyCount; ++row)
-        board.functionRow[row] = {targets[row % 4], kKindFile, "功能 " + std::to_string(row), {0, 0}, 0};
+        board.functionRow[row] = {targets[row % 4], CellKind::File, "功能 " + std::to_string(row), {0, 0}, 0};
     for (int flat = 0; flat < kGridCellCount; ++flat)
-        board.grid[flat] = {targets[flat % 4], kKindFile, "单元格 " + std::to_string(flat), {0, 0}, 0};
+        board.grid[flat] = {targets[flat % 4], CellKind::File, "单元格 " + std::to_string(flat), {0, 0}, 0};
     const std::string boardPath = (dir / kBoardFileName).string();
     if (!BoardFile::Write(board, boardPath).ok) Fail("could not write " + boardPath);
     WriteApplications(dir / "data/applications", kApplications);

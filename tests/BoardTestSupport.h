@@ -9,6 +9,11 @@
 #include "platform/NullPorts.h"
 #include "settings/SettingsFiles.h"
 
+namespace varnholm {
+// Failures name a cell's kind as the file spells it.
+inline void PrintTo(const CellKind& kind, std::ostream* out) { *out << '"' << kind.spelling() << '"'; }
+}  // namespace varnholm
+
 namespace varnholm::testing {
 
 

@@ -88,16 +88,16 @@ TEST(TargetKind, FollowsWhatTheDiskHoldsAtThePath) {
     std::filesystem::create_directory(dir.path() / "folder");
     std::filesystem::create_symlink(dir.path() / "folder", dir.path() / "link-to-folder");
     std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
-    struct Case { std::string target; const char* whenMissing; const char* kind; };
+    struct Case { std::string target; CellKind::Value whenMissing; CellKind::Value kind; };
     const Case cases[] = {
-        {dir / "file.txt", kKindSite, kKindFile},
-        {dir / "folder", kKindSite, kKindFolder},
-        {dir / "link-to-folder", kKindFile, kKindFolder},  // a link counts as what it points to
-        {dir / "dangling", kKindSite, kKindSite},
-        {dir / "missing.txt", kKindFile, kKindFile},
-        {"https://example.org/", kKindSite, kKindSite},
-        {"", kKindFile, kKindFile},
-        {"C:\\Tools\\a.exe", kKindFile, kKindFile},  // a path from another machine names nothing here
+        {dir / "file.txt", CellKind::Site, CellKind::File},
+        {dir / "folder", CellKind::Site, CellKind::Folder},
+        {dir / "link-to-folder", CellKind::File, CellKind::Folder},  // a link counts as what it points to
+        {dir / "dangling", CellKind::Site, CellKind::Site},
+        {dir / "missing.txt", CellKind::File, CellKind::File},
+        {"https://example.org/", CellKind::Site, CellKind::Site},
+        {"", CellKind::File, CellKind::File},
+        {"C:\\Tools\\a.exe", CellKind::File, CellKind::File},  // a path from another machine names nothing here
     };
     for (const Case& c : cases) EXPECT_EQ(TargetKindOnDisk(c.target, c.whenMissing), c.kind) << c.target;
 }

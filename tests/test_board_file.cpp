@@ -119,6 +119,23 @@ TEST(WriteBoard, WhiteSpaceAndLineBreaksInValuesSurvive) {
     EXPECT_EQ(again.pageTitles[4], "  ");
 }
 
+// A kind this version does not know (a file written elsewhere, a later version)
+// is told apart from the three, and a save writes it back as it was spelt.
+TEST(ReadBoard, AKindOfAnotherSpellingIsKeptAndWrittenBack) {
+    Board board = DefaultBoard();
+    const struct { const char* spelling; CellKind::Value value; } kinds[] = {
+        {"FILE", CellKind::File}, {"FOLDER", CellKind::Folder}, {"SITE", CellKind::Site},
+        {"folder", CellKind::Other}, {"APPLICATION", CellKind::Other}, {" FILE", CellKind::Other},
+    };
+    for (int row = 0; row < 6; ++row) board.functionRow[row] = {"/opt/x" + std::to_string(row), kinds[row].spelling, "x", {0, 0}, 0};
+    const Board again = Read(BoardFile::Document(board));
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(again.functionRow[row].kind.value(), kinds[row].value) << kinds[row].spelling;
+        EXPECT_EQ(again.functionRow[row].kind.spelling(), kinds[row].spelling);
+    }
+    EXPECT_EQ(BoardFile::Document(again), BoardFile::Document(board));
+}
+
 TEST(ReadBoard, SampleFileFillsBoardTabsAndHotkeys) {
     Seen target;
     const Board board = Read(ReadText(DataFile("sample-board.xml")), target);

@@ -227,7 +227,7 @@ TEST(CellIcons, AFinerScreenGetsIconsMadeAtItsSizeWhileTheCacheKeepsItsStandardI
     std::filesystem::create_directories(icons);
     const std::filesystem::path cache = std::filesystem::path(icons) / "Icon_1_0.ico";
 
-    const std::optional<QImage> standard = LoadCellIcon(icons, kGridGroup, 1, 0, file, kKindFile);
+    const std::optional<QImage> standard = LoadCellIcon(icons, kGridGroup, 1, 0, file, CellKind::File);
     ASSERT_TRUE(standard);
     EXPECT_EQ(standard->size(), QSize(32, 32));
     const std::string written = FileBytes(cache);
@@ -235,7 +235,7 @@ TEST(CellIcons, AFinerScreenGetsIconsMadeAtItsSizeWhileTheCacheKeepsItsStandardI
 
     for (const bool cached : {false, true}) {
         if (!cached) std::filesystem::remove(cache);
-        const std::optional<QImage> fine = LoadCellIcon(icons, kGridGroup, 1, 0, file, kKindFile, 2.0);
+        const std::optional<QImage> fine = LoadCellIcon(icons, kGridGroup, 1, 0, file, CellKind::File, 2.0);
         ASSERT_TRUE(fine);
         EXPECT_EQ(fine->size(), QSize(64, 64)) << "cache there: " << cached;
         EXPECT_EQ(fine->deviceIndependentSize(), QSizeF(32, 32));
@@ -245,9 +245,9 @@ TEST(CellIcons, AFinerScreenGetsIconsMadeAtItsSizeWhileTheCacheKeepsItsStandardI
     }
 
     // Our own pictures too, at any ratio; a window made smaller draws them smaller.
-    struct Case { const char* kind; qreal ratio, factor; int pixels; };
-    for (const Case& c : {Case{kKindFolder, 2.0, 1.0, 64}, Case{kKindSite, 1.5, 1.0, 48}, Case{kKindFolder, 1.0, 0.5, 16},
-                          Case{kKindFile, 2.0, 0.75, 48}}) {
+    struct Case { CellKind::Value kind; qreal ratio, factor; int pixels; };
+    for (const Case& c : {Case{CellKind::Folder, 2.0, 1.0, 64}, Case{CellKind::Site, 1.5, 1.0, 48}, Case{CellKind::Folder, 1.0, 0.5, 16},
+                          Case{CellKind::File, 2.0, 0.75, 48}}) {
         const std::optional<QImage> icon = LoadCellIcon(icons, kGridGroup, 1, 0, file, c.kind, c.ratio, c.factor);
         ASSERT_TRUE(icon) << c.kind;
         EXPECT_EQ(icon->size(), QSize(c.pixels, c.pixels)) << c.kind << " " << c.ratio << " " << c.factor;
@@ -260,7 +260,7 @@ TEST(CellIcons, AnIconPlacedInTheCacheByHandStaysTheCellsOwnOnAFinerScreen) {
     WriteText(dir / "notes.txt", "notes\n");
     std::filesystem::create_directories(dir / "icons");
     ASSERT_TRUE(WriteIconFile(Solid(Qt::red), dir / "icons/Icon_1_0.ico"));
-    const std::optional<QImage> fine = LoadCellIcon(dir / "icons", kGridGroup, 1, 0, dir / "notes.txt", kKindFile, 2.0);
+    const std::optional<QImage> fine = LoadCellIcon(dir / "icons", kGridGroup, 1, 0, dir / "notes.txt", CellKind::File, 2.0);
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->size(), QSize(64, 64));
     EXPECT_EQ(fine->pixelColor(5, 60), QColor(Qt::red)) << "scaled from the cache, not the theme's icon";

@@ -239,7 +239,7 @@ TEST(FindAsYouType, AnInstalledApplicationGoesOntoTheCellOfTheMenu) {
     ASSERT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
     EXPECT_EQ(saved.GridCell(1, 5).path, "/apps/editor.desktop");
     EXPECT_EQ(saved.GridCell(1, 5).title, "文本编辑器");
-    EXPECT_EQ(saved.GridCell(1, 5).kind, kKindFile);
+    EXPECT_EQ(saved.GridCell(1, 5).kind, CellKind::File);
 }
 
 TEST(FindHistory, OftenAndLatelyWeighMoreAndItsFileReadsBackBoundedAndForgiving) {

@@ -152,9 +152,9 @@ TEST_F(CellCommandsTest, ModifyStoresTitleTargetKindAndHotkey) {
     core->OpenCellMenu(Grid(1));
     EXPECT_EQ(core->CellForEditing().target, "/y");
 
-    struct Case { std::string target; const char* kind; };
-    for (const Case& c : {Case{dir / "folder", kKindFolder}, Case{dir / "file.txt", kKindFile},
-                          Case{"www.example.com", kKindSite}, Case{"", kKindSite}}) {
+    struct Case { std::string target; CellKind::Value kind; };
+    for (const Case& c : {Case{dir / "folder", CellKind::Folder}, Case{dir / "file.txt", CellKind::File},
+                          Case{"www.example.com", CellKind::Site}, Case{"", CellKind::Site}}) {
         core->ModifyCell({"标题", c.target, {'Y', 6}});
         EXPECT_EQ(board().GridCell(4, 1).kind, c.kind) << c.target;
         EXPECT_EQ(board().GridCell(4, 1).path, c.target);
@@ -397,12 +397,12 @@ TEST_F(CellCommandsTest, TheModifyDialogFillsAnEmptyCell) {
     std::filesystem::create_directory(dir.path() / "照片");
     WriteText(dir / "notes.txt", "x");
     Start(DefaultBoard());
-    struct Case { int slot; std::string title, target; const char* kind; std::string shown; };
+    struct Case { int slot; std::string title, target; CellKind::Value kind; std::string shown; };
     const Case cases[] = {
-        {0, "", dir / "照片", kKindFolder, "照片"},
-        {1, "", dir / "notes.txt", kKindFile, "notes"},
-        {2, "", "www.example.com", kKindSite, "www.example.com"},
-        {3, "我的", dir / "notes.txt", kKindFile, "我的"},
+        {0, "", dir / "照片", CellKind::Folder, "照片"},
+        {1, "", dir / "notes.txt", CellKind::File, "notes"},
+        {2, "", "www.example.com", CellKind::Site, "www.example.com"},
+        {3, "我的", dir / "notes.txt", CellKind::File, "我的"},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(core->OpenCellMenu(Grid(c.slot)).cellInUse);

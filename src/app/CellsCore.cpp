@@ -184,11 +184,11 @@ void CellsCore::Modify(const Edit& edit) {
         DeleteIconCacheFile(session_.iconsDir(), button, run_.currentPage);
         cell.path = edit.target;
         cell.title = edit.title;
-        cell.kind = TargetKindOf(edit.target, disk_.KindAt(edit.target), kKindSite);
+        cell.kind = TargetKindOf(edit.target, disk_.KindAt(edit.target), CellKind::Site);
         // An empty cell filled with a target alone is titled as a linked file or folder would be.
         if (filling && cell.title.empty() && !cell.path.empty())
-            cell.title = cell.kind == kKindFolder ? TitleFromPath(cell.path)
-                         : cell.kind == kKindFile ? TitleForFile(cell.path)
+            cell.title = cell.kind == CellKind::Folder ? TitleFromPath(cell.path)
+                         : cell.kind == CellKind::File ? TitleForFile(cell.path)
                                                   : cell.path;
         Draw(button);
 
@@ -198,7 +198,7 @@ void CellsCore::Modify(const Edit& edit) {
     });
 }
 
-bool CellsCore::Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title) {
+bool CellsCore::Link(ButtonRef button, const std::string& path, const CellKind& kind, const std::string& title) {
     Cell& cell = board_.CellOf(button, run_.currentPage);
     cell.path = path;
     cell.kind = kind;
@@ -221,25 +221,25 @@ std::string CellsCore::TitleForFile(const std::string& path) {
 
 void CellsCore::LinkFile(const std::string& path) {
     session_.ChangeBoard([&] {
-        return run_.currentButton && !path.empty() && Link(*run_.currentButton, path, kKindFile, TitleForFile(path));
+        return run_.currentButton && !path.empty() && Link(*run_.currentButton, path, CellKind::File, TitleForFile(path));
     });
 }
 
 void CellsCore::LinkFolder(const std::string& path) {
     session_.ChangeBoard([&] {
-        return run_.currentButton && !path.empty() && Link(*run_.currentButton, path, kKindFolder, TitleFromPath(path));
+        return run_.currentButton && !path.empty() && Link(*run_.currentButton, path, CellKind::Folder, TitleFromPath(path));
     });
 }
 
 void CellsCore::LinkApplication(const std::string& desktopFile, const std::string& name) {
     session_.ChangeBoard([&] {
         return run_.currentButton && !desktopFile.empty() &&
-               Link(*run_.currentButton, desktopFile, kKindFile, name.empty() ? TitleForFile(desktopFile) : name);
+               Link(*run_.currentButton, desktopFile, CellKind::File, name.empty() ? TitleForFile(desktopFile) : name);
     });
 }
 
 void CellsCore::LinkSite(const std::string& title, const std::string& address) {
-    session_.ChangeBoard([&] { return run_.currentButton && Link(*run_.currentButton, address, kKindSite, title); });
+    session_.ChangeBoard([&] { return run_.currentButton && Link(*run_.currentButton, address, CellKind::Site, title); });
 }
 
 void CellsCore::DropFiles(ButtonRef button, const std::vector<std::string>& paths) {
@@ -247,8 +247,8 @@ void CellsCore::DropFiles(ButtonRef button, const std::vector<std::string>& path
         if (paths.empty()) return false;
         if (board_.CellOf(button, run_.currentPage).InUse() && !session_.messages().AskPlain("是否覆盖？", "提示")) return false;
         const std::string& path = paths.front();
-        const std::string kind = TargetKindOf(path, disk_.KindAt(path), kKindFile);
-        return Link(button, path, kind, kind == kKindFolder ? TitleFromPath(path) : TitleForFile(path));
+        const CellKind kind = TargetKindOf(path, disk_.KindAt(path), CellKind::File);
+        return Link(button, path, kind, kind == CellKind::Folder ? TitleFromPath(path) : TitleForFile(path));
     });
 }
 

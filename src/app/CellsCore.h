@@ -86,7 +86,7 @@ private:
     // False when nothing at all happened; a paste with nothing pending still saves.
     bool PasteNow();
     // Stores a linked target in the cell; the hotkey stays as it is (an emptied cell's goes).
-    bool Link(ButtonRef button, const std::string& path, const std::string& kind, const std::string& title);
+    bool Link(ButtonRef button, const std::string& path, const CellKind& kind, const std::string& title);
     std::string TitleForFile(const std::string& path);
     // Releases a combination no cell holds any more (copies share theirs).
     void ReleaseIfUnused(std::int32_t id);

@@ -197,7 +197,7 @@ bool DesktopCore::OfferStarterPage() {
             if (cell.InUse()) continue;  // a cell the user filled meanwhile stays his
             cell.path = items[slot].target;
             cell.title = items[slot].title;
-            cell.kind = TargetKindOf(cell.path, disk_.KindAt(cell.path), kKindSite);
+            cell.kind = TargetKindOf(cell.path, disk_.KindAt(cell.path), CellKind::Site);
             changed = true;
         }
         return changed;

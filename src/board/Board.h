@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/CellKind.h"
 #include "board/HotkeyCode.h"
 #include "common/BuildSettings.h"
 
@@ -25,15 +26,11 @@ enum CellGroup : int {
 };
 inline constexpr std::int32_t kCallUpHotkeyId = 5000;
 
-inline constexpr const char* kKindFile = "FILE";
-inline constexpr const char* kKindFolder = "FOLDER";
-inline constexpr const char* kKindSite = "SITE";
-
 inline constexpr const char* kProgramTitle = "Ombrel Varnholm V" VARNHOLM_VERSION;
 
 struct Cell {
     std::string path;
-    std::string kind;
+    CellKind kind;
     std::string title;
     HotkeyCode hotkey;  // none: both parts 0
     std::int32_t hotkeyId = 0;

@@ -15,11 +15,11 @@ PathKind PathKindOnDisk(const std::string& path) {
     return std::filesystem::is_directory(status) ? PathKind::Folder : PathKind::Other;
 }
 
-std::string TargetKindOf(const std::string& target, PathKind onDisk, const char* whenMissing) {
+CellKind TargetKindOf(const std::string& target, PathKind onDisk, CellKind::Value whenMissing) {
     if (target.empty()) return whenMissing;
     switch (onDisk) {
-        case PathKind::Folder: return kKindFolder;
-        case PathKind::Other: return kKindFile;
+        case PathKind::Folder: return CellKind::Folder;
+        case PathKind::Other: return CellKind::File;
         default: return whenMissing;
     }
 }

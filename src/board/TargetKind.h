@@ -6,6 +6,8 @@
 // dropped or read from an old layout.
 #include <string>
 
+#include "board/CellKind.h"
+
 namespace varnholm {
 
 // What the disk holds at a path; Unknown where it cannot be told (a folder we may not look into).
@@ -14,8 +16,8 @@ enum class PathKind { Missing, Folder, Other, Unknown };
 // Asks the disk itself.
 PathKind PathKindOnDisk(const std::string& path);
 
-std::string TargetKindOf(const std::string& target, PathKind onDisk, const char* whenMissing);
-inline std::string TargetKindOnDisk(const std::string& target, const char* whenMissing) {
+CellKind TargetKindOf(const std::string& target, PathKind onDisk, CellKind::Value whenMissing);
+inline CellKind TargetKindOnDisk(const std::string& target, CellKind::Value whenMissing) {
     return TargetKindOf(target, PathKindOnDisk(target), whenMissing);
 }
 

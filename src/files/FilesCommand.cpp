@@ -28,7 +28,7 @@ void AppendHex4(std::string& out, unsigned value) {
 
 void AppendCell(std::string& out, const Cell& cell) {
     out += ",\"path\":" + JsonString(cell.path);
-    out += ",\"kind\":" + JsonString(cell.kind);
+    out += ",\"kind\":" + JsonString(cell.kind.spelling());
     out += ",\"title\":" + JsonString(cell.title);
     out += ",\"modifiers\":" + std::to_string(cell.hotkey.modifiers);
     out += ",\"virtualKeyCode\":" + std::to_string(cell.hotkey.virtualKeyCode);

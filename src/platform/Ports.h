@@ -41,7 +41,7 @@ struct CellPicture {
     bool inUse = false;        // false: the button is blanked
     std::string title;
     std::string path;
-    std::string kind;
+    CellKind kind;
     std::string iconsDir;      // the icon cache's folder
 };
 

@@ -25,7 +25,7 @@ void AddNameValue(xml::Writer& out, const char* element, const char* name, std::
 
 void AddCellFields(xml::Writer& out, const Cell& cell) {
     out.Leaf("path", cell.path);
-    out.Leaf("path", cell.kind);  // the kind really sits in a second "path"
+    out.Leaf("path", cell.kind.spelling());  // the kind really sits in a second "path"
     out.Leaf("text", cell.title);
     out.Leaf("modifier", cell.hotkey.modifiers);
     out.Leaf("virtualKeyCode", cell.hotkey.virtualKeyCode);
@@ -67,7 +67,7 @@ void ReadOlderRecord(const std::vector<pugi::xml_node>& children, Board& board) 
 
     cell->path = children.size() > 1 ? xml::Text(children[1]) : std::string();
     cell->title = children.size() > 2 ? xml::Text(children[2]) : std::string();
-    cell->kind = TargetKindOnDisk(cell->path, kKindFile);
+    cell->kind = TargetKindOnDisk(cell->path, CellKind::File);
     if (cell->title.empty()) cell->title = TitleFromPath(cell->path);
 }
 

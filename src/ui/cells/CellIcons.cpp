@@ -189,7 +189,7 @@ bool WriteIconFile(const QImage& icon, const std::string& path) {
 }
 
 std::optional<QImage> LoadCellIcon(const std::string& iconsDir, CellGroup cellGroup, int page, int cellIndex,
-                                   const std::string& path, const std::string& kind, qreal pixelRatio,
+                                   const std::string& path, const CellKind& kind, qreal pixelRatio,
                                    qreal sizeFactor) {
     // What is drawn has the pixels the screen needs: our pictures and the theme's icons are made at
     // that size; the cache keeps its 32 x 32 image either way.
@@ -199,15 +199,15 @@ std::optional<QImage> LoadCellIcon(const std::string& iconsDir, CellGroup cellGr
         image.setDevicePixelRatio(pixelRatio);
         return image;
     };
-    if (kind == kKindFolder) {
+    if (kind == CellKind::Folder) {
         static const QImage folder = FolderPicture();
         return other ? shown(FolderPicture(size)) : folder;
     }
-    if (kind == kKindSite) {
+    if (kind == CellKind::Site) {
         static const QImage web = WebPicture();
         return other ? shown(WebPicture(size)) : web;
     }
-    if (kind != kKindFile) return std::nullopt;
+    if (kind != CellKind::File) return std::nullopt;
 
     const std::string cachePath = JoinPath(iconsDir, IconCacheFileName(cellGroup, page, cellIndex));
     if (QFileInfo::exists(QString::fromStdString(cachePath))) {

@@ -36,7 +36,7 @@ bool WriteIconFile(const QImage& icon, const std::string& path);
 // is made at that size (its device pixel ratio set) from our pictures and the
 // theme's icons, or scaled from a cached icon the theme did not give.
 std::optional<QImage> LoadCellIcon(const std::string& iconsDir, CellGroup cellGroup, int page, int cellIndex,
-                                   const std::string& path, const std::string& kind, qreal pixelRatio = 1.0,
+                                   const std::string& path, const CellKind& kind, qreal pixelRatio = 1.0,
                                    qreal sizeFactor = 1.0);
 
 }  // namespace varnholm
