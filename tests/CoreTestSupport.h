@@ -4,6 +4,8 @@
 #include "Fakes.h"
 #include "app/Launcher.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -31,6 +33,32 @@ struct RecordingPorts {
         core->ShowIn(window, view);
         return core;
     }
+};
+
+// A core over a data folder of its own, every port recorded.
+class CoreFixture : public ::testing::Test, protected RecordingPorts {
+protected:
+    TempDir dir;
+    std::unique_ptr<Launcher> core;
+
+    // Starts the core on what the folder holds, as the program does; false when it is to end at once.
+    bool StartCore(const std::string& executable = "/bin/true", const std::string& dataFolder = {}) {
+        core = Core(Ports(), executable, dataFolder.empty() ? dir.path().string() : dataFolder);
+        return core->Start();
+    }
+    void WriteBoard(const Board& board) { ASSERT_TRUE(BoardFile::Write(board, dir / "shortcuts.xml").ok); }
+    // shortcuts.xml as it was last written, read over the defaults.
+    Board Saved() const {
+        Board saved = DefaultBoard();
+        EXPECT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
+        return saved;
+    }
+    TimedRunList SavedTimedRuns() const {
+        TimedRunList list;
+        EXPECT_TRUE(TimedRunsFile::Read(dir / "timeExecutes.xml", list).ok);
+        return list;
+    }
+    const Board& board() const { return core->board(); }
 };
 
 }  // namespace varnholm::testing

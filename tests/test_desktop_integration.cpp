@@ -15,18 +15,12 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class DesktopTest : public ::testing::Test, protected RecordingPorts {
+class DesktopTest : public CoreFixture {
 protected:
-    TempDir dir;
-    std::unique_ptr<Launcher> core;
-
     void SetUp() override {
         autostart.exists = true;
         WriteText(dir / "varnholm", "");
-        core = Core(
-            Ports(),
-            dir / "varnholm", dir.path().string());
-        core->Start();
+        StartCore(dir / "varnholm");
     }
     void Check(bool background) {
         const UpdateCheckRequest request = core->BeginUpdateCheck();

@@ -21,10 +21,8 @@ namespace {
 
 constexpr std::uint16_t kCtrlAlt = kModCtrl | kModAlt;
 
-class LauncherTest : public ::testing::Test, protected RecordingPorts {
+class LauncherTest : public CoreFixture {
 protected:
-    TempDir dir;
-    std::unique_ptr<Launcher> core;
     std::string executable = "/bin/true";  // any file that exists
     bool started = false;
 
@@ -32,18 +30,7 @@ protected:
         autostart.exists = true;
         window.taskbarChecked = false;
     }
-    void Start(const std::string& dataFolder = {}) {
-        core = Core(Ports(),
-                                          executable, dataFolder.empty() ? dir.path().string() : dataFolder);
-        started = core->Start();
-    }
-    void WriteBoard(const Board& board) { ASSERT_TRUE(BoardFile::Write(board, dir / "shortcuts.xml").ok); }
-    Board Saved() {
-        Board saved = DefaultBoard();
-        EXPECT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
-        return saved;
-    }
-    const Board& board() const { return core->board(); }
+    void Start(const std::string& dataFolder = {}) { started = StartCore(executable, dataFolder); }
 };
 
 }  // namespace

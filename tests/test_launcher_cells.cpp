@@ -21,23 +21,12 @@ constexpr std::uint16_t kCtrlAlt = kModCtrl | kModAlt;
 constexpr ButtonRef Grid(int slot) { return {kGridGroup, slot}; }
 constexpr ButtonRef Row(int index) { return {kFunctionRowGroup, index}; }
 
-class CellCommandsTest : public ::testing::Test, protected RecordingPorts {
+class CellCommandsTest : public CoreFixture {
 protected:
-    TempDir dir;
-    std::unique_ptr<Launcher> core;
-
     void Start(const Board& b) {
-        ASSERT_TRUE(BoardFile::Write(b, dir / "shortcuts.xml").ok);
+        WriteBoard(b);
         autostart.exists = true;
-        core = Core(Ports(),
-                                          "/bin/true", dir.path().string());
-        core->Start();
-    }
-    const Board& board() const { return core->board(); }
-    Board Saved() {
-        Board saved = DefaultBoard();
-        EXPECT_TRUE(BoardFile::Read(dir / "shortcuts.xml", saved).result.ok);
-        return saved;
+        StartCore();
     }
     std::string Icon(const char* name) { return dir / ("icons/" + std::string(name)); }
     void Cache(const char* name) { WriteText(Icon(name), "icon"); }

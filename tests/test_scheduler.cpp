@@ -117,25 +117,15 @@ TEST(Scheduler, SavingNeedsACommandFirstThenATitle) {
 
 namespace {
 
-class TickTest : public ::testing::Test, protected RecordingPorts {
+class TickTest : public CoreFixture {
 protected:
-    TempDir dir;
-    std::unique_ptr<Launcher> core;
-
     void Start(const TimedRunList& list) {
         setenv("TZ", "UTC", 1);
         tzset();
         ASSERT_TRUE(TimedRunsFile::Write(list, dir / "timeExecutes.xml").ok);
         ASSERT_TRUE(BoardFile::Write(DefaultBoard(), dir / "shortcuts.xml").ok);  // no first start's word
         autostart.exists = true;
-        core = Core(Ports(),
-                                          "/bin/true", dir.path().string());
-        core->Start();
-    }
-    TimedRunList Saved() {
-        TimedRunList list;
-        EXPECT_TRUE(TimedRunsFile::Read(dir / "timeExecutes.xml", list).ok);
-        return list;
+        StartCore();
     }
 };
 
@@ -148,7 +138,7 @@ TEST_F(TickTest, DueRunsStartInListOrderAndARunOnceIsWrittenInvalidAtOnce) {
     core->MinuteTick();
     EXPECT_THAT(opener.opened, ElementsAre("/b", "/once", "/a"));
     EXPECT_EQ(window.state, RecordingWindow::State::Minimised);  // put aside for the launch (1048 checked)
-    const TimedRunList saved = Saved();
+    const TimedRunList saved = SavedTimedRuns();
     EXPECT_EQ(saved[1].workMode, WorkMode::Invalid);  // a restart cannot run it again
     EXPECT_EQ(saved[4].workMode, WorkMode::Invalid);  // due with no command: spent all the same
 
@@ -162,14 +152,14 @@ TEST_F(TickTest, TheListDialogsActionsAreWrittenAndConfirmingCountsTheRuns) {
     Start({});
     core->AddTimedRun(Record("/x"));
     core->AddTimedRun(Record("/y"));
-    EXPECT_EQ(Saved().size(), 2u);
+    EXPECT_EQ(SavedTimedRuns().size(), 2u);
     EXPECT_TRUE(core->PauseTimedRun(Record("/x")));
-    EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
+    EXPECT_EQ(SavedTimedRuns()[0].workMode, WorkMode::Invalid);
     TimedRun edited = Record("/z", WorkMode::RunOnce);
     EXPECT_TRUE(core->ReplaceTimedRun(Record("/y"), edited));
-    EXPECT_EQ(Saved()[1], edited);
-    EXPECT_TRUE(core->DeleteTimedRun(Saved()[0]));
-    EXPECT_EQ(Saved().size(), 1u);  // a deleted run does not come back at the next start
+    EXPECT_EQ(SavedTimedRuns()[1], edited);
+    EXPECT_TRUE(core->DeleteTimedRun(SavedTimedRuns()[0]));
+    EXPECT_EQ(SavedTimedRuns().size(), 1u);  // a deleted run does not come back at the next start
     core->ConfirmTimedRuns();
     EXPECT_THAT(messages.told, ElementsAre("计时器已启动，共1个定时运行项目"));
     EXPECT_TRUE(core->DeleteTimedRun(edited));
@@ -185,16 +175,16 @@ TEST_F(TickTest, AnActionOnARecordAHandEditRemovedTouchesNoOtherRecord) {
     EXPECT_FALSE(core->DeleteTimedRun(b));
     EXPECT_FALSE(core->PauseTimedRun(a));
     EXPECT_FALSE(core->ReplaceTimedRun(a, Record("/edited")));
-    EXPECT_THAT(Saved(), ElementsAre(c));  // C neither deleted, paused nor replaced
+    EXPECT_THAT(SavedTimedRuns(), ElementsAre(c));  // C neither deleted, paused nor replaced
     EXPECT_EQ(messages.told.size(), 3u);
     EXPECT_THAT(core->CurrentTimedRuns(), ElementsAre(c));
     EXPECT_TRUE(core->PauseTimedRun(c));   // the record still shown acts on itself, wherever it moved
-    EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);
+    EXPECT_EQ(SavedTimedRuns()[0].workMode, WorkMode::Invalid);
 
     // A record added while the file was edited by hand joins the edit, not the old list.
     ASSERT_TRUE(TimedRunsFile::Write({a, c}, dir / "timeExecutes.xml").ok);
     EXPECT_TRUE(core->AddTimedRun(b));
-    EXPECT_THAT(Saved(), ElementsAre(a, c, b));
+    EXPECT_THAT(SavedTimedRuns(), ElementsAre(a, c, b));
 }
 
 TEST_F(TickTest, ARunDueWhileADialogIsOpenLeavesTheWindowAndTheDialogWhereTheyAre) {
@@ -227,16 +217,16 @@ TEST_F(TickTest, AnEditOfARunOnceRecordThatFiredMeanwhileIsKept) {
     Start({once, other});
     clock.now = At(2026, 6, 1, 9, 30, 0);
     core->MinuteTick();
-    ASSERT_EQ(Saved()[0].workMode, WorkMode::Invalid);
+    ASSERT_EQ(SavedTimedRuns()[0].workMode, WorkMode::Invalid);
 
     TimedRun edited = once;
     edited.title = "renamed";
     EXPECT_TRUE(core->ReplaceTimedRun(once, edited));
-    EXPECT_EQ(Saved()[0].title, "renamed");
-    EXPECT_EQ(Saved()[0].workMode, WorkMode::Invalid);  // spent: it must not run again
+    EXPECT_EQ(SavedTimedRuns()[0].title, "renamed");
+    EXPECT_EQ(SavedTimedRuns()[0].workMode, WorkMode::Invalid);  // spent: it must not run again
     TimedRun again = other;
     again.workMode = WorkMode::Loop;  // the user chose another mode: that mode stands
     EXPECT_TRUE(core->ReplaceTimedRun(other, again));
-    EXPECT_EQ(Saved()[1].workMode, WorkMode::Loop);
+    EXPECT_EQ(SavedTimedRuns()[1].workMode, WorkMode::Loop);
     EXPECT_TRUE(messages.told.empty()) << messages.told.front();
 }
