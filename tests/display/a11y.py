@@ -9,6 +9,9 @@
 #                         "role: name"; exits 1 when one has no name
 #   exists NAME           exits 0 when an object named NAME is in the tree at all, shown or not
 #   watch-focus SECONDS   prints the name of each object that gains the keyboard
+#   centre ROLE NAME      the screen point "X Y" at the middle of the shown ROLE
+#                         whose name is NAME or starts with NAME and a space or "-"
+#                         (a cell "Q r1" by its key "Q", a page tab "2-工作" by "2")
 import sys
 import time
 
@@ -104,6 +107,18 @@ def main(command, *args):
         if unnamed:
             sys.exit(f"{len(unnamed)} shown controls of {w.name!r} have no name: {unnamed}")
         return 0
+    if command == "centre":
+        role, name = args
+        for _ in range(30):
+            for w in windows():
+                for acc in walk(w):
+                    label = acc.name or ""
+                    if acc.getRoleName() == role and (label == name or label.startswith((name + " ", name + "-"))):
+                        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                        print(e.x + e.width // 2, e.y + e.height // 2)
+                        return 0
+            time.sleep(0.1)
+        sys.exit(f"no shown {role} named {name!r}")
     if command == "exists":
         a = app()
         return 0 if any(acc.name == args[0] for acc in walk(a, only_showing=False)) else 1

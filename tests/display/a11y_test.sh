@@ -8,15 +8,8 @@
 # No pointer event is sent.
 # Usage: a11y_test.sh BUILD_DIR
 build=$1
-# A private session bus with the accessibility bus on it, as a desktop session has.
-if [ -z "${VARNHOLM_A11Y_SESSION:-}" ]; then
-  exec env VARNHOLM_A11Y_SESSION=1 dbus-run-session -- "$0" "$@"
-fi
+accessible=1
 source "$(dirname "$0")/lib.sh"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-a11y() { /usr/bin/python3 "$(dirname "$0")/a11y.py" "$@"; }
 
 prepare "$work"
 for name in r1 q3 w3; do make_script "$work/$name.sh" "$name"; done

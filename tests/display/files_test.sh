@@ -5,6 +5,7 @@
 # board beside a copy in a read-only folder.
 # Usage: files_test.sh BUILD_DIR
 build=$1
+accessible=1  # cells are found by their names
 source "$(dirname "$0")/lib.sh"
 
 prepare "$work"
@@ -28,8 +29,7 @@ wait_for has_run "edited 0" || fail "the Q key did not open the target edited in
 xdotool key ctrl+grave
 wait_for viewable "$wid" || fail "no window on call-up"
 sleep 0.3
-measure
-xdotool mousemove "$(grid_x 1)" "$(grid_y 1)" click 1
+xdotool mousemove $(cell_at 1) click 1
 wait_for has_run "w 0" || fail "clicking the W cell added by hand did not open it"
 sleep 0.3
 dump=$("$build/varnholm-files" dump-board "$work/shortcuts.xml")
@@ -52,8 +52,7 @@ wait_for has_run "gbk 0" || fail "the GBK board's cell did not open"
 xdotool key ctrl+grave
 wait_for viewable "$wid" || fail "no window on call-up"
 sleep 0.3
-measure
-xdotool mousemove "$(grid_x 0)" "$(grid_y 0)" click 1   # a click saves
+xdotool mousemove $(cell_at 0) click 1   # a click saves
 sleep 0.5
 xmllint --noout "$gbk/shortcuts.xml" || fail "the saved GBK board is not well-formed"
 "$build/varnholm-files" dump-board "$gbk/shortcuts.xml" | holds '"title":"记事本"' || fail "the title was garbled on the way"

@@ -8,6 +8,7 @@
 # time of the launch when the desktop started it with a startup id.
 # Usage: hotkeys_test.sh BUILD_DIR
 build=$1
+accessible=1  # check boxes and cells are found by their names
 source "$(dirname "$0")/lib.sh"
 
 prepare "$work"
@@ -81,8 +82,7 @@ call_up() {
   sleep 0.3
   measure
 }
-# The check box of the top row whose left edge is at X dialog units (its label takes clicks too).
-click_box() { xdotool mousemove $((wx + ww * $1 / 483 + 20)) $((wy + 20 + client_h * 8 / 197)) click 1; }
+click_box() { xdotool mousemove $(a11y centre "check box" "$1") click 1; }
 
 # Activating another window hides the launcher ...
 call_up
@@ -123,7 +123,7 @@ wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the wi
 
 # Keep-centred: a window moved away comes back to the centre of the screen.
 call_up
-click_box 46
+click_box 保持在屏幕中央
 sleep 0.5
 measure
 centre_x=$((wx + ww / 2))
@@ -131,14 +131,14 @@ xdotool windowmove "$main" 5 5
 sleep 0.8
 measure
 [ $((wx + ww / 2)) -eq "$centre_x" ] && [ "$wx" -gt 5 ] || fail "the window did not return to the centre (x=$wx)"
-click_box 46   # off again
+click_box 保持在屏幕中央   # off again
 sleep 0.3
 xdotool key ctrl+grave
 wait_for eval '! viewable $main' || fail "the call-up hotkey did not hide the window"
 
 # ... but not while drag mode is on.
 call_up
-click_box 7
+click_box 拖拽模式
 sleep 0.3
 xdotool windowactivate "$other" 2>/dev/null || true
 sleep 1
@@ -149,11 +149,12 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.3
 xdotool key 1
 sleep 0.3
-xdotool mousemove "$(grid_x 0)" "$(grid_y 0)" mousedown 1
+read -r qx qy < <(cell_at 0)
+xdotool mousemove "$qx" "$qy" mousedown 1
 sleep 0.2
-xdotool mousemove $(( $(grid_x 0) + 20 )) "$(grid_y 0)"
+xdotool mousemove $((qx + 20)) "$qy"
 sleep 0.1
-xdotool mousemove "$(grid_x 1)" "$(grid_y 1)"
+xdotool mousemove $(cell_at 1)
 sleep 0.2
 xdotool mouseup 1
 sleep 0.5

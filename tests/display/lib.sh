@@ -1,7 +1,13 @@
 # Shared by the real-display tests: a scratch folder holding a copy of the
 # launcher, a board written from records, and helpers to start and look at it.
+# A test that sets accessible=1 before sourcing this finds the window's controls
+# by their accessible names, as a screen reader does: it runs on a private session
+# bus with the accessibility bus on it, as a desktop session has.
 set -euo pipefail
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: this test needs an X display (run it through scripts/with-display.sh)"; exit 1; }
+if [ "${accessible:-}" = 1 ] && [ -z "${VARNHOLM_A11Y_SESSION:-}" ]; then
+  exec env VARNHOLM_A11Y_SESSION=1 dbus-run-session -- "$0" "$@"
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -10,6 +16,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+a11y() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/a11y.py" "$@"; }
+if [ -n "${VARNHOLM_A11Y_SESSION:-}" ]; then
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  pids+=($!)
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+fi
 # grep -q leaves as soon as it matches; under pipefail a writer that is still
 # writing then dies of SIGPIPE and the whole check reads as "not found" (or, in
 # an "&& fail" check, hides what it looks for). Read everything, then match.
@@ -85,3 +97,8 @@ measure() {
 }
 grid_x() { echo $((wx + ($1 % 12 + ($1 >= 24 ? 1 : 0)) * cell_w + cell_w / 2)); }
 grid_y() { echo $((row0_y + ($1 / 12) * (tab_h - 25) / 3)); }
+
+# Where a control is, by its accessible name (with accessible=1): "X Y" for xdotool mousemove.
+slot_keys=(Q W E R T Y U I O P '[' ']' A S D F G H J K L ';' "'" '\' Z X C V B N M , . /)
+cell_at() { a11y centre "push button" "${slot_keys[$1]}"; }  # a grid cell by its slot, 0 = Q
+tab_at() { a11y centre "page tab" "$(($1 % 10))"; }           # a page tab, 1..10

@@ -4,6 +4,7 @@
 # cache, click a tab, click a cell whose target is a script and see it run.
 # Usage: main_window_test.sh BUILD_DIR
 build=$1
+accessible=1  # tabs and cells are found by their names
 source "$(dirname "$0")/lib.sh"
 
 prepare "$work"
@@ -45,13 +46,12 @@ check_icon Icon_1_5.ico
   fail "the desktop entry's SVG theme icon was not drawn: $(od -An -tu1 -j2174 -N4 "$work/icons/Icon_1_5.ico")"
 [ ! -e "$work/icons/Icon_2_0.ico" ] || fail "page 2 was shown before its tab was clicked"
 
-measure
-xdotool mousemove $((wx + ww / 10 + ww / 20)) $tab_y click 1
+xdotool mousemove $(tab_at 2) click 1
 wait_for test -e "$work/icons/Icon_2_0.ico" || fail "clicking tab 2 did not show page 2"
 
-xdotool mousemove $((wx + ww / 20)) $tab_y click 1
+xdotool mousemove $(tab_at 1) click 1
 sleep 0.3
-xdotool mousemove "$(grid_x 3)" "$(grid_y 3)" click 1
+xdotool mousemove $(cell_at 3) click 1
 wait_for has_run "clicked 0" || fail "clicking the cell did not run its script (got '$(ran_lines)')"
 xprop -id "$wid" WM_STATE | holds Iconic || fail "the window was not put aside after the launch"
 ps -o stat= --ppid "$pid" | holds Z && fail "a launched process was left as a zombie"

@@ -8,14 +8,8 @@
 # typing part of the application's name, and opens it by its key.
 # Usage: newcomer_test.sh BUILD_DIR
 build=$1
-if [ -z "${VARNHOLM_A11Y_SESSION:-}" ]; then
-  exec env VARNHOLM_A11Y_SESSION=1 dbus-run-session -- "$0" "$@"
-fi
+accessible=1
 source "$(dirname "$0")/lib.sh"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-a11y() { /usr/bin/python3 "$(dirname "$0")/a11y.py" "$@"; }
 
 prepare "$work"
 rm -f "$work/.welcomed"  # a first start
