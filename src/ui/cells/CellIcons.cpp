@@ -11,6 +11,7 @@
 #include <QSettings>
 
 #include "board/Board.h"
+#include "ui/cells/MenuPictures.h"
 #include "common/FileIo.h"
 
 namespace varnholm {
@@ -23,6 +24,24 @@ QImage Canvas(int size) {
     image.fill(Qt::transparent);
     return image;
 }
+
+// One of our pictures: antialiased, drawn on a square grid of `grid` points, made at `size` pixels.
+class Picture {
+public:
+    Picture(int size, qreal grid) : image_(Canvas(size)), painter_(&image_) {
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.scale(size / grid, size / grid);
+    }
+    QPainter& painter() { return painter_; }
+    QImage Finished() {
+        painter_.end();
+        return image_;
+    }
+
+private:
+    QImage image_;
+    QPainter painter_;
+};
 
 QImage RenderIcon(const QIcon& icon, int size) {
     QImage image = Canvas(size);
@@ -76,10 +95,8 @@ ArgbImage FromQImage(const QImage& source) {
 }
 
 QImage FolderPicture(int size) {
-    QImage image = Canvas(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 48.0, size / 48.0);  // drawn on a 48 grid
+    Picture picture(size, 48);  // drawn on a 48 grid
+    QPainter& p = picture.painter();
     p.setPen(QPen(QColor(0xB0, 0x7A, 0x10), 1.5));
     p.setBrush(QColor(0xF2, 0xB8, 0x3A));
     QPainterPath tab;
@@ -88,14 +105,12 @@ QImage FolderPicture(int size) {
     p.drawRoundedRect(QRectF(4, 13, 40, 28), 3, 3);
     p.setBrush(QColor(0xFF, 0xD4, 0x6A));
     p.drawRoundedRect(QRectF(4, 18, 40, 23), 3, 3);
-    return image;
+    return picture.Finished();
 }
 
 QImage WebPicture(int size) {
-    QImage image = Canvas(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
+    Picture picture(size, 32);
+    QPainter& p = picture.painter();
     p.setBrush(QColor(0x3A, 0x8E, 0xE6));
     p.setPen(QPen(QColor(0x1C, 0x5C, 0xA8), 1.2));
     p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
@@ -106,36 +121,25 @@ QImage WebPicture(int size) {
     p.drawLine(QPointF(2.5, 16), QPointF(29.5, 16));
     p.drawLine(QPointF(5, 9.5), QPointF(27, 9.5));
     p.drawLine(QPointF(5, 22.5), QPointF(27, 22.5));
-    return image;
+    return picture.Finished();
 }
 
 QImage GenericFilePicture(int size) {
-    QImage image = Canvas(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    QPainterPath page;
-    page.moveTo(7, 3);
-    page.lineTo(19, 3);
-    page.lineTo(26, 10);
-    page.lineTo(26, 29);
-    page.lineTo(7, 29);
-    page.closeSubpath();
+    Picture picture(size, 32);
+    QPainter& p = picture.painter();
     p.setPen(QPen(QColor(0x70, 0x78, 0x84), 1.2));
     p.setBrush(QColor(0xFA, 0xFB, 0xFD));
-    p.drawPath(page);
+    p.drawPath(FoldedPage(QRectF(7, 3, 19, 26), 7));
     p.setBrush(QColor(0xD8, 0xDE, 0xE6));
     p.drawPolygon(QPolygonF({QPointF(19, 3), QPointF(19, 10), QPointF(26, 10)}));
     p.setPen(QPen(QColor(0x9A, 0xA4, 0xB2), 1.5));
     for (int y = 15; y <= 24; y += 4) p.drawLine(QPointF(10, y), QPointF(23, y));
-    return image;
+    return picture.Finished();
 }
 
 QImage ProgramIcon(int size) {
-    QImage image = Canvas(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
+    Picture picture(size, 32);
+    QPainter& p = picture.painter();
     p.setPen(QPen(QColor(0x24, 0x3B, 0x55), 1.2));
     p.setBrush(QColor(0x34, 0x6D, 0xA8));
     p.drawRoundedRect(QRectF(1.5, 6.5, 29, 19), 3, 3);
@@ -146,7 +150,7 @@ QImage ProgramIcon(int size) {
             p.drawRoundedRect(QRectF(4 + col * 4.2 + (row == 2 ? 2.1 : 0), 9 + row * 4.6, 3.2, 3.4), 0.8, 0.8);
     p.setBrush(QColor(0xFF, 0xC8, 0x3D));
     p.drawRoundedRect(QRectF(8.2, 22.4, 15.6, 2.2), 0.8, 0.8);
-    return image;
+    return picture.Finished();
 }
 
 QImage ThemeIconForFile(const std::string& path, int size) {

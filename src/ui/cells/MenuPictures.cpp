@@ -1,6 +1,7 @@
 #include "ui/cells/MenuPictures.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -12,6 +13,16 @@ const QColor kInk(0x3A, 0x45, 0x55);
 const QColor kPaper(0xFA, 0xFB, 0xFD);
 const QColor kBlue(0x34, 0x6D, 0xA8);
 
+// A transparent pixmap of `points`, in the screen's own pixels: a painter on a
+// pixmap of a higher ratio draws finer.
+QPixmap ScreenPixmap(QSize points) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(points * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
 void Sheet(QPainter& p, QRectF r) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(kPaper);
@@ -22,12 +33,19 @@ void Sheet(QPainter& p, QRectF r) {
 
 }  // namespace
 
+QPainterPath FoldedPage(QRectF sheet, qreal fold) {
+    QPainterPath page;
+    page.moveTo(sheet.topLeft());
+    page.lineTo(sheet.right() - fold, sheet.top());
+    page.lineTo(sheet.right(), sheet.top() + fold);
+    page.lineTo(sheet.bottomRight());
+    page.lineTo(sheet.bottomLeft());
+    page.closeSubpath();
+    return page;
+}
+
 QIcon MenuIcon(MenuPicture picture) {
-    // Drawn in the screen's own pixels (a painter on a pixmap of a higher ratio draws finer).
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pixmap(QSize(19, 19) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = ScreenPixmap(QSize(19, 19));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (picture) {
@@ -58,16 +76,9 @@ QIcon MenuIcon(MenuPicture picture) {
             p.drawLine(QPointF(15, 4), QPointF(4, 15));
             break;
         case MenuPicture::LinkFile: {
-            QPainterPath page;
-            page.moveTo(4.5, 1.5);
-            page.lineTo(11.5, 1.5);
-            page.lineTo(15.5, 5.5);
-            page.lineTo(15.5, 17.5);
-            page.lineTo(4.5, 17.5);
-            page.closeSubpath();
             p.setPen(QPen(kInk, 1));
             p.setBrush(kPaper);
-            p.drawPath(page);
+            p.drawPath(FoldedPage(QRectF(4.5, 1.5, 11, 16), 4));
             p.drawLine(QPointF(11.5, 1.5), QPointF(11.5, 5.5));
             p.drawLine(QPointF(11.5, 5.5), QPointF(15.5, 5.5));
             break;
@@ -89,6 +100,36 @@ QIcon MenuIcon(MenuPicture picture) {
             break;
     }
     return QIcon(pixmap);
+}
+
+QPixmap SearchLogo(int service, int width, int height) {
+    // A coloured tile with a magnifier: no text, so no font is loaded for it.
+    const QColor colours[] = {QColor(0x29, 0x32, 0xE1), QColor(0x42, 0x85, 0xF4), QColor(0xFB, 0x60, 0x22),
+                              QColor(0x19, 0xB9, 0x55), QColor(0xFF, 0x50, 0x00)};
+    QPixmap pm = ScreenPixmap(QSize(width, height));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[std::clamp(service, 0, 4)]);
+    p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 3, 3);
+    const qreal d = std::min(width, height) * 0.5;
+    p.setPen(QPen(Qt::white, std::max(1.5, d / 5)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(width / 2.0 - d / 2 - 1, height / 2.0 - d / 2 - 1, d, d));
+    p.drawLine(QPointF(width / 2.0 + d / 4, height / 2.0 + d / 4), QPointF(width / 2.0 + d / 2 + 1, height / 2.0 + d / 2 + 1));
+    return pm;
+}
+
+QPixmap SearchHint() {
+    QPixmap pm = ScreenPixmap(QSize(137, 24));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x9A, 0x6B, 0x00));
+    p.setBrush(QColor(0xFF, 0xF4, 0xC8));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 136, 23), 4, 4);
+    p.setPen(QColor(0x5A, 0x40, 0x00));
+    p.drawText(QRect(0, 0, 137, 24), Qt::AlignCenter, "回车即可启动搜索");
+    return pm;
 }
 
 }  // namespace varnholm

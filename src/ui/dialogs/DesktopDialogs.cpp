@@ -4,7 +4,6 @@
 #include <QDBusInterface>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -105,42 +104,6 @@ bool TrayIcon::AddToTray() {
 void TrayIcon::RemoveFromTray() {
     tray_.hide();
     present_ = false;
-}
-
-QPixmap SearchLogo(int service, int width, int height) {
-    // A coloured tile with a magnifier: no text, so no font is loaded for it.
-    const QColor colours[] = {QColor(0x29, 0x32, 0xE1), QColor(0x42, 0x85, 0xF4), QColor(0xFB, 0x60, 0x22),
-                              QColor(0x19, 0xB9, 0x55), QColor(0xFF, 0x50, 0x00)};
-    const qreal ratio = qApp->devicePixelRatio();  // drawn in the screen's own pixels
-    QPixmap pm(QSize(width, height) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colours[std::clamp(service, 0, 4)]);
-    p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 3, 3);
-    const qreal d = std::min(width, height) * 0.5;
-    p.setPen(QPen(Qt::white, std::max(1.5, d / 5)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(width / 2.0 - d / 2 - 1, height / 2.0 - d / 2 - 1, d, d));
-    p.drawLine(QPointF(width / 2.0 + d / 4, height / 2.0 + d / 4), QPointF(width / 2.0 + d / 2 + 1, height / 2.0 + d / 2 + 1));
-    return pm;
-}
-
-QPixmap SearchHint() {
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pm(QSize(137, 24) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x9A, 0x6B, 0x00));
-    p.setBrush(QColor(0xFF, 0xF4, 0xC8));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 136, 23), 4, 4);
-    p.setPen(QColor(0x5A, 0x40, 0x00));
-    p.drawText(QRect(0, 0, 137, 24), Qt::AlignCenter, "回车即可启动搜索");
-    return pm;
 }
 
 }  // namespace varnholm

@@ -62,8 +62,4 @@ private:
     bool present_ = false;
 };
 
-// Pictures of the search row: a service's logo and its menu picture, and the hint.
-QPixmap SearchLogo(int service, int width, int height);
-QPixmap SearchHint();
-
 }  // namespace varnholm

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/dialogs/DesktopDialogs.h"
+#include "ui/cells/MenuPictures.h"
 
 namespace varnholm {
 

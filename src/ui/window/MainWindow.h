@@ -66,11 +66,13 @@ signals:
     void updateCheckAsked();
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;  // the first one lets the rest of the start run
+    // The close box asks the core: put aside, or end the program.
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    void changeEvent(QEvent* e) override;  // activation lost, minimised from the title bar
     void moveEvent(QMoveEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // Every key and mouse message of the window passes here first.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

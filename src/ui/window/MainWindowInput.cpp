@@ -5,7 +5,7 @@
 
 #include "ui/window/MainWindow.h"
 #include "ui/QtKeys.h"
-#include "ui/dialogs/DesktopDialogs.h"
+#include "ui/cells/MenuPictures.h"
 
 namespace varnholm {
 
