@@ -17,6 +17,9 @@ inline void PrintTo(const CellKind& kind, std::ostream* out) { *out << '"' << ki
 namespace varnholm::testing {
 
 
+// The window's caption: the program's title (with its version), then what follows it.
+inline std::string Caption(const std::string& rest) { return std::string(kProgramTitle) + "——" + rest; }
+
 inline Board DefaultBoard() {
     Board board;
     ResetToDefaults(board);

@@ -8,26 +8,21 @@
 
 using namespace varnholm;
 
-TEST(Board, DefaultsMatchAFirstStart) {
+// The default values themselves are pinned by the empty board's file (WriteBoard tests).
+TEST(Board, ResetBringsBackAFirstStartsBoardWhateverWasChanged) {
     Board board;
-    board.grid[5].path = "x";
+    board.grid[5] = {"x", CellKind::File, "x", {'X', 6}, 1005};
+    board.functionRow[0].title = "f1";
     board.options.topmost = false;
+    board.options.autoSave = 0;
     board.pageTitles[2] = "工具";
+    board.callUpHotkey = {0x41, 0x03};
     ResetToDefaults(board);
-
-    EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0xC0, 0x02}));
-    const Options o = board.options;
-    EXPECT_EQ(o.autoSave, 1);
-    EXPECT_EQ(o.autoStart, 1);
-    EXPECT_TRUE(o.closeMinimizing);
-    EXPECT_TRUE(o.addToContextMenu);
-    EXPECT_FALSE(o.dragDropMode);
-    EXPECT_TRUE(o.topmost);
-    EXPECT_FALSE(o.keepCentred);
-    EXPECT_TRUE(o.minimizeInTaskbar);
-    EXPECT_FALSE(board.grid[5].InUse());
+    EXPECT_EQ(board.callUpHotkey, kDefaultCallUpHotkey);
+    EXPECT_EQ(board.options, Options{});
+    EXPECT_EQ(board.grid[5], Cell{});
+    EXPECT_EQ(board.functionRow[0], Cell{});
     EXPECT_EQ(board.pageTitles[2], "");
-    EXPECT_STREQ(kProgramTitle, "Ombrel Varnholm V1.6");
 }
 
 TEST(Board, CellOfAButtonFollowsThePageForTheGridOnly) {

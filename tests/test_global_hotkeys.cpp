@@ -22,20 +22,20 @@ struct HotkeyFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(HotkeyFixture, CallUpAtStartupRegistersAlwaysAndNamesTheHotkey) {
-    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), Caption("界面呼出热键: CTRL+~"));
     EXPECT_EQ(hotkeys.held.at(5000), (FakeHotkeys::Combination{kModCtrl, 0xC0}));
     EXPECT_TRUE(messages.told.empty());
 
     board.callUpHotkey = {0, 0};
     hotkeys.held.clear();
-    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
+    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), Caption("未设置界面呼出热键"));
     EXPECT_THAT(hotkeys.calls.back(), "register 5000");  // tried even with nothing set
     EXPECT_THAT(messages.told, ElementsAre("界面呼出热键注册失败！"));
 }
 
 TEST_F(HotkeyFixture, CallUpTakenByACellStillNamesItInTheCaption) {
     RegisterCellHotkey({0xC0, kModCtrl}, 2000, hotkeys, messages);
-    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_EQ(RegisterCallUpHotkeyAtStartup(board, hotkeys, messages), Caption("界面呼出热键: CTRL+~"));
     EXPECT_THAT(messages.told, ElementsAre("界面呼出热键注册失败！"));
 }
 
@@ -105,19 +105,19 @@ TEST_F(HotkeyFixture, CallUpDialogChangesOnlyForANewUsableHotkey) {
     // a key without a modifier, or modifiers without a key, is said; an emptied field and no change are not
     EXPECT_THAT(messages.told, ElementsAre(kHotkeyNeedsModifier, kHotkeyNeedsKey));
 
-    EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x20, 0x03}, hotkeys, messages), Caption("界面呼出热键: SHIFT+CTRL+SPACE"));
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
 
     hotkeys.takenElsewhere.insert({kModAlt, 0x70});
     // A refused change keeps the old combination working, not only in the file.
-    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+SPACE");
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), Caption("界面呼出热键: SHIFT+CTRL+SPACE"));
     EXPECT_EQ(messages.told.back(), "全局快捷键注册失败！可能已被其他程序占用！");
     EXPECT_EQ(board.callUpHotkey, (HotkeyCode{0x20, 0x03}));
     EXPECT_EQ(hotkeys.IdFor(kModShift | kModCtrl, 0x20), 5000);
     // Neither the new nor the old one to be had: no call-up hotkey, as the caption says.
     hotkeys.takenElsewhere.insert({kModShift | kModCtrl, 0x20});
     hotkeys.Unregister(5000);
-    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), "Ombrel Varnholm V1.6——未设置界面呼出热键");
+    EXPECT_EQ(ApplyCallUpHotkey(board, {0x70, 0x04}, hotkeys, messages), Caption("未设置界面呼出热键"));
     EXPECT_FALSE(hotkeys.held.count(5000));
 }
 
@@ -167,7 +167,7 @@ TEST_F(HotkeyFixture, OfTwoRecordsWithOneIdTheFirstKeepsItsKeyAndTheSecondIsRefu
 }
 
 TEST(CallUpCaption, NamesTheCallUpHotkey) {
-    EXPECT_EQ(MainCaption("Ombrel Varnholm V1.6", kDefaultCallUpHotkey), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_EQ(MainCaption(kProgramTitle, kDefaultCallUpHotkey), Caption("界面呼出热键: CTRL+~"));
     EXPECT_EQ(MainCaption("T", {0, 0}), "T——未设置界面呼出热键");
     EXPECT_EQ(MainCaption("T", {0x41, 0}), "T——界面呼出热键: A");
     EXPECT_EQ(MainCaption("T", {0, 0x02}), "T——界面呼出热键: CTRL");

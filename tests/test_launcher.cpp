@@ -52,7 +52,7 @@ TEST_F(LauncherTest, StartReadsTheBoardRegistersItsHotkeysAndShowsIt) {
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'A'), 1000);
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 2100);  // cells of every page
     EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModShift, 'A'), kCallUpHotkeyId);
-    EXPECT_EQ(window.caption, "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(window.caption, Caption("界面呼出热键: SHIFT+CTRL+A"));
     EXPECT_EQ(view.tabs[3], "4-工作");
     EXPECT_THAT(view.drawn, ElementsAre(ButtonRef{kFunctionRowGroup, 0}, ButtonRef{kGridGroup, 2}));
     EXPECT_EQ(view.checkMarks, (std::array<bool, 4>{false, true, true, false}));
@@ -359,7 +359,7 @@ TEST_F(LauncherTest, AHandEditWhileRunningIsReadAgainAndItsHotkeysTakeOver) {
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'B'), 2000);
     EXPECT_EQ(hotkeys.IdFor(kCtrlAlt, 'C'), 2303);
     EXPECT_EQ(hotkeys.IdFor(kModCtrl | kModShift, 'A'), kCallUpHotkeyId);
-    EXPECT_EQ(window.caption, "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(window.caption, Caption("界面呼出热键: SHIFT+CTRL+A"));
     EXPECT_EQ(view.tabs[3], "4-新页");
     EXPECT_EQ(view.drawn.size(), static_cast<std::size_t>(kFunctionKeyCount + kSlotsPerPage));
     EXPECT_TRUE(messages.told.empty());

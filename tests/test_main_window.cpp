@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, ShowsTheBoardOfTheFileWithCaptionBoxesTabsAndIcons) {
     WriteBoard(board);
     Start();
 
-    EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(dlg->windowTitle().toStdString(), Caption("界面呼出热键: SHIFT+CTRL+A"));
     EXPECT_FALSE(dlg->findChild<QCheckBox*>("dragDropBox")->isChecked());
     EXPECT_TRUE(dlg->topmostBox()->isChecked());
     EXPECT_TRUE(dlg->findChild<QCheckBox*>("centredBox")->isChecked());
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, AnUnreadableFileIsKeptAndTheDefaultsUsed) {
         kept = kept || (entry.path().filename().string().rfind("shortcuts.xml.unreadable-", 0) == 0 &&
                         ReadText(entry.path()) == "<NewDataSet><shortcuts>");
     EXPECT_TRUE(kept);
-    EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~");
+    EXPECT_EQ(dlg->windowTitle().toStdString(), Caption("界面呼出热键: CTRL+~"));
     EXPECT_TRUE(messages.asked.empty());  // the entry exists: no autostart question
 }
 
@@ -456,7 +456,7 @@ TEST_F(MainWindowTest, TheStartDrawsThePageFirstAndCompletesOnce) {
     start.Receive({Request::Kind::Hide, {}, {}, {}});  // before the window exists: it waits
     start.ShowWindow();
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(dlg->windowTitle(), "Ombrel Varnholm V1.6——界面呼出热键: SHIFT+CTRL+A");
+    EXPECT_EQ(dlg->windowTitle().toStdString(), Caption("界面呼出热键: SHIFT+CTRL+A"));
     EXPECT_EQ(dlg->functionRowButton(0)->text(), "工具");
     EXPECT_EQ(hotkeys.held.size(), 1u) << "only the call-up hotkey before the first paint";
     QCoreApplication::processEvents();

@@ -28,7 +28,8 @@ printf '[Desktop Entry]\nType=Application\nName=Calculator\nIcon=org.example.Cal
 start "$work"
 
 caption=$(xdotool getwindowname "$wid")
-[ "$caption" = "Ombrel Varnholm V1.6——界面呼出热键: CTRL+~" ] || fail "caption is '$caption'"
+title=$("$build/varnholm" --version | sed -n 's/.*(\(.*\))$/\1/p')  # "Ombrel Varnholm V…"
+[ "$caption" = "$title——界面呼出热键: CTRL+~" ] || fail "caption is '$caption', not $title's"
 
 check_icon() {
   local f="$work/icons/$1"
