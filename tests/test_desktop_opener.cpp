@@ -252,17 +252,20 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     EXPECT_EQ(lines(dir / "xdg.txt"), std::vector<std::string>{(dir / "notes.txt") + "|"});
     EXPECT_FALSE(std::filesystem::exists(dir / "gio.txt"));
 
-    // XFCE with exo-open: exo-open itself, once, as xdg-open would end up running it.
+    // XFCE with exo-open: a folder goes to exo-open itself, once, as xdg-open would end up running
+    // it (XFCE's preferred file manager); a file to GIO's default handler, where exo-open hands it.
     std::filesystem::remove(dir / "xdg.txt");
     WriteScript(dir / "bin/exo-open", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "exo.txt") + "\"\n");
     setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
     {
         DesktopOpener opener;
         opener.Open(dir / "a folder");
+        opener.Open(dir / "notes.txt");
     }
     waitForLines(dir / "exo.txt", 1);
+    waitForLines(dir / "gio.txt", 1);
     EXPECT_EQ(lines(dir / "exo.txt"), std::vector<std::string>{(dir / "a folder") + "|"});
-    EXPECT_FALSE(std::filesystem::exists(dir / "gio.txt"));
+    EXPECT_EQ(lines(dir / "gio.txt"), std::vector<std::string>{"open|" + (dir / "notes.txt") + "|"});
     EXPECT_FALSE(std::filesystem::exists(dir / "xdg.txt"));
 
     setenv("PATH", path.value_or("").c_str(), 1);

@@ -278,7 +278,10 @@ void OpenNow(const std::string& absoluteTarget, PathOpener paths) {
         // An address typed without a scheme opens in the browser.
         resolved = WithWebScheme(resolved);
     } else if (kind == TargetKind::DefaultHandler && resolved[0] == '/' && paths != PathOpener::XdgOpen) {
-        SpawnDetached(paths == PathOpener::Gio ? OpenPathCommand(resolved) : ExoOpenCommand(resolved));
+        // On XFCE a folder goes to the preferred file manager, which only exo-open knows; a
+        // file goes where exo-open itself would hand it, to GIO's default handler.
+        const bool exo = paths == PathOpener::Exo && S_ISDIR(st.st_mode);
+        SpawnDetached(exo ? ExoOpenCommand(resolved) : OpenPathCommand(resolved));
         return;
     }
     SpawnDetached(OpenCommand(kind, resolved));

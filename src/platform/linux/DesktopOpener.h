@@ -30,7 +30,10 @@ std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target)
 //            mimeapps.list files itself (a desktop it does not know: openbox,
 //            i3, a bare X session);
 //   Exo      XFCE with exo-open, which xdg-open runs after a first `exo-open
-//            --help` to see that it works (a second program start spared);
+//            --help` to see that it works (a second program start spared):
+//            a folder goes to exo-open, for XFCE's preferred file manager; a
+//            file to `gio open`, as exo-open hands a file to GIO's default
+//            handler (one program start fewer again);
 //   XdgOpen  where it hands the path to a desktop's own opener (KDE, LXDE,
 //            Deepin, Enlightenment) or to the portal of a sandbox.
 enum class PathOpener { XdgOpen, Gio, Exo };
@@ -44,7 +47,7 @@ PathOpener PathOpenerFor(const std::function<std::string(const char*)>& variable
 // helper programs (about 150 ms before the program starts) is spared. The
 // path is the shell's first argument, never part of its script.
 std::vector<std::string> OpenPathCommand(const std::string& absolutePath);
-// The same on XFCE: exo-open, as xdg-open would run it.
+// A folder on XFCE: exo-open, as xdg-open would run it.
 std::vector<std::string> ExoOpenCommand(const std::string& absolutePath);
 
 // Starts a program detached from us: in a session of its own, never our
