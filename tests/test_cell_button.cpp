@@ -249,8 +249,9 @@ TEST(CellIcons, AFinerScreenGetsIconsMadeAtItsSizeWhileTheCacheKeepsItsStandardI
     for (const Case& c : {Case{CellKind::Folder, 2.0, 1.0, 64}, Case{CellKind::Site, 1.5, 1.0, 48}, Case{CellKind::Folder, 1.0, 0.5, 16},
                           Case{CellKind::File, 2.0, 0.75, 48}}) {
         const std::optional<QImage> icon = LoadCellIcon(icons, kGridGroup, 1, 0, file, c.kind, c.ratio, c.factor);
-        ASSERT_TRUE(icon) << c.kind;
-        EXPECT_EQ(icon->size(), QSize(c.pixels, c.pixels)) << c.kind << " " << c.ratio << " " << c.factor;
+        const std::string kind = CellKind(c.kind).spelling();
+        ASSERT_TRUE(icon) << kind;
+        EXPECT_EQ(icon->size(), QSize(c.pixels, c.pixels)) << kind << " " << c.ratio << " " << c.factor;
         EXPECT_DOUBLE_EQ(icon->devicePixelRatio(), c.ratio);
     }
 }

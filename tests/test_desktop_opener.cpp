@@ -205,9 +205,9 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     WriteText(dir / "odd.nohandler", "n\n");
     // Stand-ins that write down how they were called, each line in one write (they run at once);
     // this gio knows no handler for ".nohandler".
-    WriteScript(dir / "bin/gio", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "gio.txt") +
+    WriteScript(dir / "bin/gio", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "gio.txt") +
                                      "\"\ncase \"$2\" in *.nohandler) exit 2;; esac\n");
-    WriteScript(dir / "bin/xdg-open", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "xdg.txt") + "\"\n");
+    WriteScript(dir / "bin/xdg-open", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "xdg.txt") + "\"\n");
     const auto saved = [](const char* name) {
         const char* value = getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
@@ -255,7 +255,7 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     // XFCE with exo-open: a folder goes to exo-open itself, once, as xdg-open would end up running
     // it (XFCE's preferred file manager); a file to GIO's default handler, where exo-open hands it.
     std::filesystem::remove(dir / "xdg.txt");
-    WriteScript(dir / "bin/exo-open", "line=$(printf '%s|' \"$@\"); echo \"$line\" >> \"" + (dir / "exo.txt") + "\"\n");
+    WriteScript(dir / "bin/exo-open", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "exo.txt") + "\"\n");
     setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
     {
         DesktopOpener opener;

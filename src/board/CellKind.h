@@ -5,6 +5,7 @@
 // stands, so a save writes back what was read.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varnholm {
 
@@ -22,6 +23,7 @@ public:
     // As the board file writes it.
     const std::string& spelling() const { return spelling_; }
 
+    // Other holds an empty cell's kind and every unknown spelling alike; spelling() tells them apart.
     bool operator==(Value value) const { return value_ == value; }
     // Two unknown kinds are the same only when spelt alike.
     friend bool operator==(const CellKind& a, const CellKind& b) { return a.spelling_ == b.spelling_; }

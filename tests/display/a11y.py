@@ -110,7 +110,11 @@ def main(command, *args):
     if command == "centre":
         role, name = args
         for _ in range(30):
-            for w in windows():
+            try:
+                shown = windows()
+            except SystemExit:  # not on the bus yet
+                shown = []
+            for w in shown:
                 for acc in walk(w):
                     label = acc.name or ""
                     if acc.getRoleName() == role and (label == name or label.startswith((name + " ", name + "-"))):

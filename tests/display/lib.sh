@@ -85,18 +85,10 @@ wait_for() { # command... ; up to 5 s
 ran_lines() { cat "$work/ran.txt" 2>/dev/null || true; }
 has_run() { grep -qx "$1" "$work/ran.txt" 2>/dev/null; }
 
-# Geometry of the window's client area: buttons and tabs sit at fixed places from its bottom.
+# The window's place and size on the screen: wx, wy, ww, wh.
 measure() {
   eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/{print "wx="$NF} /Absolute upper-left Y/{print "wy="$NF} /Width:/{print "ww="$NF} /Height:/{print "wh="$NF}')"
-  client_h=$((wh - 20))                 # below the menu bar
-  tab_h=$((client_h * 127 / 197))
-  bottom=$((wy + wh))
-  tab_y=$((bottom - tab_h + 11))
-  row0_y=$((bottom - tab_h + 25 + (tab_h - 25) / 6))
-  cell_w=$((ww / 12))
 }
-grid_x() { echo $((wx + ($1 % 12 + ($1 >= 24 ? 1 : 0)) * cell_w + cell_w / 2)); }
-grid_y() { echo $((row0_y + ($1 / 12) * (tab_h - 25) / 3)); }
 
 # Where a control is, by its accessible name (with accessible=1): "X Y" for xdotool mousemove.
 slot_keys=(Q W E R T Y U I O P '[' ']' A S D F G H J K L ';' "'" '\' Z X C V B N M , . /)

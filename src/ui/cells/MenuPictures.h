@@ -1,5 +1,6 @@
 #pragma once
-// Our own pictures for the menus and the search row, drawn in the screen's own pixels.
+// Our own pictures for the menus and the search row, drawn in the screen's own
+// pixels, and the folded page they share with the cells' pictures.
 #include <QIcon>
 #include <QPainterPath>
 #include <QPixmap>
