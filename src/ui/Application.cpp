@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QIcon>
 #include <QTimer>
@@ -168,6 +169,9 @@ int RunApplication(int argc, char** argv) {
     QApplication qapp(argc, argv);
     fonts.join();
     qInstallMessageHandler(gPreviousHandler);
+    // The screen reader's bridge connects to the session bus when the window's first
+    // control is made; the connection is opened here meanwhile, off the way to the first paint.
+    const std::jthread bus([] { QDBusConnection::sessionBus(); });
     SetUpApplication();
     TracePhase("QApplication");
 
