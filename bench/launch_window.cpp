@@ -98,18 +98,7 @@ bool ClassIs(xcb_window_t w, const std::string& name) {
 void Press(std::initializer_list<xcb_keycode_t> keys) { varnholm::bench::PressKeys(c, root, keys); }
 
 bool Pump(long long deadlineUs, const std::function<bool(xcb_generic_event_t*)>& seen) {
-    while (NowUs() < deadlineUs) {
-        xcb_generic_event_t* e = xcb_poll_for_event(c);
-        if (!e) {
-            if (xcb_connection_has_error(c)) Fail("the X connection broke");
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-            continue;
-        }
-        const bool done = seen(e);
-        free(e);
-        if (done) return true;
-    }
-    return false;
+    return varnholm::bench::PumpEvents(c, deadlineUs, 50, seen, "bench_launch_window");
 }
 
 void Drain() {
@@ -181,18 +170,8 @@ Run WaitForProgramWindow(long long startUs, const std::string& cls) {
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& dir) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) Fail("could not start " + args[0]);
-    posix_spawn_file_actions_destroy(&files);
+    const pid_t pid = varnholm::bench::SpawnQuiet(args, dir, "", true);
+    if (pid < 0) Fail("could not start " + args[0]);
     return pid;
 }
 

@@ -47,6 +47,7 @@
 
 #include "settings/SettingsFiles.h"
 #include "BenchCommon.h"
+#include "FullBoardFolder.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -65,6 +66,7 @@ xcb_atom_t pidAtom = 0;
 
 using varnholm::bench::Median;
 using varnholm::bench::NowMs;
+using varnholm::bench::NowUs;
 using varnholm::bench::Sleep;
 
 [[noreturn]] void Fail(const std::string& what) { varnholm::bench::FailAs("bench_rest_memory", what); }
@@ -135,19 +137,7 @@ void Press(std::initializer_list<xcb_keycode_t> keys) { varnholm::bench::PressKe
 
 // Calls `seen` on each X event until it returns true; false when `timeoutMs` passed first.
 bool Pump(int timeoutMs, const std::function<bool(xcb_generic_event_t*)>& seen) {
-    const long long deadline = NowMs() + timeoutMs;
-    while (NowMs() < deadline) {
-        xcb_generic_event_t* e = xcb_poll_for_event(c);
-        if (!e) {
-            if (xcb_connection_has_error(c)) Fail("the X connection broke");
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            continue;
-        }
-        const bool done = seen(e);
-        free(e);
-        if (done) return true;
-    }
-    return false;
+    return varnholm::bench::PumpEvents(c, NowUs() + timeoutMs * 1000LL, 200, seen, "bench_rest_memory");
 }
 
 uint32_t WindowPid(xcb_window_t w) {
@@ -168,19 +158,8 @@ struct Window {
 };
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& dir, const std::string& errFile = "") {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, errFile.empty() ? "/dev/null" : errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) Fail("could not start " + args[0]);
-    posix_spawn_file_actions_destroy(&files);
+    const pid_t pid = varnholm::bench::SpawnQuiet(args, dir, errFile);
+    if (pid < 0) Fail("could not start " + args[0]);
     return pid;
 }
 
@@ -323,21 +302,13 @@ int main(int argc, char** argv) {
 
     // The launcher's folder: a full board, no question at start (autostart entry, tray told).
     using namespace varnholm;
-    const fs::path dir = fs::temp_directory_path() / ("varnholm-rest-" + std::to_string(getpid()));
-    fs::create_directories(dir / "config/autostart");
+    const fs::path dir = bench::FullBoardFolder("rest", argv[1]);
+    if (dir.empty()) Fail("could not write the board of the launcher's folder");
     fs::create_directories(dir / "data-home");
-    std::ofstream(dir / "config/autostart/Varnholm.desktop") << "[Desktop Entry]\n";
-    std::ofstream(dir / ".no-tray-told") << "told\n";
-    fs::copy_file(argv[1], dir / "varnholm", fs::copy_options::overwrite_existing);
-    Board board;
-    ResetToDefaults(board);
-    const char* targets[] = {"/etc/hosts", "/etc/passwd", "/usr/bin/env", "/etc/os-release"};
-    for (int row = 0; row < kFunctionKeyCount; ++row)
-        board.functionRow[row] = {targets[row % 4], CellKind::File, "功能 " + std::to_string(row), {0, 0}, 0};
-    for (int flat = 0; flat < kGridCellCount; ++flat)
-        board.grid[flat] = {targets[flat % 4], CellKind::File, "单元格 " + std::to_string(flat), {0, 0}, 0};
     const std::string boardPath = (dir / kBoardFileName).string();
-    if (!BoardFile::Write(board, boardPath).ok) Fail("could not write " + boardPath);
+    Board board;  // what the hand edits below start from
+    ResetToDefaults(board);
+    if (!BoardFile::Read(boardPath, board).result.ok) Fail("could not read " + boardPath);
     WriteApplications(dir / "data/applications", kApplications);
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "data-home").c_str(), 1);

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "FullBoardFolder.h"
 #include "settings/SettingsFiles.h"
 
 using Clock = std::chrono::steady_clock;
@@ -138,24 +139,6 @@ double Median(std::vector<double> v) {
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-// A folder holding a copy of the launcher and a board with every cell in use.
-std::string PrepareLauncherFolder(const std::string& launcher) {
-    using namespace varnholm;
-    const fs::path dir = fs::temp_directory_path() / ("varnholm-startup-" + std::to_string(getpid()));
-    fs::create_directories(dir / "config/autostart");
-    std::ofstream(dir / "config/autostart/Varnholm.desktop") << "[Desktop Entry]\n";
-    std::ofstream(dir / ".no-tray-told") << "told\n";
-    fs::copy_file(launcher, dir / "varnholm", fs::copy_options::overwrite_existing);
-    Board board;
-    ResetToDefaults(board);
-    const char* targets[] = {"/etc/hosts", "/etc/passwd", "/usr/bin/env", "/etc/os-release"};
-    for (int row = 0; row < kFunctionKeyCount; ++row)
-        board.functionRow[row] = {targets[row % 4], CellKind::File, "功能 " + std::to_string(row), {0, 0}, 0};
-    for (int flat = 0; flat < kGridCellCount; ++flat)
-        board.grid[flat] = {targets[flat % 4], CellKind::File, "单元格 " + std::to_string(flat), {0, 0}, 0};
-    BoardFile::Write(board, (dir / "shortcuts.xml").string());
-    return dir.string();
-}
 
 }  // namespace
 
@@ -187,7 +170,11 @@ int main(int argc, char** argv) {
     xcb_change_window_attributes(d.c, d.root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(d.c);
 
-    const std::string folder = PrepareLauncherFolder(argv[1]);
+    const std::string folder = varnholm::bench::FullBoardFolder("startup", argv[1]).string();
+    if (folder.empty()) {
+        std::fprintf(stderr, "bench_startup: could not write the board of the launcher's folder\n");
+        return 1;
+    }
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     std::vector<Series> series = {{"launcher, full board, cached icons", folder + "/varnholm", {}, {}, {}, {}, {}},
                                   {"fair floor: same texts, plain Qt", fs::absolute(argv[2]).string(), {}, {}, {}, {}, {}},
