@@ -28,6 +28,8 @@ TEST(CommandLine, EachOptionAndWhatTheRunningLauncherIsAsked) {
         {{"--list-applications"}, Action::ListApplications, "--show"},
         {{"--list-applications=x"}, Action::Bad, "--show"},
         {{"--list-applications", "--toggle"}, Action::Bad, "--show"},
+        {{"--draw-icons"}, Action::DrawIcons, "--show"},
+        {{"--draw-icons", "--list-applications"}, Action::Bad, "--show"},
         {{"--open", "F1", "--toggle"}, Action::Bad, "--show"},
     };
     for (const Case& c : cases) {

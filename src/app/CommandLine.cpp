@@ -36,6 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--version") action = CommandLine::Action::Version;
         else if (arg == "--print-bindings") action = CommandLine::Action::PrintBindings;
         else if (arg == "--list-applications") action = CommandLine::Action::ListApplications;
+        else if (arg == "--draw-icons") action = CommandLine::Action::DrawIcons;
         else if (IsRequestOption(arg)) action = CommandLine::Action::Ask, request = RequestOfOption(arg, value);
         else return Bad("unknown option: " + arg);
         if (line.action != CommandLine::Action::Run && (line.action != action || (request && *request != line.request)))
@@ -54,7 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     return "用法 / usage: varnholm [--show | --hide | --toggle | --open CELL | --print-bindings WM | --list-applications |\n"
-           "                        --help | --version]\n"
+           "                        --draw-icons | --help | --version]\n"
            "\n"
            "Ombrel Varnholm：键盘式快速启动器。\n"
            "A keyboard-shaped quick launcher: twelve function-key cells and ten pages of 34 letter-key cells.\n"
@@ -73,6 +74,9 @@ std::string HelpText() {
            "               print the installed applications as find as you type reads them, a line\n"
            "               each: name, name in the session's language, .desktop file, program, icon,\n"
            "               tab-separated (a tab, line break or backslash within one as \\t, \\n, \\\\)\n"
+           "  --draw-icons read an icon size, the icon theme and icon names from the standard input and\n"
+           "               write the icons drawn at that size to the standard output (the launcher\n"
+           "               draws its find list's icons so, in a process of its own)\n"
            "  --help       this text\n"
            "  --version    the version\n"
            "\n"

@@ -12,7 +12,8 @@ struct CommandLine {
     // Ask: a request of the running launcher (--show, --hide, --toggle, --open CELL).
     // ListApplications: the installed applications as find as you type reads them (the
     // launcher reads them so, through its own program in a process of its own).
-    enum class Action { Run, Help, Version, Ask, PrintBindings, ListApplications, Bad } action = Action::Run;
+    // DrawIcons: the find list's application icons drawn for the launcher, in the same way.
+    enum class Action { Run, Help, Version, Ask, PrintBindings, ListApplications, DrawIcons, Bad } action = Action::Run;
     std::string error;     // for Bad
     std::string argument;  // the compositor of PrintBindings
     Request request;       // for Ask; a plain start asks to be shown

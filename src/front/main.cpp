@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Help: Say(stdout, HelpText()); return 0;
         case CommandLine::Action::Version: Say(stdout, VersionText()); return 0;
         case CommandLine::Action::Bad: Say(stderr, "varnholm: " + line.error + "\n" + HelpText()); return 64;
-        case CommandLine::Action::PrintBindings: return RunWindowPart(argc, argv);
+        case CommandLine::Action::PrintBindings:
+        case CommandLine::Action::DrawIcons: return RunWindowPart(argc, argv);
         case CommandLine::Action::ListApplications:
             Say(stdout, ApplicationLines(GioApplications().InstalledApplications()));
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

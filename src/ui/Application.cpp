@@ -20,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "platform/linux/Environment.h"
 #include "ui/window/DeferredIconStyle.h"
+#include "ui/IconDrawing.h"
 #include "app/Launcher.h"
 #include "ui/StartupTrace.h"
 #include "ui/QtMessageBoxes.h"
@@ -155,6 +156,7 @@ int RunApplication(int argc, char** argv) {
     // Help, the version and a mistake were answered before the window part was loaded.
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.action == CommandLine::Action::PrintBindings) return PrintBindings(line.argument);
+    if (line.action == CommandLine::Action::DrawIcons) return DrawRequestedIcons(argc, argv);
     const bool wayland = WaylandSession();
     if (!ChooseDisplay(wayland)) return 1;
     // The desktop's leave to take the keyboard, passed on to a launcher already

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,33 @@
 #include "platform/linux/GioApplications.h"
 #include "ui/StartupTrace.h"
 #include "ui/dialogs/DesktopDialogs.h"
+#include "ui/window/FindPopup.h"
 
 namespace varnholm {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<std::string> Strings(const QStringList& list) {
+    std::vector<std::string> out;
+    for (const QString& item : list) out.push_back(item.toStdString());
+    return out;
+}
+
+// The find list's icons as this toolkit would draw them: its theme and its search paths, the list's size.
+IconDrawingRequest FindIconRequest() {
+    IconDrawingRequest request;
+    request.size = qRound(FindPopup::kIconSide * qApp->devicePixelRatio());
+    request.theme = QIcon::themeName().toStdString();
+    request.fallbackTheme = QIcon::fallbackThemeName().toStdString();
+    request.searchPaths = Strings(QIcon::themeSearchPaths());
+    request.fallbackPaths = Strings(QIcon::fallbackSearchPaths());
+    return request;
+}
+
+struct ReadApplicationsResult {
+    std::vector<Findable> entries;
+    std::shared_ptr<const DrawnIcons> icons;
+};
 }  // namespace
 
 BackgroundServices::BackgroundServices(Launcher& core, ApplicationsPort& applications, QObject* parent)
@@ -73,13 +98,29 @@ void BackgroundServices::StartApplicationIndex() {
 }
 
 void BackgroundServices::ReadApplications() {
-    appIndex_.Start([applications = &applications_] { return FindCore::ApplicationEntries(applications->InstalledApplications()); },
-                    [this](std::vector<Findable> entries) {
-                        const std::size_t count = entries.size();
-                        core_.SetApplicationEntries(std::move(entries));
-                        malloc_trim(0);  // the reading thread's garbage goes back to the system
-                        TracePhase(("installed applications indexed: " + std::to_string(count)).c_str());
-                    });
+    IconDrawingRequest icons = drawIcons ? FindIconRequest() : IconDrawingRequest();
+    appIndex_.Start(
+        [applications = &applications_, draw = drawIcons, icons = std::move(icons)]() mutable {
+            const std::vector<InstalledApp> apps = applications->InstalledApplications();
+            ReadApplicationsResult result{FindCore::ApplicationEntries(apps), nullptr};
+            if (draw) {
+                std::set<std::string> names;
+                for (const InstalledApp& app : apps)
+                    if (!app.icon.empty()) names.insert(app.icon);
+                icons.names.assign(names.begin(), names.end());
+                result.icons = draw(icons);
+            }
+            return result;
+        },
+        [this](ReadApplicationsResult result) {
+            const std::size_t count = result.entries.size();
+            core_.SetApplicationEntries(std::move(result.entries));
+            if (iconsDrawn && result.icons) iconsDrawn(std::move(result.icons));
+            malloc_trim(0);  // the reading thread's garbage goes back to the system
+            TracePhase(("installed applications indexed: " + std::to_string(count) +
+                        (result.icons ? ", icons drawn: " + std::to_string(result.icons->size()) : ""))
+                           .c_str());
+        });
 }
 
 void BackgroundServices::StartUpdateCheck(bool background) {

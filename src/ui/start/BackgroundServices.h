@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/Ports.h"
+#include "platform/linux/DrawnIcons.h"
 #include "ui/window/BackgroundTask.h"
 
 namespace varnholm {
@@ -39,6 +40,10 @@ public:
     void Wait();
     // After the files were read again: what shows them (an open timed-run list) shows them anew.
     std::function<void()> filesRead;
+    // Draws the applications' icons at a size in pixels, after each reading, on the reading
+    // thread (unset: the find list draws them itself); what it drew goes to `iconsDrawn`.
+    std::function<std::shared_ptr<const DrawnIcons>(const IconDrawingRequest&)> drawIcons;
+    std::function<void(std::shared_ptr<const DrawnIcons>)> iconsDrawn;
 
 private:
     void ReadApplications();

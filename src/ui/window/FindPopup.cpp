@@ -1,6 +1,8 @@
 #include "ui/window/FindPopup.h"
 
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
@@ -54,10 +56,22 @@ QIcon FindPopup::CellIcon(const QImage& picture) {
 QIcon FindPopup::ApplicationIcon(const std::string& icon) {
     if (icon.empty()) return {};
     const QString name = QString::fromStdString(icon);
-    if (icon[0] != '/') return QIcon::fromTheme(name);  // the toolkit keeps theme icons by name
     if (const auto kept = applicationIcons_.constFind(name); kept != applicationIcons_.constEnd()) return *kept;
+    std::optional<DrawnIcon> drawn = drawnIcons_ ? drawnIcons_->Find(icon) : std::nullopt;
+    if (!drawn && icon[0] != '/') return QIcon::fromTheme(name);  // the toolkit keeps theme icons by name
     if (applicationIcons_.size() >= kKeptIcons) applicationIcons_.clear();
-    return *applicationIcons_.insert(name, QIcon(name));
+    if (!drawn) return *applicationIcons_.insert(name, QIcon(name));
+    if (drawn->pixels.empty()) return *applicationIcons_.insert(name, QIcon());  // the theme has none
+    QImage image(reinterpret_cast<const uchar*>(drawn->pixels.data()), static_cast<int>(drawn->width),
+                 static_cast<int>(drawn->height), QImage::Format_ARGB32_Premultiplied);
+    QPixmap pixmap = QPixmap::fromImage(image);  // a copy: the pixels go with `drawn`
+    pixmap.setDevicePixelRatio(list_ ? list_->devicePixelRatioF() : qApp->devicePixelRatio());
+    return *applicationIcons_.insert(name, QIcon(pixmap));
+}
+
+void FindPopup::SetDrawnIcons(std::shared_ptr<const DrawnIcons> icons) {
+    drawnIcons_ = std::move(icons);
+    applicationIcons_.clear();  // what the rows show from now on comes from the new drawing
 }
 
 QListWidget* FindPopup::List() {
@@ -69,7 +83,7 @@ QListWidget* FindPopup::List() {
     list_->setDefaultDropAction(Qt::CopyAction);
     list_->setAccessibleName("查找结果");
     list_->setFocusPolicy(Qt::NoFocus);
-    list_->setIconSize(QSize(20, 20));
+    list_->setIconSize(QSize(kIconSide, kIconSide));
     list_->hide();
     QObject::connect(list_, &QListWidget::itemClicked, list_, [this](QListWidgetItem* item) {
         const int row = list_->row(item);

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "app/Launcher.h"
+#include "platform/linux/DrawnIcons.h"
 
 namespace varnholm {
 
 class FindPopup {
 public:
+    // The rows' icons are this many pixels wide at a device pixel ratio of 1.
+    static constexpr int kIconSide = 20;
+
     // `cellPicture` gives the picture a found cell shows (none: a null image); `leaveBox` takes the
     // keyboard out of the search box before a chosen line is opened.
     FindPopup(QWidget* area, QLineEdit* box, Launcher& core,
@@ -31,6 +35,8 @@ public:
     // Null until something is typed: start-up does not pay for the list.
     QListWidget* list() const { return list_; }
     bool Holds(QObject* object) const;
+    // The applications' icons drawn elsewhere; the list draws those it does not hold itself.
+    void SetDrawnIcons(std::shared_ptr<const DrawnIcons> icons);
 
 private:
     QListWidget* List();
@@ -50,7 +56,8 @@ private:
     // anew for each row of each keystroke left a new pixmap there each time (about
     // 7 KB a keystroke, until the cache's 10 MB were full).
     QHash<qint64, QIcon> cellIcons_;          // by the cell picture's cache key
-    QHash<QString, QIcon> applicationIcons_;  // by the icon's file (theme icons the toolkit keeps itself)
+    QHash<QString, QIcon> applicationIcons_;  // by the icon's name or file (theme icons the toolkit keeps itself)
+    std::shared_ptr<const DrawnIcons> drawnIcons_;
 };
 
 }  // namespace varnholm

@@ -54,6 +54,10 @@ public:
     void FlashCell(ButtonRef button) override { ButtonOf(button)->Flash(); }
 
     QListWidget* findList() const { return find_ ? find_->list() : nullptr; }  // null until something is typed
+    // The installed applications' icons, drawn for the find list after each reading.
+    void SetDrawnIcons(std::shared_ptr<const DrawnIcons> icons) {
+        if (find_) find_->SetDrawnIcons(std::move(icons));
+    }
     CellButton* functionRowButton(int row) const { return board_->functionRowButton(row); }
     CellButton* gridButton(int slot) const { return board_->gridButton(slot); }
     PageTabBar* tabBar() const { return board_->tabBar(); }
