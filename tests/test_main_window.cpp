@@ -26,6 +26,7 @@
 #include "BoardTestSupport.h"
 #include "Fakes.h"
 #include "GuiTestSupport.h"
+#include "IconTestSupport.h"
 #include "ui/window/MainWindow.h"
 #include "app/Launcher.h"
 #include "ui/cells/CellIcons.h"
@@ -511,4 +512,39 @@ TEST_F(MainWindowTest, AFindRowDraggedOntoACellPutsWhatItOpensThere) {
     EXPECT_EQ(core->board().GridCell(1, 5).title, "计算器");
     EXPECT_EQ(target->text(), "计算器");
     delete carried["计算器"];
+}
+
+// The applications' icons drawn by the program beside the launcher reach the rows, a
+// new drawing replaces the old, and a name it was not given is drawn here as before.
+TEST_F(MainWindowTest, FindRowsShowTheApplicationIconsDrawnForThem) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    WriteBoard(board);
+    Start();
+    IconThemeFolder theme;
+    core->SetApplicationEntries(FindCore::ApplicationEntries({{"红方块", "Red Square", "/apps/red.desktop", "true", "red-square"},
+                                                               {"蓝方块", "Blue Square", "/apps/blue.desktop", "true", theme.dir / "blue.xpm"},
+                                                               {"无图标", "No Icon", "/apps/none.desktop", "true", "no-such-icon"}}));
+    const auto rowColour = [&](const QString& typed) -> QRgb {
+        dlg->searchEdit()->clear();
+        dlg->searchEdit()->setText(typed);
+        QListWidget* list = dlg->findList();
+        if (!list || list->count() != 1) return 0;
+        const QIcon icon = list->item(0)->icon();
+        return icon.isNull() ? 0 : icon.pixmap(16, 16).toImage().pixel(8, 8);
+    };
+    Key(dlg->gridButton(3), Qt::Key_Tab);
+    dlg->SetDrawnIcons(DrawnIcons::Draw(VARNHOLM_PROGRAM, theme.Request({"red-square", theme.dir / "blue.xpm", "no-such-icon"}),
+                                        dir.path().string()));
+    EXPECT_EQ(rowColour("红方块"), qRgb(255, 0, 0));
+    EXPECT_EQ(rowColour("蓝方块"), qRgb(0, 0, 255));
+    EXPECT_EQ(rowColour("无图标"), 0u);
+    EXPECT_EQ(rowColour("红方块"), qRgb(255, 0, 0)) << "the kept icon still holds its pixels";
+
+    // The theme changed its red square to green, and the applications were read again.
+    WriteText(theme.dir / "icons/Test/16x16/apps/red-square.svg", SquareSvg("#00FF00"));
+    dlg->SetDrawnIcons(DrawnIcons::Draw(VARNHOLM_PROGRAM, theme.Request({"red-square"}), dir.path().string()));
+    EXPECT_EQ(rowColour("红方块"), qRgb(0, 255, 0));
+    // The file is not in the new drawing: the list loads it itself.
+    EXPECT_EQ(rowColour("蓝方块"), qRgb(0, 0, 255));
 }

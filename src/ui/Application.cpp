@@ -206,6 +206,10 @@ int RunApplication(int argc, char** argv) {
 
     StartSequence start(core, dialog, ports.applications, folders.data);
     ports.later.recheck = [&start] { start.services().RecheckFilesSoon(); };
+    // The find list's icons are drawn by this very program in a process of its own, into a file of the data folder.
+    start.services().drawIcons = [data = folders.data](const IconDrawingRequest& request) {
+        return DrawnIcons::Draw("/proc/self/exe", request, data);
+    };
     ConnectPortal(ports.portalShortcuts, core, start);
     instance.onRequest = [&start](const Request& request) { return start.Receive(request); };
     // Started by --open with no launcher running: the cell opens once the window is up.

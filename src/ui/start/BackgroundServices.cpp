@@ -113,13 +113,12 @@ void BackgroundServices::ReadApplications() {
             return result;
         },
         [this](ReadApplicationsResult result) {
-            const std::size_t count = result.entries.size();
+            const std::string read = "installed applications indexed: " + std::to_string(result.entries.size()) +
+                                     (result.icons ? ", icons drawn: " + std::to_string(result.icons->size()) : "");
             core_.SetApplicationEntries(std::move(result.entries));
             if (iconsDrawn && result.icons) iconsDrawn(std::move(result.icons));
             malloc_trim(0);  // the reading thread's garbage goes back to the system
-            TracePhase(("installed applications indexed: " + std::to_string(count) +
-                        (result.icons ? ", icons drawn: " + std::to_string(result.icons->size()) : ""))
-                           .c_str());
+            TracePhase(read.c_str());
         });
 }
 

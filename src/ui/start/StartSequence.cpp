@@ -23,10 +23,6 @@ StartSequence::StartSequence(Launcher& core, MainWindow& window, ApplicationsPor
           window.RefreshTimedRunList();
       }) {
     services_.filesRead = [&window] { window.RefreshTimedRunList(); };
-    // The find list's icons are drawn by this very program in a process of its own, into a file of the data folder.
-    services_.drawIcons = [dataFolder](const IconDrawingRequest& request) {
-        return DrawnIcons::Draw("/proc/self/exe", request, dataFolder);
-    };
     services_.iconsDrawn = [&window](std::shared_ptr<const DrawnIcons> icons) { window.SetDrawnIcons(std::move(icons)); };
     QObject::connect(&window, &MainWindow::updateCheckAsked, &services_, [this] { services_.StartUpdateCheck(false); });
 }

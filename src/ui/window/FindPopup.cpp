@@ -64,7 +64,8 @@ QIcon FindPopup::ApplicationIcon(const std::string& icon) {
     if (drawn->pixels.empty()) return *applicationIcons_.insert(name, QIcon());  // the theme has none
     QImage image(reinterpret_cast<const uchar*>(drawn->pixels.data()), static_cast<int>(drawn->width),
                  static_cast<int>(drawn->height), QImage::Format_ARGB32_Premultiplied);
-    QPixmap pixmap = QPixmap::fromImage(image);  // a copy: the pixels go with `drawn`
+    // A deep copy: an image over the vector's pixels would share them, and they go with `drawn`.
+    QPixmap pixmap = QPixmap::fromImage(image.copy());
     pixmap.setDevicePixelRatio(list_ ? list_->devicePixelRatioF() : qApp->devicePixelRatio());
     return *applicationIcons_.insert(name, QIcon(pixmap));
 }
