@@ -12,8 +12,12 @@ make_script "$work/notes.sh" notes
 make_script "$work/app.sh" app
 { printf '<NewDataSet>'; rec 2 7 12 "$work/notes.sh" FILE 文档笔记 ; printf '</NewDataSet>'; } > "$work/shortcuts.xml"
 mkdir -p "$work/data/applications"
-printf '[Desktop Entry]\nType=Application\nName=Zephyr Tool\nName[zh_CN]=和风工具\nExec=%s\n' "$work/app.sh" \
+printf '[Desktop Entry]\nType=Application\nName=Zephyr Tool\nName[zh_CN]=和风工具\nExec=%s\nIcon=zephyr-red\n' "$work/app.sh" \
   > "$work/data/applications/zephyr-test.desktop"
+# Its icon: a red square in the user's own hicolor folder, drawn beside the launcher for the list.
+mkdir -p "$work/data/icons/hicolor/scalable/apps"
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#ff0000"/></svg>\n' \
+  > "$work/data/icons/hicolor/scalable/apps/zephyr-red.svg"
 # The web search's default handler writes down what it was given.
 printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$work/recorder.sh"
 chmod +x "$work/recorder.sh"
@@ -21,8 +25,10 @@ printf '[Desktop Entry]\nType=Application\nName=recorder\nExec=%s %%u\nMimeType=
   "$work/recorder.sh" > "$work/data/applications/recorder.desktop"
 printf '[Default Applications]\nx-scheme-handler/https=recorder.desktop\n' > "$work/config/mimeapps.list"
 
-start "$work"
-sleep 1  # the applications are read in the background after start-up
+VARNHOLM_TRACE=1 start "$work"
+# The applications are read in the background after start-up, then their icons drawn.
+wait_for eval 'grep -q "installed applications indexed: .*, icons drawn: " "$work/log.txt"' ||
+  fail "the applications' icons were not drawn beside the launcher: $(grep 'applications indexed' "$work/log.txt")"
 search() { # text: into the search box of a called-up, focused window
   viewable "$wid" || xdotool key ctrl+grave
   wait_for viewable "$wid" || fail "no window"
@@ -38,7 +44,9 @@ search wdbj      # pinyin initials of 文档笔记, on page 7
 xdotool key Down Return
 wait_for has_run "notes 0" || fail "the cell on page 7 was not found and opened (ran: $(ran_lines))"
 
-search zeph      # an application on no page
+search zeph      # an application on no page, its row showing its icon
+red=$(import -window root png:- | convert png:- -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' -format '%[fx:int(mean*w*h)]' info:)
+[ "$red" -ge 300 ] || fail "the application's row does not show its red icon ($red red pixels)"
 xdotool key Down Return
 wait_for has_run "app 0" || fail "the application was not found and opened (ran: $(ran_lines))"
 
