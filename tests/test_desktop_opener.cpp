@@ -194,6 +194,7 @@ TEST(DesktopOpener, PathsOpenAsXdgOpenWouldOpenThemWithoutItsDetour) {
     const auto gnome = [](const char* name) { return std::string(name == std::string("XDG_CURRENT_DESKTOP") ? "GNOME" : ""); };
     EXPECT_EQ(PathOpenerFor(gnome, true, marks, false), Gio);
     EXPECT_EQ(asked, 1);  // the root window is asked only when the answer hangs on it
+    EXPECT_EQ(ExoOpenCommand("/home/u/a b"), (std::vector<std::string>{"exo-open", "/home/u/a b"}));
 }
 
 TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHandler) {
@@ -251,8 +252,9 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     EXPECT_EQ(lines(dir / "xdg.txt"), std::vector<std::string>{(dir / "notes.txt") + "|"});
     EXPECT_FALSE(std::filesystem::exists(dir / "gio.txt"));
 
-    // XFCE with exo-open: a file and a folder go to GIO's default handler, where exo-open itself
-    // hands them; exo-open only gets what GIO knows no handler for, and xdg-open nothing.
+    // XFCE with exo-open: a folder goes to exo-open itself, as xdg-open would end up running it
+    // (XFCE's preferred file manager); a file to GIO's default handler, where exo-open hands it,
+    // and to exo-open when GIO knows no handler for it; xdg-open gets nothing.
     std::filesystem::remove(dir / "gio.txt");
     std::filesystem::remove(dir / "xdg.txt");
     WriteScript(dir / "bin/exo-open", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "exo.txt") + "\"\n");
@@ -263,13 +265,14 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
         opener.Open(dir / "notes.txt");
         opener.Open(dir / "odd.nohandler");
     }
-    waitForLines(dir / "gio.txt", 3);
-    waitForLines(dir / "exo.txt", 1);
+    waitForLines(dir / "gio.txt", 2);
+    waitForLines(dir / "exo.txt", 2);
     gio = lines(dir / "gio.txt");
     std::sort(gio.begin(), gio.end());
-    EXPECT_EQ(gio, (std::vector<std::string>{"open|" + (dir / "a folder") + "|", "open|" + (dir / "notes.txt") + "|",
-                                             "open|" + (dir / "odd.nohandler") + "|"}));
-    EXPECT_EQ(lines(dir / "exo.txt"), std::vector<std::string>{(dir / "odd.nohandler") + "|"});
+    EXPECT_EQ(gio, (std::vector<std::string>{"open|" + (dir / "notes.txt") + "|", "open|" + (dir / "odd.nohandler") + "|"}));
+    std::vector<std::string> exo = lines(dir / "exo.txt");
+    std::sort(exo.begin(), exo.end());
+    EXPECT_EQ(exo, (std::vector<std::string>{(dir / "a folder") + "|", (dir / "odd.nohandler") + "|"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "xdg.txt"));
 
     setenv("PATH", path.value_or("").c_str(), 1);

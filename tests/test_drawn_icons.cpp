@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,9 @@ bool AllPixels(const DrawnIcon& icon, std::uint32_t argb) {
 }  // namespace
 
 TEST(DrawnIcons, TheProgramDrawsThemeIconsAndFilesAndSaysWhichItLacks) {
+#ifndef VARNHOLM_PROGRAM
+    GTEST_SKIP() << "built without the launcher";
+#else
     IconThemeFolder theme;
     std::filesystem::create_directories(theme.dir / "data");
     const std::string blue = theme.dir / "blue.xpm", missing = theme.dir / "missing.xpm";
@@ -59,26 +64,42 @@ TEST(DrawnIcons, TheProgramDrawsThemeIconsAndFilesAndSaysWhichItLacks) {
     EXPECT_FALSE(icons->Find("never-asked"));
     // The pixels' file is nobody else's: nothing is left in the folder.
     EXPECT_TRUE(std::filesystem::is_empty(theme.dir / "data"));
+    EXPECT_EQ(icons->side(), 20);
+#endif
 }
 
 TEST(DrawnIcons, NothingWhenTheProgramCannotDrawThem) {
     IconThemeFolder theme;
     WriteScript(theme.dir / "garbage", "cat >/dev/null; echo hello\n");
     WriteScript(theme.dir / "short", "cat >/dev/null; printf '\\020\\0\\0\\0\\020\\0\\0\\0abc'\n");
-    WriteScript(theme.dir / "hangs", "exec sleep 30\n");
-    struct Case { std::string program; int timeoutMs; };
+    WriteScript(theme.dir / "hangs", "exec sleep 30\n");  // reads nothing, ends never
+    // More names than the socket holds: a child that never reads them must not hold the sender.
+    std::vector<std::string> many(40000, "");
+    for (std::size_t i = 0; i < many.size(); ++i) many[i] = "icon-number-" + std::to_string(i);
+    struct Case { std::string program; int timeoutMs; std::vector<std::string> names; };
     const std::vector<Case> cases = {
-        {"/nonexistent/varnholm", 20000}, {"/bin/false", 20000}, {theme.dir / "garbage", 20000},
-        {theme.dir / "short", 20000}, {theme.dir / "hangs", 300},
+        {"/nonexistent/varnholm", 20000, {"red-square"}}, {"/bin/false", 20000, {"red-square"}},
+        {theme.dir / "garbage", 20000, {"red-square"}},   {theme.dir / "short", 20000, {"red-square"}},
+        {theme.dir / "hangs", 300, {"red-square"}},       {theme.dir / "hangs", 300, many},
     };
     for (const Case& c : cases) {
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_FALSE(DrawnIcons::Draw(c.program, theme.Request({"red-square"}), theme.dir.path().string(), c.timeoutMs))
-            << c.program;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << c.program;
+        EXPECT_FALSE(DrawnIcons::Draw(c.program, theme.Request(c.names), theme.dir.path().string(), nullptr, c.timeoutMs))
+            << c.program << " " << c.names.size();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.program << " " << c.names.size();
     }
+    // The program ending: a hung drawing is given up at once, not after its 20 s.
+    std::atomic<bool> stop{false};
+    std::thread ending([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DrawnIcons::Draw(theme.dir / "hangs", theme.Request({"red-square"}), theme.dir.path().string(), &stop));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ending.join();
     // A folder where no file can be made.
-    EXPECT_FALSE(DrawnIcons::Draw(VARNHOLM_PROGRAM, theme.Request({"red-square"}), theme.dir / "no-such-folder"));
+    EXPECT_FALSE(DrawnIcons::Draw(theme.dir / "garbage", theme.Request({"red-square"}), theme.dir / "no-such-folder"));
 }
 
 TEST(DrawnIcons, TheRequestReadsBackAndLeavesOutWhatALineCannotHold) {

@@ -21,7 +21,10 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <condition_variable>
+#include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "BoardTestSupport.h"
 #include "Fakes.h"
@@ -360,6 +363,65 @@ class NoApplications : public ApplicationsPort {
 public:
     std::vector<InstalledApp> InstalledApplications() override { return {}; }
 };
+
+// Holds each reading until the test lets it go, and counts them.
+class HeldApplications : public ApplicationsPort {
+public:
+    std::vector<InstalledApp> InstalledApplications() override {
+        std::unique_lock lock(mutex_);
+        ++readings_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_ >= readings_; });
+        return {{"应用" + std::to_string(readings_), "App", "/apps/a.desktop", "true", ""}};
+    }
+    int readings() {
+        std::lock_guard lock(mutex_);
+        return readings_;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        ++released_;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int readings_ = 0, released_ = 0;
+};
+
+// Applications installed while a reading (and its icons' drawing) is under way are read once it ends.
+TEST_F(MainWindowTest, AFolderChangeDuringAReadingIsReadAfterIt) {
+    Board board = DefaultBoard();
+    board.options.autoStart = 0;
+    WriteBoard(board);
+    Start();
+    std::filesystem::create_directories(dir / "data/applications");
+    HeldApplications applications;
+    BackgroundServices services(*core, applications);
+    // Whatever fails below, no reading is left held when the services wait for it.
+    struct LetGo {
+        HeldApplications& held;
+        ~LetGo() {
+            for (int i = 0; i < 4; ++i) held.Release();
+        }
+    } letGo{applications};
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    services.StartApplicationIndex();
+    ASSERT_TRUE(waitFor([&] { return applications.readings() == 1; }));
+    WriteText(dir / "data/applications/new.desktop", "[Desktop Entry]\nType=Application\nName=New\nExec=true\n");
+    QTest::qWait(1500);  // the change has settled; the first reading still holds the task
+    EXPECT_EQ(applications.readings(), 1);
+    applications.Release();
+    EXPECT_TRUE(waitFor([&] { return applications.readings() == 2; })) << "the change was not read after the reading";
+    applications.Release();
+    EXPECT_TRUE(waitFor([&] { return core->Find("应用2").size() == 1; }));
+}
 
 TEST_F(MainWindowTest, AUserAskingForAnUpdateCheckWhileTheBackgroundOneRunsGetsItsAnswer) {
     Board board = DefaultBoard();

@@ -207,8 +207,8 @@ int RunApplication(int argc, char** argv) {
     StartSequence start(core, dialog, ports.applications, folders.data);
     ports.later.recheck = [&start] { start.services().RecheckFilesSoon(); };
     // The find list's icons are drawn by this very program in a process of its own, into a file of the data folder.
-    start.services().drawIcons = [data = folders.data](const IconDrawingRequest& request) {
-        return DrawnIcons::Draw("/proc/self/exe", request, data);
+    start.services().drawIcons = [data = folders.data](const IconDrawingRequest& request, const std::atomic<bool>& stop) {
+        return DrawnIcons::Draw("/proc/self/exe", request, data, &stop);
     };
     ConnectPortal(ports.portalShortcuts, core, start);
     instance.onRequest = [&start](const Request& request) { return start.Receive(request); };

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 
 #include "platform/linux/DrawnIcons.h"
@@ -55,15 +57,20 @@ int DrawRequestedIcons(int argc, char** argv) {
         const QString text = QString::fromStdString(name);
         // As the find list showed them: a file by its path, any other name from the theme.
         const QIcon icon = text.startsWith('/') ? (QFileInfo(text).isFile() ? QIcon(text) : QIcon()) : QIcon::fromTheme(text);
-        QImage image = icon.isNull() ? QImage() : icon.pixmap(size).toImage();
+        // At the size asked for, whatever scale factor this process was started with.
+        QImage image = icon.isNull() ? QImage() : icon.pixmap(size, 1.0).toImage();
         if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) {
             AppendDrawnIcon(out, 0, 0, nullptr);
             continue;
         }
-        // Row after row without padding: a 32-bit row is never padded.
+        // Row after row, without whatever padding the image's rows carry.
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width()) * image.height());
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * image.width(), image.constScanLine(y),
+                        static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
         AppendDrawnIcon(out, static_cast<std::uint32_t>(image.width()), static_cast<std::uint32_t>(image.height()),
-                        reinterpret_cast<const std::uint32_t*>(image.constBits()));
+                        pixels.data());
     }
     const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
     return written && std::fflush(stdout) == 0 ? 0 : 1;

@@ -99,6 +99,8 @@ PathOpener PathOpenerFor(const std::function<std::string(const char*)>& variable
     return session != "LXDE" && session != "Lubuntu" ? Gio : XdgOpen;
 }
 
+std::vector<std::string> ExoOpenCommand(const std::string& absolutePath) { return {"exo-open", absolutePath}; }
+
 std::vector<std::string> OpenPathCommand(const std::string& absolutePath, PathOpener paths) {
     const char* script = paths == PathOpener::Exo ? "gio open \"$1\" 2>/dev/null || exec exo-open \"$1\""
                                                   : "gio open \"$1\" 2>/dev/null || exec xdg-open \"$1\"";
@@ -278,7 +280,10 @@ void OpenNow(const std::string& absoluteTarget, PathOpener paths) {
         // An address typed without a scheme opens in the browser.
         resolved = WithWebScheme(resolved);
     } else if (kind == TargetKind::DefaultHandler && resolved[0] == '/' && paths != PathOpener::XdgOpen) {
-        SpawnDetached(OpenPathCommand(resolved, paths));
+        // On XFCE a folder goes to the preferred file manager, which only exo-open knows; a
+        // file goes where exo-open itself would hand it, to GIO's default handler.
+        const bool exo = paths == PathOpener::Exo && S_ISDIR(st.st_mode);
+        SpawnDetached(exo ? ExoOpenCommand(resolved) : OpenPathCommand(resolved, paths));
         return;
     }
     SpawnDetached(OpenCommand(kind, resolved));

@@ -30,10 +30,11 @@ std::vector<std::string> OpenCommand(TargetKind kind, const std::string& target)
 //            mimeapps.list files itself (a desktop it does not know: openbox,
 //            i3, a bare X session);
 //   Exo      XFCE with exo-open, which xdg-open runs after a first `exo-open
-//            --help` to see that it works: `gio open`, as exo-open hands a
-//            file or a folder to GIO's default handler (a folder after asking
-//            xdg-mime for the default of inode/directory, a shell script's
-//            round of helpers); exo-open only where GIO knows no handler;
+//            --help` to see that it works (a second program start spared):
+//            a folder goes to exo-open, for XFCE's preferred file manager; a
+//            file to `gio open`, as exo-open hands a file to GIO's default
+//            handler (one program start fewer again), and to exo-open when
+//            GIO knows no handler for it;
 //   XdgOpen  where it hands the path to a desktop's own opener (KDE, LXDE,
 //            Deepin, Enlightenment) or to the portal of a sandbox.
 enum class PathOpener { XdgOpen, Gio, Exo };
@@ -47,6 +48,8 @@ PathOpener PathOpenerFor(const std::function<std::string(const char*)>& variable
 // helper programs (about 150 ms before the program starts) is spared. The
 // path is the shell's first argument, never part of its script.
 std::vector<std::string> OpenPathCommand(const std::string& absolutePath, PathOpener paths);
+// A folder on XFCE: exo-open, as xdg-open would run it.
+std::vector<std::string> ExoOpenCommand(const std::string& absolutePath);
 
 // Starts a program detached from us: in a session of its own, never our
 // child (so never our zombie), without the launcher's own session variables.

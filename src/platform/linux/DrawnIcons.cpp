@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -58,14 +59,23 @@ bool ReadFully(int fd, void* into, std::size_t length, std::uint64_t offset) {
     return true;
 }
 
+// A descriptor above the standard three: one of those the launcher was started without
+// could otherwise be handed out here and be overwritten when the child's are set up.
+int AboveStandard(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
 // A file only we can see: unlinked from the start where the file system allows it, else at once.
 int HiddenFile(const std::string& folder) {
     int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
+    if (fd >= 0) return AboveStandard(fd);
     std::string name = folder + "/.drawn-icons-XXXXXX";
     fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) unlink(name.c_str());
-    return fd;
+    return AboveStandard(fd);
 }
 
 long long NowMs() {
@@ -74,15 +84,14 @@ long long NowMs() {
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
-// The child's end, or its kill once `timeoutMs` have passed; true when it ended well.
-bool EndedWell(pid_t pid, int timeoutMs) {
-    const long long deadline = NowMs() + timeoutMs;
+// The child's end, or its kill at `deadline` or when `stop` is set; true when it ended well.
+bool EndedWell(pid_t pid, long long deadline, const std::atomic<bool>* stop) {
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (done < 0 && errno != EINTR) return false;
-        if (NowMs() >= deadline) {
+        if (NowMs() >= deadline || (stop && stop->load())) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
@@ -137,7 +146,9 @@ void AppendDrawnIcon(std::string& out, std::uint32_t width, std::uint32_t height
 }
 
 std::shared_ptr<const DrawnIcons> DrawnIcons::Draw(const std::string& program, const IconDrawingRequest& request,
-                                                   const std::string& folder, int timeoutMs) {
+                                                   const std::string& folder, const std::atomic<bool>* stop,
+                                                   int timeoutMs) {
+    const long long deadline = NowMs() + timeoutMs;
     const int file = HiddenFile(folder);
     if (file < 0) return nullptr;
     // A socket rather than a pipe: a child that ends before reading all of it cannot end us with SIGPIPE.
@@ -146,6 +157,16 @@ std::shared_ptr<const DrawnIcons> DrawnIcons::Draw(const std::string& program, c
         close(file);
         return nullptr;
     }
+    input[0] = AboveStandard(input[0]);
+    input[1] = AboveStandard(input[1]);
+    if (input[0] < 0 || input[1] < 0) {
+        for (int fd : {input[0], input[1], file})
+            if (fd >= 0) close(fd);
+        return nullptr;
+    }
+    // A child that never reads does not hold us past the deadline.
+    const timeval sendLimit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    setsockopt(input[0], SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, input[1], STDIN_FILENO);
@@ -168,7 +189,7 @@ std::shared_ptr<const DrawnIcons> DrawnIcons::Draw(const std::string& program, c
         else at += static_cast<std::size_t>(n);
     }
     close(input[0]);  // the end of the request
-    if (spawned != 0 || !EndedWell(pid, timeoutMs) || !sent) {
+    if (spawned != 0 || !EndedWell(pid, deadline, stop) || !sent) {
         close(file);
         return nullptr;
     }
@@ -178,10 +199,16 @@ std::shared_ptr<const DrawnIcons> DrawnIcons::Draw(const std::string& program, c
         close(file);
         return nullptr;
     }
-    return Read(file, asSent->names);
+    std::shared_ptr<DrawnIcons> icons = Records(file, asSent->names);
+    if (icons) icons->side_ = request.size;
+    return icons;
 }
 
 std::shared_ptr<const DrawnIcons> DrawnIcons::Read(int fd, const std::vector<std::string>& names) {
+    return Records(fd, names);
+}
+
+std::shared_ptr<DrawnIcons> DrawnIcons::Records(int fd, const std::vector<std::string>& names) {
     std::shared_ptr<DrawnIcons> icons(new DrawnIcons(fd));
     struct stat st {};
     if (fstat(fd, &st) != 0) return nullptr;

@@ -4,6 +4,7 @@
 // image decoders, the SVG renderer and the fonts an icon's text asks for stay
 // out of the launcher, which keeps the drawn pixels in a file and reads an
 // icon's few kilobytes when a row shows it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,9 +45,11 @@ class DrawnIcons {
 public:
     // Draws the request's icons with `program` into a file of `folder` that
     // no other program sees (unlinked at once). Null when the program cannot
-    // be run, does not end well within `timeoutMs`, or writes something else.
+    // be run, does not end well within `timeoutMs` or before `stop` is set
+    // (it is ended then), or writes something else.
     static std::shared_ptr<const DrawnIcons> Draw(const std::string& program, const IconDrawingRequest& request,
-                                                  const std::string& folder, int timeoutMs = 20000);
+                                                  const std::string& folder, const std::atomic<bool>* stop = nullptr,
+                                                  int timeoutMs = 20000);
     // The records of an open file holding what the drawing process wrote, the file kept (and closed
     // with them); null, the file closed, when they do not match `names`.
     static std::shared_ptr<const DrawnIcons> Read(int fd, const std::vector<std::string>& names);
@@ -58,6 +61,8 @@ public:
     // Nothing for a name that was not drawn, or when the file no longer holds its pixels.
     std::optional<DrawnIcon> Find(const std::string& name) const;
     std::size_t size() const { return records_.size(); }
+    // The size in pixels the icons were drawn at (0 when not known).
+    int side() const { return side_; }
 
 private:
     struct Record {
@@ -65,8 +70,10 @@ private:
         std::uint32_t width, height;
     };
     explicit DrawnIcons(int fd) : fd_(fd) {}
+    static std::shared_ptr<DrawnIcons> Records(int fd, const std::vector<std::string>& names);
 
     int fd_;
+    int side_ = 0;
     std::unordered_map<std::string, Record> records_;
 };
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,8 @@ void BackgroundServices::StartApplicationIndex() {
 
 void BackgroundServices::ReadApplications() {
     IconDrawingRequest icons = drawIcons ? FindIconRequest() : IconDrawingRequest();
-    appIndex_.Start(
-        [applications = &applications_, draw = drawIcons, icons = std::move(icons)]() mutable {
+    const bool started = appIndex_.Start(
+        [applications = &applications_, draw = drawIcons, icons = std::move(icons), stop = &stopDrawing_]() mutable {
             const std::vector<InstalledApp> apps = applications->InstalledApplications();
             ReadApplicationsResult result{FindCore::ApplicationEntries(apps), nullptr};
             if (draw) {
@@ -108,7 +109,7 @@ void BackgroundServices::ReadApplications() {
                 for (const InstalledApp& app : apps)
                     if (!app.icon.empty()) names.insert(app.icon);
                 icons.names.assign(names.begin(), names.end());
-                result.icons = draw(icons);
+                result.icons = draw(icons, *stop);
             }
             return result;
         },
@@ -119,7 +120,10 @@ void BackgroundServices::ReadApplications() {
             if (iconsDrawn && result.icons) iconsDrawn(std::move(result.icons));
             malloc_trim(0);  // the reading thread's garbage goes back to the system
             TracePhase(read.c_str());
+            // A change that came while this reading was under way is read now (once the task is free).
+            if (std::exchange(readAgain_, false)) QTimer::singleShot(0, this, &BackgroundServices::ReadApplications);
         });
+    if (!started) readAgain_ = true;
 }
 
 void BackgroundServices::StartUpdateCheck(bool background) {
@@ -143,6 +147,7 @@ void BackgroundServices::Wait() {
     // Quitting does not wait for a slow server: the download is told to stop.
     if (updateCheck_.busy() && downloads_) downloads_->Cancel();
     updateCheck_.Wait();
+    stopDrawing_ = true;  // a drawing process that hangs is ended rather than waited for
     appIndex_.Wait();
 }
 

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -42,7 +43,8 @@ public:
     std::function<void()> filesRead;
     // Draws the applications' icons at a size in pixels, after each reading, on the reading
     // thread (unset: the find list draws them itself); what it drew goes to `iconsDrawn`.
-    std::function<std::shared_ptr<const DrawnIcons>(const IconDrawingRequest&)> drawIcons;
+    // It gives up when `stop` is set (the program is ending).
+    std::function<std::shared_ptr<const DrawnIcons>(const IconDrawingRequest&, const std::atomic<bool>& stop)> drawIcons;
     std::function<void(std::shared_ptr<const DrawnIcons>)> iconsDrawn;
 
 private:
@@ -57,6 +59,8 @@ private:
     bool answerUser_ = false;  // the user asked for the check under way: it answers whatever it finds
     DownloadPort* downloads_ = nullptr;  // told to stop a check still running when the program quits
     BackgroundTask appIndex_{this};
+    bool readAgain_ = false;  // the folders changed while a reading was under way
+    std::atomic<bool> stopDrawing_{false};
     QFileSystemWatcher* appWatcher_ = nullptr;
     QTimer appSettle_;
 };

@@ -57,7 +57,10 @@ QIcon FindPopup::ApplicationIcon(const std::string& icon) {
     if (icon.empty()) return {};
     const QString name = QString::fromStdString(icon);
     if (const auto kept = applicationIcons_.constFind(name); kept != applicationIcons_.constEnd()) return *kept;
-    std::optional<DrawnIcon> drawn = drawnIcons_ ? drawnIcons_->Find(icon) : std::nullopt;
+    // Drawn for fewer pixels than the list has now (a screen of a higher scale came): drawn here.
+    const qreal ratio = list_ ? list_->devicePixelRatioF() : qApp->devicePixelRatio();
+    const qreal drawnRatio = drawnIcons_ ? qreal(drawnIcons_->side()) / kIconSide : 0;
+    std::optional<DrawnIcon> drawn = drawnRatio >= ratio - 0.01 ? drawnIcons_->Find(icon) : std::nullopt;
     if (!drawn && icon[0] != '/') return QIcon::fromTheme(name);  // the toolkit keeps theme icons by name
     if (applicationIcons_.size() >= kKeptIcons) applicationIcons_.clear();
     if (!drawn) return *applicationIcons_.insert(name, QIcon(name));
@@ -66,7 +69,7 @@ QIcon FindPopup::ApplicationIcon(const std::string& icon) {
                  static_cast<int>(drawn->height), QImage::Format_ARGB32_Premultiplied);
     // A deep copy: an image over the vector's pixels would share them, and they go with `drawn`.
     QPixmap pixmap = QPixmap::fromImage(image.copy());
-    pixmap.setDevicePixelRatio(list_ ? list_->devicePixelRatioF() : qApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(drawnRatio);
     return *applicationIcons_.insert(name, QIcon(pixmap));
 }
 
