@@ -12,6 +12,7 @@
 #include "BoardTestSupport.h"
 #include "platform/linux/CurlDownload.h"
 #include "platform/linux/DesktopOpener.h"
+#include "platform/linux/XfceHelpers.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -213,6 +214,14 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
     const std::optional<std::string> path = saved("PATH"), desktop = saved("XDG_CURRENT_DESKTOP");
+    // XFCE's settings and helpers are the test's own (none yet), whatever this machine has.
+    const char* const kPlaces[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    std::vector<std::optional<std::string>> places;
+    for (const char* name : kPlaces) {
+        places.push_back(saved(name));
+        std::filesystem::create_directories(dir / name);
+        setenv(name, (dir / name).c_str(), 1);
+    }
     setenv("PATH", ((dir / "bin") + ":" + path.value_or("/usr/bin:/bin")).c_str(), 1);
     const auto lines = [](const std::string& file) {
         std::vector<std::string> out;
@@ -274,6 +283,27 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     std::sort(exo.begin(), exo.end());
     EXPECT_EQ(exo, (std::vector<std::string>{(dir / "a folder") + "|", (dir / "odd.nohandler") + "|"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "xdg.txt"));
+
+    // With a preferred file manager XFCE's helper file says how to start, the folder goes to it directly.
+    std::filesystem::remove(dir / "exo.txt");
+    std::filesystem::create_directories(dir / "XDG_CONFIG_HOME/xfce4");
+    std::filesystem::create_directories(dir / "XDG_DATA_DIRS/xfce4/helpers");
+    WriteText(dir / "XDG_CONFIG_HOME/xfce4/helpers.rc", "FileManager=myfm\n");
+    WriteText(dir / "XDG_DATA_DIRS/xfce4/helpers/myfm.desktop",
+              "[Desktop Entry]\nType=X-XFCE-Helper\nX-XFCE-Binaries=myfm;\nX-XFCE-Category=FileManager\n"
+              "X-XFCE-CommandsWithParameter=%B --browser \"%s\";\n");
+    WriteScript(dir / "bin/myfm", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "fm.txt") + "\"\n");
+    {
+        DesktopOpener opener;
+        opener.Open(dir / "a folder");
+    }
+    waitForLines(dir / "fm.txt", 1);
+    EXPECT_EQ(lines(dir / "fm.txt"), std::vector<std::string>{"--browser|" + FileUri(dir / "a folder") + "|"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "exo.txt"));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i]) setenv(kPlaces[i], places[i]->c_str(), 1);
+        else unsetenv(kPlaces[i]);
+    }
 
     setenv("PATH", path.value_or("").c_str(), 1);
     if (desktop) setenv("XDG_CURRENT_DESKTOP", desktop->c_str(), 1);

@@ -11,6 +11,7 @@
 
 #include "common/FileIo.h"
 #include "platform/linux/SpawnAttributes.h"
+#include "platform/linux/XfceHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -179,6 +180,21 @@ std::string AbsoluteTarget(const std::string& target) {
     return JoinPath(cwd, target);
 }
 
+std::string ProgramOnSearchPath(const std::string& name, const std::string& searchPath) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    for (std::size_t at = 0; at <= searchPath.size();) {
+        const std::size_t end = std::min(searchPath.find(':', at), searchPath.size());
+        const std::string folder = searchPath.substr(at, end - at);
+        at = end + 1;
+        if (folder.empty() || folder[0] != '/') continue;  // the folder we happen to run in is no search path
+        const std::string candidate = JoinPath(folder, name);
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
 std::vector<std::string> ProgramCommand(const std::string& target, const std::string& searchPath, const std::string& home) {
     std::vector<std::string> words;
     for (std::size_t at = 0; at < target.size();) {
@@ -190,17 +206,7 @@ std::vector<std::string> ProgramCommand(const std::string& target, const std::st
     if (words.empty() || words[0].find_first_of("/:") != std::string::npos || words[0][0] == '-' ||
         words[0][0] == '.')
         return {};
-    std::string program;
-    for (std::size_t at = 0; at <= searchPath.size() && program.empty();) {
-        const std::size_t end = std::min(searchPath.find(':', at), searchPath.size());
-        const std::string folder = searchPath.substr(at, end - at);
-        at = end + 1;
-        if (folder.empty() || folder[0] != '/') continue;  // the folder we happen to run in is no search path
-        const std::string candidate = JoinPath(folder, words[0]);
-        struct stat st {};
-        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            program = candidate;
-    }
+    const std::string program = ProgramOnSearchPath(words[0], searchPath);
     if (program.empty()) return {};
     words[0] = program;
     for (std::size_t i = 1; i < words.size(); ++i)
@@ -282,8 +288,13 @@ void OpenNow(const std::string& absoluteTarget, PathOpener paths) {
     } else if (kind == TargetKind::DefaultHandler && resolved[0] == '/' && paths != PathOpener::XdgOpen) {
         // On XFCE a folder goes to the preferred file manager, which only exo-open knows; a
         // file goes where exo-open itself would hand it, to GIO's default handler.
-        const bool exo = paths == PathOpener::Exo && S_ISDIR(st.st_mode);
-        SpawnDetached(exo ? ExoOpenCommand(resolved) : OpenPathCommand(resolved, paths));
+        // That file manager is started directly where its helper file says how; exo-open finds it otherwise.
+        if (paths == PathOpener::Exo && S_ISDIR(st.st_mode)) {
+            const std::vector<std::string> preferred = PreferredFileManagerCommand(XfcePlacesHere(), resolved);
+            SpawnDetached(preferred.empty() ? ExoOpenCommand(resolved) : preferred);
+        } else {
+            SpawnDetached(OpenPathCommand(resolved, paths));
+        }
         return;
     }
     SpawnDetached(OpenCommand(kind, resolved));
