@@ -29,6 +29,9 @@ echo "== the cell commands on a display, AddressSanitizer + UndefinedBehaviorSan
 scripts/with-display.sh bash tests/display/cells_test.sh build-asan || status=1
 echo "== figures: a request handed to a running launcher against a program without Qt =="
 scripts/with-display.sh build/bench/bench_forward build/varnholm build/varnholm-files 30 || status=1
+echo "== figures: cold start to the window viewable and painted against the fair floor =="
+scripts/with-display.sh build/bench/bench_startup build/varnholm build/bench/bench_fair_window \
+  build/bench/bench_minimal_window 20 || status=1
 echo "== figures: memory at rest against the fair floor, and its growth over use =="
 scripts/with-display.sh build/bench/bench_rest_memory build/varnholm build/bench/bench_fair_window 3 || status=1
 echo "== figures: a cell's key to the launched program's window against a bare spawn, openbox and xfwm4 =="
