@@ -32,6 +32,28 @@ void WriteScript(const std::string& path, const std::string& body) {
     chmod(path.c_str(), 0755);
 }
 
+// Variables a test sets, given back as they were (unset again where they were unset), however it ends.
+class SavedVariables {
+public:
+    explicit SavedVariables(std::vector<std::string> names) : names_(std::move(names)) {
+        for (const std::string& name : names_) {
+            const char* value = getenv(name.c_str());
+            values_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedVariables() {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (values_[i]) setenv(names_[i].c_str(), values_[i]->c_str(), 1);
+            else unsetenv(names_[i].c_str());
+        }
+    }
+    const std::optional<std::string>& operator[](std::size_t i) const { return values_[i]; }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> values_;
+};
+
 }  // namespace
 
 TEST(DesktopOpener, ClassifiesTargets) {
@@ -209,20 +231,14 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     WriteScript(dir / "bin/gio", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "gio.txt") +
                                      "\"\ncase \"$2\" in *.nohandler) exit 2;; esac\n");
     WriteScript(dir / "bin/xdg-open", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "xdg.txt") + "\"\n");
-    const auto saved = [](const char* name) {
-        const char* value = getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    const std::optional<std::string> path = saved("PATH"), desktop = saved("XDG_CURRENT_DESKTOP");
+    const SavedVariables saved({"PATH", "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                "XDG_DATA_DIRS"});
     // XFCE's settings and helpers are the test's own (none yet), whatever this machine has.
-    const char* const kPlaces[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
-    std::vector<std::optional<std::string>> places;
-    for (const char* name : kPlaces) {
-        places.push_back(saved(name));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
         std::filesystem::create_directories(dir / name);
         setenv(name, (dir / name).c_str(), 1);
     }
-    setenv("PATH", ((dir / "bin") + ":" + path.value_or("/usr/bin:/bin")).c_str(), 1);
+    setenv("PATH", ((dir / "bin") + ":" + saved[0].value_or("/usr/bin:/bin")).c_str(), 1);
     const auto lines = [](const std::string& file) {
         std::vector<std::string> out;
         std::string text = std::filesystem::exists(file) ? ReadText(file) : "";
@@ -290,8 +306,8 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     std::filesystem::create_directories(dir / "XDG_DATA_DIRS/xfce4/helpers");
     WriteText(dir / "XDG_CONFIG_HOME/xfce4/helpers.rc", "FileManager=myfm\n");
     WriteText(dir / "XDG_DATA_DIRS/xfce4/helpers/myfm.desktop",
-              "[Desktop Entry]\nType=X-XFCE-Helper\nX-XFCE-Binaries=myfm;\nX-XFCE-Category=FileManager\n"
-              "X-XFCE-CommandsWithParameter=%B --browser \"%s\";\n");
+              "[Desktop Entry]\nType=X-XFCE-Helper\nName=My FM\nX-XFCE-Binaries=myfm;\nX-XFCE-Category=FileManager\n"
+              "X-XFCE-Commands=%B;\nX-XFCE-CommandsWithParameter=%B --browser \"%s\";\n");
     WriteScript(dir / "bin/myfm", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "fm.txt") + "\"\n");
     {
         DesktopOpener opener;
@@ -300,14 +316,7 @@ TEST(DesktopOpener, AFileOrFolderOpensWithGioOpenAndWithXdgOpenWhenGioKnowsNoHan
     waitForLines(dir / "fm.txt", 1);
     EXPECT_EQ(lines(dir / "fm.txt"), std::vector<std::string>{"--browser|" + FileUri(dir / "a folder") + "|"});
     EXPECT_FALSE(std::filesystem::exists(dir / "exo.txt"));
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i]) setenv(kPlaces[i], places[i]->c_str(), 1);
-        else unsetenv(kPlaces[i]);
-    }
 
-    setenv("PATH", path.value_or("").c_str(), 1);
-    if (desktop) setenv("XDG_CURRENT_DESKTOP", desktop->c_str(), 1);
-    else unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 // A program named as people name it on the desktop they come from runs from

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ TEST(XfceHelpers, TheUsersChoiceElseTheSystemsOpensTheFolderAsItsHelperSays) {
     const std::string folder = "/home/u/My Files/文档";
     const std::string uri = "file:///home/u/My%20Files/%E6%96%87%E6%A1%A3";
     EXPECT_EQ(FileUri(folder), uri);
+    EXPECT_EQ(FileUri("/a%b/c#d?e/f;g\xff"), "file:///a%25b/c%23d%3Fe/f;g%FF");
     // No choice of the user's: the system's default.
     EXPECT_EQ(PreferredFileManagerCommand(xfce.places, folder), (std::vector<std::string>{xfce.dir / "bin/thunar", uri}));
 
@@ -66,7 +68,10 @@ TEST(XfceHelpers, TheUsersChoiceElseTheSystemsOpensTheFolderAsItsHelperSays) {
         {"a command that starts with no program", "FileManager=myfm\n", "pcmanfm;", "sh -c \"%s\";", "FileManager"},
         {"an unclosed quote", "FileManager=myfm\n", "pcmanfm;", "%B \"%s;", "FileManager"},
         {"a helper of another kind", "FileManager=myfm\n", "pcmanfm;", "%B \"%s\";", "WebBrowser"},
-        {"a helper named with a path", "FileManager=../../etc/myfm\n", "pcmanfm;", "%B \"%s\";", "FileManager"},
+        // A helper file that is there, reached by going up: not a name.
+        {"a helper named with a path", "FileManager=../../../share/xfce4/helpers/thunar\n", "pcmanfm;", "%B \"%s\";", "FileManager"},
+        {"words the shell would read otherwise", "FileManager=myfm\n", "pcmanfm;", "%B --title='My FM' \"%s\";", "FileManager"},
+        {"a binary named by a relative path", "FileManager=myfm\n", "bin/pcmanfm;", "%B \"%s\";", "FileManager"},
         {"a helper that is not there", "FileManager=gone\n", "pcmanfm;", "%B \"%s\";", "FileManager"},
     };
     for (const Case& c : nothing) {
@@ -77,11 +82,24 @@ TEST(XfceHelpers, TheUsersChoiceElseTheSystemsOpensTheFolderAsItsHelperSays) {
     // A choice under a group of its own is not the file's choice: the system's stands.
     xfce.UserChoice("[Other]\nFileManager=myfm\n");
     EXPECT_EQ(PreferredFileManagerCommand(xfce.places, folder), (std::vector<std::string>{xfce.dir / "bin/thunar", uri}));
-    // Neither file names one (XFCE's helpers not installed): exo-open is left to find it.
-    std::filesystem::remove(xfce.dir / "etc/xfce4/helpers.rc");
-    EXPECT_TRUE(PreferredFileManagerCommand(xfce.places, folder).empty());
-    // A pipe under the settings file's name is not read (and does not hang).
+    // The last line of a choice made twice counts, as in XFCE's own reading.
+    xfce.UserChoice("FileManager=nosuch\nFileManager=myfm\n");
+    xfce.Helper("home-data", "myfm", "/nonexistent/fm;" + (xfce.dir / "bin/pcmanfm") + ";", "%B \"%s\";");
+    EXPECT_EQ(PreferredFileManagerCommand(xfce.places, folder), (std::vector<std::string>{xfce.dir / "bin/pcmanfm", uri}))
+        << "a binary named by its full path";
+    // A helper exo-open would not take: no name, or no plain command.
+    for (const char* drop : {"Name=myfm\n", "X-XFCE-Commands=%B;\n", "Type=X-XFCE-Helper\n"}) {
+        xfce.Helper("home-data", "myfm", "pcmanfm;", "%B \"%s\";");
+        std::string text = ReadText(xfce.dir / "home-data/xfce4/helpers/myfm.desktop");
+        text.erase(text.find(drop), std::strlen(drop));
+        WriteText(xfce.dir / "home-data/xfce4/helpers/myfm.desktop", text);
+        EXPECT_TRUE(PreferredFileManagerCommand(xfce.places, folder).empty()) << "without " << drop;
+    }
+    // A pipe under the user's settings file's name is not read (and does not hang): the system's stands.
     std::filesystem::remove(xfce.dir / "home-config/xfce4/helpers.rc");
     ASSERT_EQ(mkfifo((xfce.dir / "home-config/xfce4/helpers.rc").c_str(), 0600), 0);
+    EXPECT_EQ(PreferredFileManagerCommand(xfce.places, folder), (std::vector<std::string>{xfce.dir / "bin/thunar", uri}));
+    // Neither file names one (XFCE's helpers not installed): exo-open is left to find it.
+    std::filesystem::remove(xfce.dir / "etc/xfce4/helpers.rc");
     EXPECT_TRUE(PreferredFileManagerCommand(xfce.places, folder).empty());
 }

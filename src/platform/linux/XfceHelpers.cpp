@@ -1,6 +1,8 @@
 #include "platform/linux/XfceHelpers.h"
 
-#include <cctype>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -39,8 +41,9 @@ std::optional<std::string> Readable(const std::string& path) {
     return std::move(read.content);
 }
 
-// The value of `key` in the lines of `group` ("" for the lines before any group).
+// The value of `key` in the lines of `group` ("" for the lines before any group); the last, where it repeats.
 std::optional<std::string> Value(const std::string& text, const std::string& group, const std::string& key) {
+    std::optional<std::string> value;
     std::string current;
     for (const std::string& raw : Split(text, '\n')) {
         const std::string line = Trimmed(raw);
@@ -51,13 +54,15 @@ std::optional<std::string> Value(const std::string& text, const std::string& gro
         }
         const std::size_t eq = line.find('=');
         if (current == group && eq != std::string::npos && Trimmed(line.substr(0, eq)) == key)
-            return Trimmed(line.substr(eq + 1));
+            value = Trimmed(line.substr(eq + 1));
     }
-    return std::nullopt;
+    return value;
 }
 
-// Words split at spaces, a double-quoted stretch one word; nothing for an unclosed quote.
+// Words split at spaces, a double-quoted stretch one word; nothing for an unclosed quote or for
+// what the shell's rules would read otherwise (single quotes, backslashes, tabs): exo-open then.
 std::optional<std::vector<std::string>> Words(const std::string& command) {
+    if (command.find_first_of("'\\\t") != std::string::npos) return std::nullopt;
     std::vector<std::string> words;
     std::string word;
     bool quoted = false, inWord = false;
@@ -79,6 +84,11 @@ std::optional<std::vector<std::string>> Words(const std::string& command) {
     return words;
 }
 
+bool IsProgram(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 XfcePlaces XfcePlacesHere() {
@@ -98,7 +108,8 @@ std::string FileUri(const std::string& absolutePath) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string uri = "file://";
     for (const unsigned char c : absolutePath) {
-        if (std::isalnum(c) || std::strchr("-._~/!$&'()*+,;=:@", c)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || (c < 0x80 && std::strchr("-._~/!$&'()*+,;=:@", c))) {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
@@ -130,13 +141,21 @@ std::vector<std::string> PreferredFileManagerCommand(const XfcePlaces& places, c
     for (const std::string& dir : datas)
         if (!dir.empty() && dir[0] == '/' && (helper = Readable(JoinPath(dir, "xfce4/helpers/" + name + ".desktop"))))
             break;
-    if (!helper || Value(*helper, "Desktop Entry", "X-XFCE-Category") != "FileManager") return {};
+    // A helper exo-open takes: of its kind, named, with a command, for file managers.
+    const auto field = [&helper](const char* key) { return Value(*helper, "Desktop Entry", key).value_or(""); };
+    if (!helper || field("Type") != "X-XFCE-Helper" || field("Name").empty() || field("X-XFCE-Commands").empty() ||
+        field("X-XFCE-Category") != "FileManager")
+        return {};
 
     std::string binary;
-    for (const std::string& candidate : Split(Value(*helper, "Desktop Entry", "X-XFCE-Binaries").value_or(""), ';'))
-        if (!(binary = ProgramOnSearchPath(Trimmed(candidate), places.searchPath)).empty()) break;
-    const std::vector<std::string> commands =
-        Split(Value(*helper, "Desktop Entry", "X-XFCE-CommandsWithParameter").value_or(""), ';');
+    for (const std::string& entry : Split(field("X-XFCE-Binaries"), ';')) {
+        const std::string candidate = Trimmed(entry);
+        if (candidate.find('/') == std::string::npos) binary = ProgramOnSearchPath(candidate, places.searchPath);
+        else if (candidate[0] == '/' && IsProgram(candidate)) binary = candidate;
+        else if (candidate[0] != '/') return {};  // a path from wherever exo-open runs: its own lookup
+        if (!binary.empty()) break;
+    }
+    const std::vector<std::string> commands = Split(field("X-XFCE-CommandsWithParameter"), ';');
     if (binary.empty() || commands.empty()) return {};
     const std::optional<std::vector<std::string>> words = Words(Trimmed(commands.front()));
     if (!words || words->empty() || words->front() != "%B") return {};
