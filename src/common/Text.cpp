@@ -1,5 +1,6 @@
 #include "common/Text.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/Utf8.h"
@@ -75,6 +76,16 @@ std::size_t Utf8Offset(std::string_view text, std::size_t count) {
         i += DecodeUtf8(text, i).length;
     }
     return i <= text.size() ? i : std::string_view::npos;
+}
+
+std::vector<std::string> SplitNonEmpty(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(separator, at), text.size());
+        if (end > at) pieces.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return pieces;
 }
 
 std::string ShellWord(const std::string& text) {

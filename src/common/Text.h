@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnholm {
 
@@ -39,5 +40,8 @@ std::size_t Utf8Offset(std::string_view text, std::size_t count);
 // A word for a command line that a shell (or GLib's parser) reads back
 // unchanged: as it is when plain, else in single quotes.
 std::string ShellWord(const std::string& text);
+
+// The pieces of `text` between the separators, empty ones left out ("a;;b;" gives a, b).
+std::vector<std::string> SplitNonEmpty(std::string_view text, char separator);
 
 }  // namespace varnholm

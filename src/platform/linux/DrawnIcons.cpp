@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/Text.h"
 #include "platform/linux/SpawnAttributes.h"
 
 extern char** environ;
@@ -34,16 +35,6 @@ std::string Joined(const std::vector<std::string>& items) {
         out += item;
     }
     return out;
-}
-
-std::vector<std::string> Split(std::string_view line) {
-    std::vector<std::string> items;
-    for (std::size_t at = 0; at < line.size();) {
-        const std::size_t end = std::min(line.find('\t', at), line.size());
-        if (end > at) items.emplace_back(line.substr(at, end - at));
-        at = end + 1;
-    }
-    return items;
 }
 
 bool ReadFully(int fd, void* into, std::size_t length, std::uint64_t offset) {
@@ -130,8 +121,8 @@ std::optional<IconDrawingRequest> ParseIconDrawingText(std::string_view text) {
     request.size = static_cast<int>(value);
     request.theme = lines[1];
     request.fallbackTheme = lines[2];
-    request.searchPaths = Split(lines[3]);
-    request.fallbackPaths = Split(lines[4]);
+    request.searchPaths = SplitNonEmpty(lines[3], '\t');
+    request.fallbackPaths = SplitNonEmpty(lines[4], '\t');
     for (std::size_t i = 5; i < lines.size(); ++i)
         if (!lines[i].empty()) request.names.emplace_back(lines[i]);
     return request;

@@ -8,25 +8,12 @@
 #include <optional>
 
 #include "common/FileIo.h"
+#include "common/Text.h"
+#include "platform/linux/Environment.h"
 #include "platform/linux/DesktopOpener.h"
 
 namespace varnholm {
 namespace {
-
-std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> items;
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t end = std::min(text.find(separator, at), text.size());
-        if (end > at) items.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return items;
-}
 
 std::string Trimmed(const std::string& s) {
     const std::size_t first = s.find_first_not_of(" \t\r");
@@ -45,7 +32,7 @@ std::optional<std::string> Readable(const std::string& path) {
 std::optional<std::string> Value(const std::string& text, const std::string& group, const std::string& key) {
     std::optional<std::string> value;
     std::string current;
-    for (const std::string& raw : Split(text, '\n')) {
+    for (const std::string& raw : SplitNonEmpty(text, '\n')) {
         const std::string line = Trimmed(raw);
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -92,15 +79,15 @@ bool IsProgram(const std::string& path) {
 }  // namespace
 
 XfcePlaces XfcePlacesHere() {
-    const std::string home = Variable("HOME");
+    const std::string home = EnvironmentValue("HOME");
     XfcePlaces places;
-    places.configHome = XdgBaseFolder(Variable("XDG_CONFIG_HOME"), home, ".config");
-    places.configDirs = Variable("XDG_CONFIG_DIRS");
+    places.configHome = XdgBaseFolder(EnvironmentValue("XDG_CONFIG_HOME"), home, ".config");
+    places.configDirs = EnvironmentValue("XDG_CONFIG_DIRS");
     if (places.configDirs.empty()) places.configDirs = "/etc/xdg";
-    places.dataHome = XdgBaseFolder(Variable("XDG_DATA_HOME"), home, ".local/share");
-    places.dataDirs = Variable("XDG_DATA_DIRS");
+    places.dataHome = XdgBaseFolder(EnvironmentValue("XDG_DATA_HOME"), home, ".local/share");
+    places.dataDirs = EnvironmentValue("XDG_DATA_DIRS");
     if (places.dataDirs.empty()) places.dataDirs = "/usr/local/share:/usr/share";
-    places.searchPath = Variable("PATH");
+    places.searchPath = EnvironmentValue("PATH");
     return places;
 }
 
@@ -124,7 +111,7 @@ std::vector<std::string> PreferredFileManagerCommand(const XfcePlaces& places, c
     // The user's choice, else the system's default.
     std::string name;
     std::vector<std::string> configs{places.configHome};
-    for (const std::string& dir : Split(places.configDirs, ':')) configs.push_back(dir);
+    for (const std::string& dir : SplitNonEmpty(places.configDirs, ':')) configs.push_back(dir);
     for (const std::string& dir : configs) {
         if (dir.empty() || dir[0] != '/') continue;
         const std::optional<std::string> rc = Readable(JoinPath(dir, "xfce4/helpers.rc"));
@@ -136,7 +123,7 @@ std::vector<std::string> PreferredFileManagerCommand(const XfcePlaces& places, c
     if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return {};
 
     std::vector<std::string> datas{places.dataHome};
-    for (const std::string& dir : Split(places.dataDirs, ':')) datas.push_back(dir);
+    for (const std::string& dir : SplitNonEmpty(places.dataDirs, ':')) datas.push_back(dir);
     std::optional<std::string> helper;
     for (const std::string& dir : datas)
         if (!dir.empty() && dir[0] == '/' && (helper = Readable(JoinPath(dir, "xfce4/helpers/" + name + ".desktop"))))
@@ -148,14 +135,14 @@ std::vector<std::string> PreferredFileManagerCommand(const XfcePlaces& places, c
         return {};
 
     std::string binary;
-    for (const std::string& entry : Split(field("X-XFCE-Binaries"), ';')) {
+    for (const std::string& entry : SplitNonEmpty(field("X-XFCE-Binaries"), ';')) {
         const std::string candidate = Trimmed(entry);
         if (candidate.find('/') == std::string::npos) binary = ProgramOnSearchPath(candidate, places.searchPath);
         else if (candidate[0] == '/' && IsProgram(candidate)) binary = candidate;
         else if (candidate[0] != '/') return {};  // a path from wherever exo-open runs: its own lookup
         if (!binary.empty()) break;
     }
-    const std::vector<std::string> commands = Split(field("X-XFCE-CommandsWithParameter"), ';');
+    const std::vector<std::string> commands = SplitNonEmpty(field("X-XFCE-CommandsWithParameter"), ';');
     if (binary.empty() || commands.empty()) return {};
     const std::optional<std::vector<std::string>> words = Words(Trimmed(commands.front()));
     if (!words || words->empty() || words->front() != "%B") return {};
