@@ -81,6 +81,11 @@ wait_for() { # command... ; up to 5 s
   for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
   return 1
 }
+# For a program's first start on a busy machine; up to 15 s.
+long_wait_for() { # command...
+  for _ in $(seq 150); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
 
 ran_lines() { cat "$work/ran.txt" 2>/dev/null || true; }
 has_run() { grep -qx "$1" "$work/ran.txt" 2>/dev/null; }

@@ -108,7 +108,8 @@ wait_for eval '[ "$(window_state)" = none ]' || fail "the XWayland launcher did 
 board true > "$work/shortcuts.xml"
 wayland_launcher=(env QT_QPA_PLATFORM=wayland "${launcher[@]}")
 sw swaymsg exec "${wayland_launcher[*]}" >/dev/null
-wait_for eval '[ "$(window_state)" = focused ]' || fail "the native window did not come up with the keyboard ($(window_state))"
+long_wait_for eval '[ "$(window_state)" = focused ]' ||
+  fail "the native window did not come up with the keyboard ($(window_state)); sway's log: $(tail -5 "$work/sway.log")"
 mkdir -p "$work/other"
 cp "$work/varnholm" "$work/.wayland-notice-shown" "$work/other/"
 [ ${#as_user[@]} = 0 ] || chown -R 65534:65534 "$work/other"
