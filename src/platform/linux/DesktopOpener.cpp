@@ -187,12 +187,14 @@ std::string ProgramOnSearchPath(const std::string& name, const std::string& sear
         const std::string folder = searchPath.substr(at, end - at);
         at = end + 1;
         if (folder.empty() || folder[0] != '/') continue;  // the folder we happen to run in is no search path
-        const std::string candidate = JoinPath(folder, name);
-        struct stat st {};
-        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+        if (const std::string candidate = JoinPath(folder, name); IsProgramFile(candidate)) return candidate;
     }
     return {};
+}
+
+bool IsProgramFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 std::vector<std::string> ProgramCommand(const std::string& target, const std::string& searchPath, const std::string& home) {

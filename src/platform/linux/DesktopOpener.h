@@ -73,6 +73,8 @@ std::string WithWebScheme(const std::string& target);
 std::vector<std::string> ProgramCommand(const std::string& target, const std::string& searchPath, const std::string& home);
 // The executable file `name` (a bare name) is in the first absolute folder of `searchPath`; empty when none.
 std::string ProgramOnSearchPath(const std::string& name, const std::string& searchPath);
+// A regular file we may execute.
+bool IsProgramFile(const std::string& path);
 
 // Opens targets in order on a thread of its own: starting a program takes a
 // few milliseconds, and a minute with a thousand timed runs must not hold the

@@ -1,8 +1,5 @@
 #include "platform/linux/XfceHelpers.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -71,11 +68,6 @@ std::optional<std::vector<std::string>> Words(const std::string& command) {
     return words;
 }
 
-bool IsProgram(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 }  // namespace
 
 XfcePlaces XfcePlacesHere() {
@@ -138,7 +130,7 @@ std::vector<std::string> PreferredFileManagerCommand(const XfcePlaces& places, c
     for (const std::string& entry : SplitNonEmpty(field("X-XFCE-Binaries"), ';')) {
         const std::string candidate = Trimmed(entry);
         if (candidate.find('/') == std::string::npos) binary = ProgramOnSearchPath(candidate, places.searchPath);
-        else if (candidate[0] == '/' && IsProgram(candidate)) binary = candidate;
+        else if (candidate[0] == '/' && IsProgramFile(candidate)) binary = candidate;
         else if (candidate[0] != '/') return {};  // a path from wherever exo-open runs: its own lookup
         if (!binary.empty()) break;
     }
