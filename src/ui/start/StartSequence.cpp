@@ -34,6 +34,7 @@ void StartSequence::ShowWindow() {
     TracePhase("shown (map requested)");
     window_.BuildContents();
     core_.DrawBoard();
+    window_.PaintBeforeExpose();
     windowReady_ = true;
     if (!queued_.empty()) QTimer::singleShot(0, &window_, [this] { RunQueued(); });
     TracePhase("page drawn");

@@ -169,10 +169,27 @@ void MainWindow::ShowProgramIcon() {
 
 void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);
-    // The backing store reaches the screen at the end of this paint; what the
-    // start leaves for later runs once it has.
-    if (onFirstPaint)
+    FirstPaintStep(false, true);
+}
+
+void MainWindow::FirstPaintStep(bool exposed, bool painted) {
+    firstExposed_ = firstExposed_ || exposed;
+    firstPainted_ = firstPainted_ || painted;
+    // The backing store reaches the screen when the window is exposed and painted, whichever
+    // comes last, at the end of that event; what the start leaves for later runs once it has.
+    if (onFirstPaint && firstExposed_ && firstPainted_)
         QMetaObject::invokeMethod(this, [run = std::exchange(onFirstPaint, nullptr)] { run(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::PaintBeforeExpose() {
+    // Qt paints a window only once the server has exposed it, which the window manager lets
+    // happen some milliseconds after the map request. Marked as mapped, the window paints now,
+    // in that wait: the image it puts shows only where the window is mapped already, and the
+    // expose finds nothing left to paint and puts the finished image at once.
+    // Elsewhere a surface must not be given a buffer before the compositor has configured it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !isVisible() || testAttribute(Qt::WA_Mapped)) return;
+    setAttribute(Qt::WA_Mapped);
+    repaint();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -43,6 +43,9 @@ public:
     void ShowProgramIcon();
     // Called once, from the event loop, right after the window's first paint reached the screen.
     std::function<void()> onFirstPaint;
+    // On X11, once the window is built and shown: the window is painted into its backing store
+    // while the window manager still maps it, so the server's first expose only copies it out.
+    void PaintBeforeExpose();
 
     // BoardView
     void SetTabText(int tabIndex, const std::string& text) override { board_->SetTabText(tabIndex, text); }
@@ -94,6 +97,7 @@ private:
     void EndDragFeedback();
     CellButton* ButtonOf(ButtonRef ref) const { return board_->ButtonOf(ref); }
     bool InThisWindow(QObject* object) const;
+    void FirstPaintStep(bool exposed, bool painted);
 
     Launcher& core_;
     WindowMetrics metrics_;
@@ -105,6 +109,8 @@ private:
     std::unique_ptr<FindPopup> find_;  // made with the search box
     bool dragCursor_ = false;
     bool menuByKeyboard_ = false;  // the key pressed last opens a menu (the menu key, Shift+F10)
+    bool firstExposed_ = false;
+    bool firstPainted_ = false;
 };
 
 }  // namespace varnholm

@@ -2,6 +2,7 @@
 // window passes here before the widget it is meant for.
 #include <QApplication>
 #include <QMenuBar>
+#include <QWindow>
 
 #include "ui/window/MainWindow.h"
 #include "ui/QtKeys.h"
@@ -16,6 +17,9 @@ bool MainWindow::InThisWindow(QObject* object) const {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::Expose:
+            if (watched == static_cast<QObject*>(windowHandle()) && windowHandle()->isExposed()) FirstPaintStep(true, false);
+            return false;
         case QEvent::KeyPress: {
             if (!InThisWindow(watched) || QApplication::activeModalWidget()) return false;
             const auto* key = static_cast<QKeyEvent*>(event);
