@@ -27,9 +27,10 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect x="
 printf '[Desktop Entry]\nType=Application\nName=Calculator\nIcon=org.example.Calc\nExec=/bin/true\n' > "$work/calc.desktop"
 start "$work"
 
-# The first frame on the screen is the whole page, with no input to ask for it: the SVG icon's red shows.
+# The page shows with no input to ask for it (the window was painted before the server exposed it,
+# and the expose put the image): the SVG icon's red is on the screen.
 red=$(import -window "$wid" png:- | convert png:- -fill black +opaque '#d01010' -fill white -opaque '#d01010' -format '%[fx:int(mean*w*h)]' info:)
-[ "$red" -ge 500 ] || fail "the window shows no full first frame: $red pixels of the cell icon's red"
+[ "$red" -ge 500 ] || fail "the page does not show: $red pixels of the cell icon's red"
 
 caption=$(xdotool getwindowname "$wid")
 title=$("$build/varnholm" --version | sed -n 's/.*(\(.*\))$/\1/p')  # "Ombrel Varnholm V…"

@@ -34,7 +34,8 @@ void StartSequence::ShowWindow() {
     TracePhase("shown (map requested)");
     window_.BuildContents();
     core_.DrawBoard();
-    window_.PaintBeforeExpose();
+    // A request of another start may put the window away at once: then it is not painted ahead.
+    if (queued_.empty()) window_.PaintBeforeExpose();
     windowReady_ = true;
     if (!queued_.empty()) QTimer::singleShot(0, &window_, [this] { RunQueued(); });
     TracePhase("page drawn");

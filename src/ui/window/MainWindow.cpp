@@ -175,21 +175,27 @@ void MainWindow::paintEvent(QPaintEvent* e) {
 void MainWindow::FirstPaintStep(bool exposed, bool painted) {
     firstExposed_ = firstExposed_ || exposed;
     firstPainted_ = firstPainted_ || painted;
-    // The backing store reaches the screen when the window is exposed and painted, whichever
-    // comes last, at the end of that event; what the start leaves for later runs once it has.
+    // The backing store goes to the server once the window is exposed and painted, whichever
+    // comes last, at the end of that event; what the start leaves for later runs after it.
     if (onFirstPaint && firstExposed_ && firstPainted_)
         QMetaObject::invokeMethod(this, [run = std::exchange(onFirstPaint, nullptr)] { run(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::PaintBeforeExpose() {
     // Qt paints a window only once the server has exposed it, which the window manager lets
-    // happen some milliseconds after the map request. Marked as mapped, the window paints now,
-    // in that wait: the image it puts shows only where the window is mapped already, and the
-    // expose finds nothing left to paint and puts the finished image at once.
+    // happen some milliseconds after the map request. Marked as mapped for one paint, the window
+    // paints now, in that wait: the image it puts shows only where the window is mapped already,
+    // and the expose finds nothing left to paint and puts the finished image at once.
     // Elsewhere a surface must not be given a buffer before the compositor has configured it.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !isVisible() || testAttribute(Qt::WA_Mapped)) return;
+    // Each control shown has asked for a paint of its own; taken now, they are part of this one
+    // and leave nothing dirty for the expose.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     setAttribute(Qt::WA_Mapped);
     repaint();
+    // Until the server maps it, the window paints no more: a window minimised before its map,
+    // never mapped, keeps what changes for the expose that comes when it is restored.
+    setAttribute(Qt::WA_Mapped, false);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

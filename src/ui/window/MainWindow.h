@@ -41,7 +41,8 @@ public:
     void RefreshTimedRunList() { menus_->RefreshTimedRunList(); }
     // The window's icon, drawn after the first paint: nothing on the window itself needs it.
     void ShowProgramIcon();
-    // Called once, from the event loop, right after the window's first paint reached the screen.
+    // Called once, from the event loop, right after the window's first painted image went to the
+    // server: the window is both exposed and painted.
     std::function<void()> onFirstPaint;
     // On X11, once the window is built and shown: the window is painted into its backing store
     // while the window manager still maps it, so the server's first expose only copies it out.
@@ -73,7 +74,7 @@ signals:
     void updateCheckAsked();
 
 protected:
-    void paintEvent(QPaintEvent* e) override;  // the first one lets the rest of the start run
+    void paintEvent(QPaintEvent* e) override;  // the first one, with the first expose, lets the rest of the start run
     // The close box asks the core: put aside, or end the program.
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;  // activation lost, minimised from the title bar
