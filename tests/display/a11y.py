@@ -48,8 +48,10 @@ def walk(acc, only_showing=True):
 
 
 def windows():
+    # A box that closes while it is read leaves a hole in the list: None.
     a = app()
-    return [a.getChildAtIndex(i) for i in range(a.childCount) if showing(a.getChildAtIndex(i))]
+    children = (a.getChildAtIndex(i) for i in range(a.childCount))
+    return [w for w in children if w is not None and showing(w)]
 
 
 def window(name):

@@ -44,7 +44,8 @@ a11y press "是" || fail "the offer has no 是"
 # The cells as a screen reader hears them: the one that holds the editor names its key.
 cell=
 for _ in $(seq 30); do
-  cell=$(a11y fields "Ombrel Varnholm" 2>/dev/null | sed -n 's/^push button: \(.\) 记事本$/\1/p' | head -1)
+  # The offer's box may still be closing: a failed read is tried again.
+  cell=$(a11y fields "Ombrel Varnholm" 2>/dev/null | sed -n 's/^push button: \(.\) 记事本$/\1/p' | head -1 || true)
   [ -n "$cell" ] && break
   sleep 0.2
 done
@@ -57,8 +58,9 @@ first_launch_ms=$((($(date +%s%N) - started) / 1000000))
 # Shift+Tab back to the cells, arrows to an empty one, its menu, the picker.
 xdotool key ctrl+grave
 wait_for eval '[ "$(active_window)" = "$wid" ]' || fail "the call-up did not bring the window back with the keyboard"
-empty=$(a11y fields "Ombrel Varnholm" | sed -n 's/^push button: \(.\) 空$/\1/p' | grep -x '[A-Z]' | tail -1)
-[ -n "$empty" ] || fail "no empty letter cell is left on page 1"
+fields=$(a11y fields "Ombrel Varnholm" 2>&1) || fail "the window's controls could not be read: $fields"
+empty=$(sed -n 's/^push button: \(.\) 空$/\1/p' <<<"$fields" | grep -x '[A-Z]' | tail -1 || true)
+[ -n "$empty" ] || fail "no empty letter cell is left on page 1: $(tr '\n' '|' <<<"$fields")"
 xdotool key Tab
 for _ in $(seq 60); do
   [ "$(a11y focused)" = "push button: $empty 空" ] && break
