@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <filesystem>
@@ -79,6 +80,57 @@ TEST(SingleInstance, ASecondStartTalksOnlyToALauncherOfItsOwnUser) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(lock);
+}
+
+// A launcher that is ending may still hold the lock for a moment, and its
+// channel may still take connections it will never answer: a start then must
+// not give up with "did not answer", it becomes the launcher once the lock is
+// free. One that holds on is still no answer.
+TEST(SingleInstance, AStartWhileTheLauncherEndsBecomesTheLauncher) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    // Holds the lock, and with `listening` the channel, unanswered, for `ms`.
+    const auto endAfter = [&](int ms, bool listening) {
+        const int lock = open(InstanceLockPath(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+        int channel = -1;
+        if (listening) {
+            channel = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address;
+            const socklen_t length = InstanceAddress(InstanceSocketName(folder), address);
+            EXPECT_EQ(bind(channel, reinterpret_cast<sockaddr*>(&address), length), 0);
+            EXPECT_EQ(listen(channel, 4), 0);
+        }
+        return std::thread([lock, channel, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            close(lock);  // a process's descriptors close in order: the lock was taken first
+            if (channel >= 0) close(channel);
+        });
+    };
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "its channel takes the call" : "its channel is closed");
+        std::thread ending = endAfter(400, listening);
+        EXPECT_EQ(AskIfRunning(folder, {}).outcome, InstanceOutcome::First);
+        ending.join();
+
+        ending = endAfter(400, listening);
+        SingleInstance next(folder);
+        EXPECT_EQ(next.Acquire({}), SingleInstance::Outcome::First);
+        ending.join();
+        InstanceAnswer taken;
+        const int again = TakeInstanceLock(folder, taken);
+        EXPECT_LT(again, 0) << "the start that became the launcher does not hold the lock";
+        if (again >= 0) close(again);
+    }
+
+    TempDir stuck;
+    {
+        const int lock = open(InstanceLockPath(stuck.path().string()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+        SingleInstance blocked(stuck.path().string());
+        EXPECT_EQ(blocked.Acquire({}), SingleInstance::Outcome::NoAnswer);
+        close(lock);
+    }
 }
 
 // A later start asks the running one to open a cell; the answer (done, or why

@@ -72,6 +72,20 @@ InstanceAnswer Converse(int fd, const Request& request) {
     return {};
 }
 
+// True when nobody holds the folder's lock (any more).
+bool LockIsFree(const std::string& dataFolder) {
+    InstanceAnswer unheld;
+    const int lock = TakeInstanceLock(dataFolder, unheld);
+    if (lock < 0) return false;
+    close(lock);
+    return true;
+}
+
+void Pause(long ms) {
+    const timespec pause{0, ms * 1'000'000};
+    nanosleep(&pause, nullptr);
+}
+
 }  // namespace
 
 InstanceAnswer AskRunningLauncher(const std::string& dataFolder, const Request& request) {
@@ -81,13 +95,21 @@ InstanceAnswer AskRunningLauncher(const std::string& dataFolder, const Request& 
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return {};
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-            InstanceAnswer answer = Converse(fd, request);
+            const InstanceAnswer answer = Converse(fd, request);
             close(fd);
+            if (answer.outcome != InstanceOutcome::NoAnswer) return answer;
+            // A launcher that is ending still takes connections until its channel closes,
+            // and lets go of its lock as it goes: then nobody runs any more.
+            for (int look = 0; look < 5; ++look) {
+                if (LockIsFree(dataFolder)) return {InstanceOutcome::First, {}};
+                Pause(20);
+            }
             return answer;
         }
         close(fd);
-        const timespec pause{0, 100'000'000};
-        nanosleep(&pause, nullptr);
+        // Nobody listens: the holder is still starting, or it is ending.
+        if (LockIsFree(dataFolder)) return {InstanceOutcome::First, {}};
+        Pause(100);
     }
     return {};
 }

@@ -36,7 +36,8 @@ std::string InstanceSocketName(const std::string& dataFolder);
 socklen_t InstanceAddress(const std::string& name, sockaddr_un& address);
 
 // Asks the launcher that holds the folder's lock; it may still be starting, so
-// for a short while a refused connection is tried again.
+// for a short while a refused connection is tried again. First when the lock
+// is let go meanwhile (the holder was ending).
 InstanceAnswer AskRunningLauncher(const std::string& dataFolder, const Request& request);
 // What a start says on standard error once the running launcher answered (or
 // none runs and it only meant to hide a window), and its exit code; nothing

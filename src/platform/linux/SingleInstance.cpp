@@ -28,11 +28,14 @@ SingleInstance::~SingleInstance() {
 
 SingleInstance::Outcome SingleInstance::Acquire(const Request& request) {
     InstanceAnswer answer;
-    lockFd_ = TakeInstanceLock(folder_, answer);
-    if (lockFd_ < 0) {
+    // The holder may end while it is asked; then the lock is tried again, a few
+    // times, as another start may take it first.
+    for (int round = 0; (lockFd_ = TakeInstanceLock(folder_, answer)) < 0; ++round) {
         if (answer.outcome == Outcome::NoAnswer) answer = AskRunningLauncher(folder_, request);
-        error_ = answer.error;
-        return answer.outcome;
+        if (answer.outcome != Outcome::First || round == 2) {
+            error_ = answer.error;
+            return answer.outcome == Outcome::First ? Outcome::NoAnswer : answer.outcome;
+        }
     }
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un address;
