@@ -38,27 +38,41 @@ def showing(acc):
     return acc.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def walk(acc, only_showing=True):
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is None or (only_showing and not showing(child)):
+def children(acc, only_showing=True):
+    # A box that closes while it is read leaves holes (None) or controls that
+    # are gone by the time they are asked: both are passed by.
+    try:
+        count = acc.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = acc.getChildAtIndex(i)
+            if child is None or (only_showing and not showing(child)):
+                continue
+        except Exception:
             continue
+        yield child
+
+
+def walk(acc, only_showing=True):
+    for child in children(acc, only_showing):
         yield child
         yield from walk(child, only_showing)
 
 
 def windows():
-    # A box that closes while it is read leaves a hole in the list: None.
-    a = app()
-    children = (a.getChildAtIndex(i) for i in range(a.childCount))
-    return [w for w in children if w is not None and showing(w)]
+    return list(children(app()))
 
 
 def window(name):
     for _ in range(50):
         for w in windows():
-            if name in (w.name or ""):
-                return w
+            try:
+                if name in (w.name or ""):
+                    return w
+            except Exception:  # gone meanwhile
+                pass
         time.sleep(0.1)
     sys.exit(f"no shown window named {name!r}: {[w.name for w in windows()]}")
 

@@ -36,7 +36,7 @@ dump=$("$build/varnholm-files" dump-board "$work/shortcuts.xml")
 echo "$dump" | holds "\"path\":\"$work/edited.sh\"" || fail "the save threw the hand edit away: $dump"
 echo "$dump" | holds "\"path\":\"$work/w.sh\"" || fail "the save lost the added cell: $dump"
 xmllint --noout "$work/shortcuts.xml" || fail "what the launcher wrote is not well-formed XML"
-kill "$pid"
+kill "$pid"; wait "$pid" 2>/dev/null || true  # it holds the call-up hotkey the next one wants
 
 # A GBK board that says so is read, and saved back as UTF-8 that xmllint takes.
 gbk="$work/gbk"
@@ -56,7 +56,7 @@ xdotool mousemove $(cell_at 0) click 1   # a click saves
 sleep 0.5
 xmllint --noout "$gbk/shortcuts.xml" || fail "the saved GBK board is not well-formed"
 "$build/varnholm-files" dump-board "$gbk/shortcuts.xml" | holds '"title":"记事本"' || fail "the title was garbled on the way"
-kill "$pid"
+kill "$pid"; wait "$pid" 2>/dev/null || true  # it holds the call-up hotkey the next one wants
 
 # A board beside a copy in a read-only folder becomes the user's own, once.
 ro_src="$work/ro-src"; ro="$work/ro"; home_cfg="$work/home-config"

@@ -111,8 +111,23 @@ gs set "$custom:$prefix/custom0/" command "$work/own.sh"
 gs set "$custom:$prefix/custom0/" binding '<Super>t'
 gs set $media custom-keybindings "['$prefix/custom0/']"
 
-"${U[@]}" gnome-shell --wayland --headless --virtual-monitor 1600x900 >"$work/shell.log" 2>&1 &
-pids+=($!)
+# The headless shell now and then dies of a segmentation fault at its start,
+# before anything of ours runs: then it is started again, up to three times.
+shell_on_bus() {
+  "${U[@]}" gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.gnome.Shell 2>/dev/null | holds true
+}
+for try in 1 2 3; do
+  "${U[@]}" gnome-shell --wayland --headless --virtual-monitor 1600x900 >"$work/shell.log" 2>&1 &
+  shell=$!
+  pids+=("$shell")
+  within 30 eval 'shell_on_bus || ended "$shell"' || true
+  shell_on_bus && ! ended "$shell" && break
+  echo "the shell did not come up (try $try of 3): $(tail -2 "$work/shell.log")"
+  kill "$shell" 2>/dev/null || true
+  wait "$shell" 2>/dev/null || true
+  unset 'pids[-1]'
+done
 coproc HELPER { exec "${U[@]}" /usr/bin/python3 "$here/gnome_shell.py" serve 2>>"$work/helper.log"; }
 pids+=("$HELPER_PID")
 ask() { # request: sets $reply; what the helper cannot do ends the test

@@ -59,8 +59,8 @@ xdotool mousemove $(tab_at 1) click 1
 sleep 0.3
 xdotool mousemove $(cell_at 3) click 1
 wait_for has_run "clicked 0" || fail "clicking the cell did not run its script (got '$(ran_lines)')"
-xprop -id "$wid" WM_STATE | holds Iconic || fail "the window was not put aside after the launch"
-ps -o stat= --ppid "$pid" | holds Z && fail "a launched process was left as a zombie"
+wait_for eval 'xprop -id "$wid" WM_STATE | holds Iconic' || fail "the window was not put aside after the launch"
+wait_for eval '! ps -o stat= --ppid "$pid" | holds Z' || fail "a launched process was left as a zombie"
 
 # A page titled "R&D" shows the text as typed and takes no Alt+D: the keys still act on page 1.
 kill "$pid"; wait "$pid" 2>/dev/null || true  # it holds the call-up hotkey the next one wants

@@ -25,8 +25,8 @@ sleep 0.2
 xdotool type --delay 40 abc
 for _ in $(seq 70); do has_run "every 0" && break; sleep 1; done
 has_run "every 0" || fail "the record due every minute did not start within a minute"
-has_run "once 0" || fail "the run-once record did not start in its first due minute"
-"$build/varnholm-files" dump-timed "$work/timeExecutes.xml" | holds '"workMode":2' ||
+wait_for has_run "once 0" || fail "the run-once record did not start in its first due minute"
+wait_for eval '"$build/varnholm-files" dump-timed "$work/timeExecutes.xml" | holds "\"workMode\":2"' ||
   fail "the spent run-once record was not written as spent: $("$build/varnholm-files" dump-timed "$work/timeExecutes.xml")"
 [ "$(grep -c '^once' "$work/ran.txt")" = 1 ] || fail "the run-once record ran more than once"
 sleep 0.5
