@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
                 xcb_map_window(c, m->window);
                 const std::uint32_t focus[] = {XCB_INPUT_FOCUS_POINTER_ROOT};
                 xcb_set_input_focus(c, focus[0], m->window, XCB_CURRENT_TIME);
-                if (window == XCB_WINDOW_NONE) window = m->window;
+                if (window == XCB_WINDOW_NONE) {
+                    window = m->window;
+                    next = Clock::now();  // pings from the map on, not a burst for the time before it
+                }
                 xcb_flush(c);
                 break;
             }
