@@ -168,11 +168,14 @@ sleep 0.3
 # A new keyboard mapping: F1 moves to another key, the grabs follow it.
 xdotool windowactivate "$other" 2>/dev/null || true
 sleep 0.2
+# The display is shared with the tests after this one: the mapping is put back whatever happens.
+trap 'xmodmap -e "keycode 67 = F1" -e "keycode 75 = F9" 2>/dev/null || true; cleanup' EXIT
 xmodmap -e "keycode 67 = NoSymbol" -e "keycode 75 = F1"
 sleep 0.5
 xdotool key ctrl+shift+F1
 wait_for has_run "f2 0" || fail "the cell hotkey Ctrl+Shift+F1 did not follow F1 to its new key"
 xmodmap -e "keycode 67 = F1" -e "keycode 75 = F9"
+trap cleanup EXIT
 sleep 0.3
 
 # A second start on the same files brings up the running window and ends.
