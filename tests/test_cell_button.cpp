@@ -267,6 +267,21 @@ TEST(CellIcons, AnIconPlacedInTheCacheByHandStaysTheCellsOwnOnAFinerScreen) {
     EXPECT_EQ(fine->pixelColor(5, 60), QColor(Qt::red)) << "scaled from the cache, not the theme's icon";
 }
 
+// Every pixel in its place, its alpha kept: a cached icon comes back as it was written.
+TEST(CellIcons, AnIconKeepsEachPixelThroughTheCacheFile) {
+    TempDir dir;
+    for (const QSize size : {QSize(32, 32), QSize(7, 5), QSize(1, 3)}) {
+        QImage image(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, qRgba(x * 7, y * 5, (x + y) * 3, 40 + x + 9 * y));
+        EXPECT_EQ(ToQImage(FromQImage(image)), image) << size.width() << "x" << size.height();
+        const std::string file = dir / "icon.ico";
+        ASSERT_TRUE(WriteIconFile(image, file));
+        EXPECT_EQ(ReadIconFile(file), image) << size.width() << "x" << size.height();
+    }
+    EXPECT_TRUE(ToQImage(ArgbImage{4, 4, std::vector<std::uint32_t>(15)}).isNull()) << "fewer pixels than the size needs";
+}
+
 TEST(CellButton, AnIconInFinerPixelsTakesTheRoomOfTheStandardOne) {
     ButtonFixture f;
     const QImage red = Solid(Qt::red);

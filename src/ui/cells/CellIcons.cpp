@@ -1,6 +1,7 @@
 #include "ui/cells/CellIcons.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,10 +80,14 @@ bool AnyPixelVisible(const QImage& image) {
 
 }  // namespace
 
+// Format_ARGB32 keeps each pixel as one 0xAARRGGBB word, as ArgbImage does, so rows are copied
+// whole: pixel by pixel, the icons of a page took most of a millisecond of the start.
 QImage ToQImage(const ArgbImage& image) {
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < std::size_t(image.width) * image.height) return {};
     QImage out(image.width, image.height, QImage::Format_ARGB32);
+    if (out.isNull()) return {};
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) out.setPixel(x, y, image.pixels[std::size_t(y) * image.width + x]);
+        std::memcpy(out.scanLine(y), image.pixels.data() + std::size_t(y) * image.width, std::size_t(image.width) * 4);
     return out;
 }
 
@@ -90,7 +95,7 @@ ArgbImage FromQImage(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     ArgbImage out{image.width(), image.height(), std::vector<std::uint32_t>(std::size_t(image.width()) * image.height())};
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) out.pixels[std::size_t(y) * image.width() + x] = image.pixel(x, y);
+        std::memcpy(out.pixels.data() + std::size_t(y) * image.width(), image.constScanLine(y), std::size_t(image.width()) * 4);
     return out;
 }
 
