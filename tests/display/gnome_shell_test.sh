@@ -128,6 +128,7 @@ for try in 1 2 3; do
   wait "$shell" 2>/dev/null || true
   unset 'pids[-1]'
 done
+shell_on_bus || fail "the headless GNOME Shell did not come up in three tries: $(tail -5 "$work/shell.log")"
 coproc HELPER { exec "${U[@]}" /usr/bin/python3 "$here/gnome_shell.py" serve 2>>"$work/helper.log"; }
 pids+=("$HELPER_PID")
 ask() { # request: sets $reply; what the helper cannot do ends the test
