@@ -133,6 +133,55 @@ TEST(SingleInstance, AStartWhileTheLauncherEndsBecomesTheLauncher) {
     }
 }
 
+// A killed launcher lets go of its lock a moment before the kernel closes its
+// channel: the start that takes the lock takes the channel's name as soon as it
+// is free, and answers the starts after it. A name held on for good leaves the
+// launcher running without a channel, and it says so.
+TEST(SingleInstance, TheStartAfterAKilledLauncherTakesItsChannelOnceFree) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    const auto holdName = [&folder] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address;
+        const socklen_t length = InstanceAddress(InstanceSocketName(folder), address);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(listen(fd, 4), 0);
+        return fd;
+    };
+    {
+        const int old = holdName();
+        std::thread closing([old] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            close(old);
+        });
+        SingleInstance next(folder);
+        EXPECT_EQ(next.Acquire({}), SingleInstance::Outcome::First);
+        closing.join();
+        EXPECT_TRUE(next.listening());
+        next.onRequest = [](const Request&) { return std::string(); };
+        std::atomic<bool> done = false;
+        SingleInstance::Outcome outcome{};
+        std::thread later([&] {
+            SingleInstance second(folder);
+            outcome = second.Acquire({Request::Kind::Show, {}, {}, {}});
+            done = true;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        later.join();
+        EXPECT_EQ(outcome, SingleInstance::Outcome::CalledUp);
+    }
+    const int squatter = holdName();
+    SingleInstance alone(folder);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(alone.Acquire({}), SingleInstance::Outcome::First);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(alone.listening());
+    EXPECT_NE(said.find("varnholm --toggle"), std::string::npos) << said;
+    close(squatter);
+}
+
 // A later start asks the running one to open a cell; the answer (done, or why
 // not) reaches it, and a request that is no request gets none.
 TEST(SingleInstance, AnOpenRequestIsAnsweredWithWhatHappened) {

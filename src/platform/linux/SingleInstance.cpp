@@ -1,6 +1,8 @@
 #include "platform/linux/SingleInstance.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -37,15 +39,37 @@ SingleInstance::Outcome SingleInstance::Acquire(const Request& request) {
             return answer.outcome == Outcome::First ? Outcome::NoAnswer : answer.outcome;
         }
     }
-    listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    OpenChannel();
+    return Outcome::First;
+}
+
+void SingleInstance::OpenChannel() {
     sockaddr_un address;
     const socklen_t length = InstanceAddress(InstanceSocketName(folder_), address);
-    if (listenFd_ >= 0 && bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        listen(listenFd_, 16) == 0) {
-        notifier_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
-        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
+    // A launcher that was just killed lets go of its lock before the kernel has closed its
+    // channel: the name is taken as soon as that one is gone, for a start without a channel
+    // of its own would be out of reach of every later start (the call-up of `--toggle`).
+    constexpr int kTries = 100;  // a second in all
+    for (int tries = 1;; ++tries) {
+        listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (listenFd_ >= 0 && bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            listen(listenFd_, 16) == 0) {
+            notifier_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
+            connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
+            return;
+        }
+        const int why = errno;
+        if (listenFd_ >= 0) close(listenFd_);
+        listenFd_ = -1;
+        if (why != EADDRINUSE || tries == kTries) {
+            std::fputs(("varnholm: 无法打开启动器的通道（" + std::string(std::strerror(why)) +
+                        "）：之后的启动（例如 varnholm --toggle）无法唤出这个窗口。\n")
+                           .c_str(),
+                       stderr);
+            return;
+        }
+        usleep(10'000);
     }
-    return Outcome::First;
 }
 
 struct SingleInstance::Caller {

@@ -28,11 +28,14 @@ public:
     std::function<std::string(const Request&)> onRequest;
     // Why the lock file could not be taken, or why the running launcher declined.
     const std::string& error() const { return error_; }
+    // Whether later starts can reach this one (it took the lock and its channel's name).
+    bool listening() const { return listenFd_ >= 0; }
 
 private:
     // A caller's connection while its request line arrives: read as the
     // socket becomes readable, never waited for, dropped at its deadline.
     struct Caller;
+    void OpenChannel();
     void Accept();
     void Read(Caller* caller);
     void Drop(Caller* caller);
