@@ -3,8 +3,9 @@
 //   launcher  the launcher's window is up and has the keyboard; the cell's key
 //             is pressed through XTEST;
 //   helper    the desktop's helper spawned directly, as the launcher used to
-//             run it for these targets: `gio launch FILE.desktop` (it still
-//             does), `xdg-open PATH` (a file or folder now goes to
+//             run it for these targets: `gio launch FILE.desktop` (a plain
+//             entry's program is now started directly; gio launch gets the
+//             others), `xdg-open PATH` (a file or folder now goes to
 //             `gio open` where xdg-open would come to GIO's choice);
 //   bare      `setsid PROGRAM ARGS`, the command the target comes down to.
 // For three cells: an application (Debian's xterm entry), a file (a text file,

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "BoardTestSupport.h"
+#include "desktop/DesktopEntry.h"
 #include "platform/linux/CurlDownload.h"
 #include "platform/linux/DesktopOpener.h"
 #include "platform/linux/XfceHelpers.h"
@@ -380,4 +381,113 @@ TEST(DownloadAddress, PlainHttpOnlyToThisMachineAsLibcurlReadsTheAddress) {
         {"not an address", false},
     };
     for (const Case& c : cases) EXPECT_EQ(AllowedDownloadAddress(c.address), c.allowed) << c.address;
+}
+
+// An entry whose Exec line is a program and its arguments starts as a desktop's launcher reads it;
+// anything more is left to GIO.
+TEST(DesktopEntryLaunch, PlainExecLinesAreReadAsTheFormatSaysAndTheRestIsLeftToGio) {
+    struct Case { std::string exec; std::optional<std::vector<std::string>> argv; };
+    using V = std::vector<std::string>;
+    const std::vector<Case> cases = {
+        {"xterm", V{"xterm"}},
+        {"mousepad %U", V{"mousepad"}},
+        {"thunar %F", V{"thunar"}},
+        {"  prog   -a  %f  %u %d %D %n %N %v %m ", V{"prog", "-a"}},
+        {"prog --entry %k", V{"prog", "--entry", "/apps/x.desktop"}},
+        {"prog 100%% \"a b\"c \"\"", V{"prog", "100%", "a bc", ""}},
+        {"prog \"say \\\\\"hi\\\\\" \\\\$HOME \\\\`x\\\\` \\\\\\\\\"", V{"prog", "say \"hi\" $HOME `x` \\"}},
+        {"env LANG=C prog", V{"env", "LANG=C", "prog"}},
+        {"prog\\sone", V{"prog", "one"}},  // \s is a space before the words are read
+        {"/opt/app/bin/app --new-window", V{"/opt/app/bin/app", "--new-window"}},
+        {"prog %i", std::nullopt},              // the icon's name: GIO's to expand
+        {"prog %c", std::nullopt},              // the translated name
+        {"prog --file=%f", std::nullopt},       // a code inside a word
+        {"prog \"%f\"", std::nullopt},         // a code inside quotes
+        {"prog %x", std::nullopt}, {"prog %", std::nullopt},
+        {"prog 'a b'", std::nullopt},           // quotes the format has not
+        {"sh -c \"a; b\"", V{"sh", "-c", "a; b"}},
+        {"prog a;b", std::nullopt}, {"prog $HOME", std::nullopt}, {"prog ~/x", std::nullopt},
+        {"prog a|b", std::nullopt}, {"prog > out", std::nullopt}, {"prog `x`", std::nullopt},
+        {"prog \"open", std::nullopt},          // a quote never closed
+        {"prog \"a\\\\qb\"", std::nullopt},     // an escape quotes do not have
+        {"prog \\q", std::nullopt},           // an escape the format's strings do not have
+        {"prog\\tx", std::nullopt},           // a tab in the line
+        {"%f", std::nullopt}, {"", std::nullopt}, {"\"\" x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string content = "[Desktop Entry]\nType=Application\nName=X\nExec=" + c.exec + "\n";
+        const std::optional<PlainLaunch> launch = PlainLaunchOf(content, "/apps/x.desktop");
+        ASSERT_EQ(launch.has_value(), c.argv.has_value()) << c.exec;
+        if (launch) {
+            EXPECT_EQ(launch->argv, *c.argv) << c.exec;
+        }
+    }
+
+    // What the rest of the entry says.
+    struct Entry { std::string content; bool plain; std::string tryExec; };
+    const std::vector<Entry> entries = {
+        {"[Desktop Entry]\nType=Application\nExec=a\nTerminal=false\nDBusActivatable=false\nHidden=false\n", true, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nTryExec=a-bin\n", true, "a-bin"},
+        {"[Desktop Action new]\nExec=b --new\n[Desktop Entry]\nType=Application\nExec=a\n", true, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nTerminal=true\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nTerminal=1\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nDBusActivatable=true\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nHidden=true\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nPath=/srv\n", false, ""},
+        {"[Desktop Entry]\nType=Link\nURL=https://example.org\nExec=a\n", false, ""},
+        {"[Desktop Entry]\nExec=a\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nName=No program\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nExec=b\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\n[Desktop Entry]\nExec=b\n", false, ""},
+        {"[Desktop Action x]\nType=Application\nExec=a\n", false, ""},
+    };
+    for (const Entry& e : entries) {
+        const std::optional<PlainLaunch> launch = PlainLaunchOf(e.content, "/apps/x.desktop");
+        EXPECT_EQ(launch.has_value(), e.plain) << e.content;
+        if (launch) {
+            EXPECT_EQ(launch->tryExec, e.tryExec) << e.content;
+        }
+    }
+}
+
+// The whole way: a plain entry's program is started by the opener itself, found on the search path,
+// its arguments whole; an entry that asks for more, or whose TryExec program is not there, goes to GIO.
+TEST(DesktopEntryLaunch, APlainEntryStartsItsProgramAndTheRestGoThroughGio) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    WriteScript(dir / "bin/recorder", "printf '%s|' \"$@\" >> \"" + (dir / "direct.txt") + "\"; echo >> \"" +
+                                          (dir / "direct.txt") + "\"\n");
+    WriteScript(dir / "bin/gio", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "gio.txt") + "\"\n");
+    const std::string plain = dir / "plain.desktop", terminal = dir / "terminal.desktop", missing = dir / "missing.desktop";
+    WriteText(plain, "[Desktop Entry]\nType=Application\nName=P\nExec=recorder --from %k \"two words\" %U\nTryExec=recorder\n");
+    WriteText(terminal, "[Desktop Entry]\nType=Application\nName=T\nExec=recorder t\nTerminal=true\n");
+    WriteText(missing, "[Desktop Entry]\nType=Application\nName=M\nExec=recorder m\nTryExec=no-such-program\n");
+    const SavedVariables saved({"PATH"});
+    setenv("PATH", ((dir / "bin") + ":" + saved[0].value_or("/usr/bin:/bin")).c_str(), 1);
+    EXPECT_EQ(PlainEntryCommand(plain, dir / "bin"),
+              (std::vector<std::string>{dir / "bin/recorder", "--from", plain, "two words"}));
+    EXPECT_TRUE(PlainEntryCommand(missing, dir / "bin").empty());
+    EXPECT_TRUE(PlainEntryCommand(plain, "relative:" + (dir / "nothing")).empty()) << "found in no absolute folder";
+    {
+        DesktopOpener opener;
+        opener.Open(plain);
+        opener.Open(terminal);
+        opener.Open(missing);
+    }
+    const auto lines = [](const std::string& file, std::size_t count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 300; ++i) {
+            out.clear();
+            std::string text = std::filesystem::exists(file) ? ReadText(file) : "";
+            for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                out.push_back(text.substr(at, end - at));
+            if (out.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(lines(dir / "direct.txt", 1), (std::vector<std::string>{"--from|" + plain + "|two words|"}));
+    EXPECT_EQ(lines(dir / "gio.txt", 2),
+              (std::vector<std::string>{"launch|" + missing + "|", "launch|" + terminal + "|"}));
 }

@@ -1,6 +1,8 @@
 #include "desktop/DesktopEntry.h"
 
 #include <array>
+#include <map>
+#include <utility>
 
 namespace varnholm {
 namespace {
@@ -28,6 +30,55 @@ std::string Unescape(std::string_view value) {
         }
     }
     return out;
+}
+
+// The words of an Exec value (its string escapes undone), or nothing where they need more than plain reading.
+std::optional<std::vector<std::string>> ExecWords(std::string_view exec, std::string_view entryPath) {
+    constexpr std::string_view kShellReads = "'\\><~|&;$*?#()`";
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == ' ') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else if (c == '"') {
+            inWord = true;
+            for (++i;; ++i) {
+                if (i == exec.size() || exec[i] == '%') return std::nullopt;
+                if (exec[i] == '"') break;
+                if (exec[i] == '\\') {
+                    if (i + 1 == exec.size() || std::string_view("\"`$\\").find(exec[i + 1]) == std::string_view::npos)
+                        return std::nullopt;
+                    ++i;
+                }
+                word += exec[i];
+            }
+        } else if (c == '%') {
+            const char code = i + 1 < exec.size() ? exec[i + 1] : '\0';
+            ++i;
+            if (code == '%') {
+                word += '%';
+                inWord = true;
+                continue;
+            }
+            // Any other code stands as a word of its own.
+            if (inWord || (i + 1 < exec.size() && exec[i + 1] != ' ')) return std::nullopt;
+            if (code == 'k') words.emplace_back(entryPath);
+            else if (std::string_view("fFuUdDnNvm").find(code) == std::string_view::npos || code == '\0')
+                return std::nullopt;
+        } else if (kShellReads.find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 0x20) {
+            return std::nullopt;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(std::move(word));
+    if (words.empty() || words[0].empty()) return std::nullopt;
+    return words;
 }
 
 }  // namespace
@@ -60,6 +111,48 @@ std::string DesktopEntryName(std::string_view content) {
     for (const std::string& name : found)
         if (!name.empty()) return name;
     return {};
+}
+
+std::optional<PlainLaunch> PlainLaunchOf(std::string_view content, std::string_view entryPath) {
+    std::map<std::string, std::string, std::less<>> keys;
+    bool inEntry = false, seenEntry = false;
+    while (!content.empty()) {
+        const std::size_t end = content.find('\n');
+        const std::string_view line = Trim(content.substr(0, end));
+        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            if (inEntry && std::exchange(seenEntry, true)) return std::nullopt;
+            continue;
+        }
+        if (!inEntry) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = Trim(line.substr(0, eq));
+        if (!keys.emplace(std::string(key), std::string(Trim(line.substr(eq + 1)))).second) return std::nullopt;
+    }
+    const auto value = [&keys](std::string_view key) -> std::optional<std::string> {
+        const auto it = keys.find(key);
+        return it == keys.end() ? std::nullopt : std::optional<std::string>(Unescape(it->second));
+    };
+    // Only the escapes of the format's strings: any other is for its own reader to judge.
+    if (const auto raw = keys.find("Exec"); raw != keys.end())
+        for (std::size_t at = raw->second.find('\\'); at != std::string::npos; at = raw->second.find('\\', at + 2))
+            if (at + 1 == raw->second.size() || std::string_view("sntr\\").find(raw->second[at + 1]) == std::string_view::npos)
+                return std::nullopt;
+    // Unset, or said false as the format spells it.
+    const auto off = [&value](std::string_view key) {
+        const std::optional<std::string> v = value(key);
+        return !v || *v == "false" || *v == "0";
+    };
+    const std::optional<std::string> exec = value("Exec");
+    if (value("Type") != "Application" || !exec || !off("Hidden") || !off("Terminal") || !off("DBusActivatable") ||
+        value("Path"))
+        return std::nullopt;
+    std::optional<std::vector<std::string>> words = ExecWords(*exec, entryPath);
+    if (!words) return std::nullopt;
+    return PlainLaunch{std::move(*words), value("TryExec").value_or("")};
 }
 
 }  // namespace varnholm

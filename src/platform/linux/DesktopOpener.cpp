@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/FileIo.h"
+#include "desktop/DesktopEntry.h"
 #include "platform/linux/SpawnAttributes.h"
 #include "platform/linux/XfceHelpers.h"
 
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -216,6 +218,22 @@ std::vector<std::string> ProgramCommand(const std::string& target, const std::st
     return words;
 }
 
+std::vector<std::string> PlainEntryCommand(const std::string& entryPath, const std::string& searchPath) {
+    const ReadResult file = ReadWholeFile(entryPath);
+    if (file.status != ReadStatus::Ok) return {};
+    std::optional<PlainLaunch> launch = PlainLaunchOf(file.content, entryPath);
+    if (!launch) return {};
+    const auto found = [&searchPath](const std::string& program) {
+        if (program.find('/') == std::string::npos) return ProgramOnSearchPath(program, searchPath);
+        return program[0] == '/' && IsProgramFile(program) ? program : std::string();
+    };
+    if (!launch->tryExec.empty() && found(launch->tryExec).empty()) return {};
+    std::string program = found(launch->argv[0]);
+    if (program.empty()) return {};
+    launch->argv[0] = std::move(program);
+    return std::move(launch->argv);
+}
+
 std::string WithWebScheme(const std::string& target) {
     if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) return target;
     // name:port, as a local server is typed ("localhost:8080/app")
@@ -298,6 +316,12 @@ void OpenNow(const std::string& absoluteTarget, PathOpener paths) {
             SpawnDetached(OpenPathCommand(resolved, paths));
         }
         return;
+    }
+    if (kind == TargetKind::DesktopEntry) {
+        const char* path = getenv("PATH");
+        if (const std::vector<std::string> plain = PlainEntryCommand(resolved, path ? path : "");
+            !plain.empty() && SpawnDetached(plain))
+            return;
     }
     SpawnDetached(OpenCommand(kind, resolved));
 }

@@ -76,6 +76,13 @@ std::string ProgramOnSearchPath(const std::string& name, const std::string& sear
 // A regular file we may execute.
 bool IsProgramFile(const std::string& path);
 
+// An application's entry that asks for no more than a program and its arguments (PlainLaunchOf):
+// started as the desktop's own launcher starts it, without `gio launch` and the wrapper it runs in
+// front of the program (two program starts, 5 to 10 ms before the program's own). The program is
+// found by its path or, a bare name, on the absolute folders of `searchPath`, as its TryExec
+// program must be; empty where GIO starts the entry (anything more, or a program not found).
+std::vector<std::string> PlainEntryCommand(const std::string& entryPath, const std::string& searchPath);
+
 // Opens targets in order on a thread of its own: starting a program takes a
 // few milliseconds, and a minute with a thousand timed runs must not hold the
 // window for seconds. What is queued when it goes is still opened.
