@@ -2,7 +2,6 @@
 
 #include <array>
 #include <map>
-#include <utility>
 
 namespace varnholm {
 namespace {
@@ -81,6 +80,29 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec, std::st
     return words;
 }
 
+// Hands `take` each key and raw value of the [Desktop Entry] group in order, until it returns false;
+// returns how many such groups the content has (one, as the format has it).
+template <typename Take>
+int EntryKeys(std::string_view content, Take&& take) {
+    int groups = 0;
+    bool inEntry = false;
+    while (!content.empty()) {
+        const std::size_t end = content.find('\n');
+        const std::string_view line = Trim(content.substr(0, end));
+        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            groups += inEntry;
+            continue;
+        }
+        if (!inEntry) continue;
+        const std::size_t eq = line.find('=');
+        if (eq != std::string_view::npos && !take(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) break;
+    }
+    return groups;
+}
+
 }  // namespace
 
 bool IsDesktopEntryPath(std::string_view path) {
@@ -91,23 +113,11 @@ bool IsDesktopEntryPath(std::string_view path) {
 std::string DesktopEntryName(std::string_view content) {
     constexpr std::array<std::string_view, 3> kKeys = {"Name[zh_CN]", "Name[zh]", "Name"};
     std::array<std::string, 3> found;
-    bool inEntry = false;
-    while (!content.empty()) {
-        const std::size_t end = content.find('\n');
-        const std::string_view line = Trim(content.substr(0, end));
-        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inEntry = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inEntry) continue;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = Trim(line.substr(0, eq));
+    EntryKeys(content, [&](std::string_view key, std::string_view value) {
         for (std::size_t i = 0; i < kKeys.size(); ++i)
-            if (key == kKeys[i] && found[i].empty()) found[i] = Unescape(Trim(line.substr(eq + 1)));
-    }
+            if (key == kKeys[i] && found[i].empty()) found[i] = Unescape(value);
+        return true;
+    });
     for (const std::string& name : found)
         if (!name.empty()) return name;
     return {};
@@ -115,23 +125,11 @@ std::string DesktopEntryName(std::string_view content) {
 
 std::optional<PlainLaunch> PlainLaunchOf(std::string_view content, std::string_view entryPath) {
     std::map<std::string, std::string, std::less<>> keys;
-    bool inEntry = false, seenEntry = false;
-    while (!content.empty()) {
-        const std::size_t end = content.find('\n');
-        const std::string_view line = Trim(content.substr(0, end));
-        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inEntry = line == "[Desktop Entry]";
-            if (inEntry && std::exchange(seenEntry, true)) return std::nullopt;
-            continue;
-        }
-        if (!inEntry) continue;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = Trim(line.substr(0, eq));
-        if (!keys.emplace(std::string(key), std::string(Trim(line.substr(eq + 1)))).second) return std::nullopt;
-    }
+    bool once = true;
+    const int groups = EntryKeys(content, [&](std::string_view key, std::string_view value) {
+        return once = keys.emplace(std::string(key), std::string(value)).second;
+    });
+    if (groups != 1 || !once) return std::nullopt;
     const auto value = [&keys](std::string_view key) -> std::optional<std::string> {
         const auto it = keys.find(key);
         return it == keys.end() ? std::nullopt : std::optional<std::string>(Unescape(it->second));
