@@ -399,6 +399,8 @@ TEST(DesktopEntryLaunch, PlainExecLinesAreReadAsTheFormatSaysAndTheRestIsLeftToG
         {"env LANG=C prog", V{"env", "LANG=C", "prog"}},
         {"prog\\sone", V{"prog", "one"}},  // \s is a space before the words are read
         {"/opt/app/bin/app --new-window", V{"/opt/app/bin/app", "--new-window"}},
+        {"\"/opt/My App/app\" %U", V{"/opt/My App/app"}},
+        {"%f prog", std::nullopt}, {"%k", std::nullopt},  // a code in the program's place
         {"prog %i", std::nullopt},              // the icon's name: GIO's to expand
         {"prog %c", std::nullopt},              // the translated name
         {"prog --file=%f", std::nullopt},       // a code inside a word
@@ -428,7 +430,12 @@ TEST(DesktopEntryLaunch, PlainExecLinesAreReadAsTheFormatSaysAndTheRestIsLeftToG
     const std::vector<Entry> entries = {
         {"[Desktop Entry]\nType=Application\nExec=a\nTerminal=false\nDBusActivatable=false\nHidden=false\n", true, ""},
         {"[Desktop Entry]\nType=Application\nExec=a\nTryExec=a-bin\n", true, "a-bin"},
-        {"[Desktop Action new]\nExec=b --new\n[Desktop Entry]\nType=Application\nExec=a\n", true, ""},
+        {"# made by hand\n[Desktop Entry]\nType=Application\nExec=a\n\n[Desktop Action new]\nExec=b --new\n", true, ""},
+        // What GLib's reader refuses to load, GIO refuses to start: so it goes to GIO, which says so.
+        {"[Desktop Action new]\nExec=b --new\n[Desktop Entry]\nType=Application\nExec=a\n", false, ""},
+        {"Type=Application\n[Desktop Entry]\nType=Application\nExec=a\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a\nnot a key\n", false, ""},
+        {"[Desktop Entry]\nType=Application\nExec=a \xff\xfe\n", false, ""},
         {"[Desktop Entry]\nType=Application\nExec=a\nTerminal=true\n", false, ""},
         {"[Desktop Entry]\nType=Application\nExec=a\nTerminal=1\n", false, ""},
         {"[Desktop Entry]\nType=Application\nExec=a\nDBusActivatable=true\n", false, ""},
@@ -458,21 +465,29 @@ TEST(DesktopEntryLaunch, APlainEntryStartsItsProgramAndTheRestGoThroughGio) {
     WriteScript(dir / "bin/recorder", "printf '%s|' \"$@\" >> \"" + (dir / "direct.txt") + "\"; echo >> \"" +
                                           (dir / "direct.txt") + "\"\n");
     WriteScript(dir / "bin/gio", "line=$(printf '%s|' \"$@\"); printf '%s\\n' \"$line\" >> \"" + (dir / "gio.txt") + "\"\n");
-    const std::string plain = dir / "plain.desktop", terminal = dir / "terminal.desktop", missing = dir / "missing.desktop";
+    WriteText(dir / "bin/noshebang", "echo no interpreter named\n");
+    chmod((dir / "bin/noshebang").c_str(), 0755);
+    const std::string plain = dir / "plain.desktop", terminal = dir / "terminal.desktop", missing = dir / "missing.desktop",
+                      unrunnable = dir / "unrunnable.desktop";
+    WriteText(unrunnable, "[Desktop Entry]\nType=Application\nName=U\nExec=noshebang\n");
     WriteText(plain, "[Desktop Entry]\nType=Application\nName=P\nExec=recorder --from %k \"two words\" %U\nTryExec=recorder\n");
     WriteText(terminal, "[Desktop Entry]\nType=Application\nName=T\nExec=recorder t\nTerminal=true\n");
     WriteText(missing, "[Desktop Entry]\nType=Application\nName=M\nExec=recorder m\nTryExec=no-such-program\n");
     const SavedVariables saved({"PATH"});
-    setenv("PATH", ((dir / "bin") + ":" + saved[0].value_or("/usr/bin:/bin")).c_str(), 1);
-    EXPECT_EQ(PlainEntryCommand(plain, dir / "bin"),
-              (std::vector<std::string>{dir / "bin/recorder", "--from", plain, "two words"}));
-    EXPECT_TRUE(PlainEntryCommand(missing, dir / "bin").empty());
-    EXPECT_TRUE(PlainEntryCommand(plain, "relative:" + (dir / "nothing")).empty()) << "found in no absolute folder";
+    setenv("PATH", ((dir / "bin") + ":/usr/bin:/bin").c_str(), 1);  // absolute folders only, whatever the machine has
+    const EntryCommand command = PlainEntryCommand(plain, dir / "bin");
+    EXPECT_EQ(command.program, dir / "bin/recorder");
+    EXPECT_EQ(command.argv, (std::vector<std::string>{"recorder", "--from", plain, "two words"})) << "argv[0] as written";
+    EXPECT_TRUE(PlainEntryCommand(missing, dir / "bin").program.empty());
+    // A relative folder on the search path is the home folder to GIO: it may hold another program of that name.
+    for (const std::string& relative : {"bin:" + (dir / "bin"), (dir / "bin") + ":", ":" + (dir / "bin"), std::string()})
+        EXPECT_TRUE(PlainEntryCommand(plain, relative).program.empty()) << relative;
     {
         DesktopOpener opener;
         opener.Open(plain);
         opener.Open(terminal);
         opener.Open(missing);
+        opener.Open(unrunnable);  // no interpreter named: the direct start fails, GIO's way runs it with sh
     }
     const auto lines = [](const std::string& file, std::size_t count) {
         std::vector<std::string> out;
@@ -488,6 +503,6 @@ TEST(DesktopEntryLaunch, APlainEntryStartsItsProgramAndTheRestGoThroughGio) {
         return out;
     };
     EXPECT_EQ(lines(dir / "direct.txt", 1), (std::vector<std::string>{"--from|" + plain + "|two words|"}));
-    EXPECT_EQ(lines(dir / "gio.txt", 2),
-              (std::vector<std::string>{"launch|" + missing + "|", "launch|" + terminal + "|"}));
+    EXPECT_EQ(lines(dir / "gio.txt", 3), (std::vector<std::string>{"launch|" + missing + "|", "launch|" + terminal + "|",
+                                                                    "launch|" + unrunnable + "|"}));
 }

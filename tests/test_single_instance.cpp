@@ -172,14 +172,45 @@ TEST(SingleInstance, TheStartAfterAKilledLauncherTakesItsChannelOnceFree) {
         later.join();
         EXPECT_EQ(outcome, SingleInstance::Outcome::CalledUp);
     }
-    const int squatter = holdName();
-    SingleInstance alone(folder);
+    {
+        const int squatter = holdName();
+        SingleInstance alone(folder);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(alone.Acquire({}), SingleInstance::Outcome::First);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(alone.listening());
+        EXPECT_NE(said.find("varnholm --toggle"), std::string::npos) << said;
+        close(squatter);
+    }
+
+    // Another user's socket on the name is no launcher that is ending: the start does not wait for it.
+    if (getuid() != 0) return;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string ours = InstanceSocketName(folder);  // our user's name, taken by the other one
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address;
+        const socklen_t length = InstanceAddress(ours, address);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 4) != 0) _exit(3);
+        (void)!write(ready[1], "r", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    QElapsedTimer took;
+    took.start();
+    SingleInstance beside(folder);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(alone.Acquire({}), SingleInstance::Outcome::First);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(alone.listening());
-    EXPECT_NE(said.find("varnholm --toggle"), std::string::npos) << said;
-    close(squatter);
+    EXPECT_EQ(beside.Acquire({}), SingleInstance::Outcome::First);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(beside.listening());
+    EXPECT_LT(took.elapsed(), 500);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 // A later start asks the running one to open a cell; the answer (done, or why

@@ -1,7 +1,10 @@
 #include "desktop/DesktopEntry.h"
 
+#include "common/Utf8.h"
+
 #include <array>
 #include <map>
+#include <utility>
 
 namespace varnholm {
 namespace {
@@ -63,8 +66,8 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec, std::st
                 inWord = true;
                 continue;
             }
-            // Any other code stands as a word of its own.
-            if (inWord || (i + 1 < exec.size() && exec[i + 1] != ' ')) return std::nullopt;
+            // Any other code stands as a word of its own, and never in the program's place.
+            if (inWord || words.empty() || (i + 1 < exec.size() && exec[i + 1] != ' ')) return std::nullopt;
             if (code == 'k') words.emplace_back(entryPath);
             else if (std::string_view("fFuUdDnNvm").find(code) == std::string_view::npos || code == '\0')
                 return std::nullopt;
@@ -80,12 +83,16 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec, std::st
     return words;
 }
 
-// Hands `take` each key and raw value of the [Desktop Entry] group in order, until it returns false;
-// returns how many such groups the content has (one, as the format has it).
+// Hands `take` each key and raw value of the [Desktop Entry] group in order, until it returns false.
+struct EntryShape {
+    int groups = 0;           // [Desktop Entry] groups: one, as the format has it
+    bool firstGroup = false;  // the file's first group is [Desktop Entry]
+    bool wellFormed = true;   // every other line is a group, a comment or a key
+};
 template <typename Take>
-int EntryKeys(std::string_view content, Take&& take) {
-    int groups = 0;
-    bool inEntry = false;
+EntryShape EntryKeys(std::string_view content, Take&& take) {
+    EntryShape shape;
+    bool inEntry = false, anyGroup = false;
     while (!content.empty()) {
         const std::size_t end = content.find('\n');
         const std::string_view line = Trim(content.substr(0, end));
@@ -93,14 +100,25 @@ int EntryKeys(std::string_view content, Take&& take) {
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
             inEntry = line == "[Desktop Entry]";
-            groups += inEntry;
+            if (!std::exchange(anyGroup, true)) shape.firstGroup = inEntry;
+            shape.groups += inEntry;
             continue;
         }
-        if (!inEntry) continue;
         const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos && !take(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) break;
+        if (eq == std::string_view::npos || !anyGroup) shape.wellFormed = false;
+        if (!inEntry || eq == std::string_view::npos) continue;
+        if (!take(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) break;
     }
-    return groups;
+    return shape;
+}
+
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = DecodeUtf8(text, i);
+        if (!c.valid) return false;
+        i += c.length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -126,10 +144,11 @@ std::string DesktopEntryName(std::string_view content) {
 std::optional<PlainLaunch> PlainLaunchOf(std::string_view content, std::string_view entryPath) {
     std::map<std::string, std::string, std::less<>> keys;
     bool once = true;
-    const int groups = EntryKeys(content, [&](std::string_view key, std::string_view value) {
+    // Only a file GLib's reader would load at all: GIO refuses the others, and so does this.
+    const EntryShape shape = EntryKeys(content, [&](std::string_view key, std::string_view value) {
         return once = keys.emplace(std::string(key), std::string(value)).second;
     });
-    if (groups != 1 || !once) return std::nullopt;
+    if (!once || shape.groups != 1 || !shape.firstGroup || !shape.wellFormed) return std::nullopt;
     const auto value = [&keys](std::string_view key) -> std::optional<std::string> {
         const auto it = keys.find(key);
         return it == keys.end() ? std::nullopt : std::optional<std::string>(Unescape(it->second));
@@ -145,7 +164,7 @@ std::optional<PlainLaunch> PlainLaunchOf(std::string_view content, std::string_v
         return !v || *v == "false" || *v == "0";
     };
     const std::optional<std::string> exec = value("Exec");
-    if (value("Type") != "Application" || !exec || !off("Hidden") || !off("Terminal") || !off("DBusActivatable") ||
+    if (value("Type") != "Application" || !exec || !ValidUtf8(*exec) || !off("Hidden") || !off("Terminal") || !off("DBusActivatable") ||
         value("Path"))
         return std::nullopt;
     std::optional<std::vector<std::string>> words = ExecWords(*exec, entryPath);

@@ -113,6 +113,7 @@ std::vector<std::string> OpenPathCommand(const std::string& absolutePath, PathOp
 namespace {
 
 struct SpawnRequest {
+    const char* program;
     char* const* argv;
     char* const* envp;
     const posix_spawnattr_t* attr;
@@ -125,14 +126,14 @@ struct SpawnRequest {
 int SpawnFromMiddle(void* arg) {
     auto* request = static_cast<SpawnRequest*>(arg);
     pid_t program = 0;
-    request->error = posix_spawnp(&program, request->argv[0], request->files, request->attr, request->argv,
+    request->error = posix_spawnp(&program, request->program, request->files, request->attr, request->argv,
                                   request->envp);
     _exit(0);
 }
 
 }  // namespace
 
-bool SpawnDetached(const std::vector<std::string>& args) {
+bool SpawnDetached(const std::vector<std::string>& args, const std::string& program) {
     if (args.empty()) return false;
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -157,7 +158,7 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     // Neither fork copies the launcher's memory: the middle process shares it
     // and the program is started with posix_spawn, so a launch costs about
     // what a plain spawn costs.
-    SpawnRequest request{argv.data(), envp.data(), &attr, &files, -1};
+    SpawnRequest request{program.empty() ? argv[0] : program.c_str(), argv.data(), envp.data(), &attr, &files, -1};
     std::vector<char> stack(256 * 1024);
     sigset_t all, old;
     sigfillset(&all);
@@ -218,7 +219,12 @@ std::vector<std::string> ProgramCommand(const std::string& target, const std::st
     return words;
 }
 
-std::vector<std::string> PlainEntryCommand(const std::string& entryPath, const std::string& searchPath) {
+EntryCommand PlainEntryCommand(const std::string& entryPath, const std::string& searchPath) {
+    for (std::size_t at = 0; at <= searchPath.size();) {
+        const std::size_t end = std::min(searchPath.find(':', at), searchPath.size());
+        if (end == at || searchPath[at] != '/') return {};
+        at = end + 1;
+    }
     const ReadResult file = ReadWholeFile(entryPath);
     if (file.status != ReadStatus::Ok) return {};
     std::optional<PlainLaunch> launch = PlainLaunchOf(file.content, entryPath);
@@ -230,8 +236,7 @@ std::vector<std::string> PlainEntryCommand(const std::string& entryPath, const s
     if (!launch->tryExec.empty() && found(launch->tryExec).empty()) return {};
     std::string program = found(launch->argv[0]);
     if (program.empty()) return {};
-    launch->argv[0] = std::move(program);
-    return std::move(launch->argv);
+    return {std::move(program), std::move(launch->argv)};
 }
 
 std::string WithWebScheme(const std::string& target) {
@@ -319,8 +324,8 @@ void OpenNow(const std::string& absoluteTarget, PathOpener paths) {
     }
     if (kind == TargetKind::DesktopEntry) {
         const char* path = getenv("PATH");
-        if (const std::vector<std::string> plain = PlainEntryCommand(resolved, path ? path : "");
-            !plain.empty() && SpawnDetached(plain))
+        if (const EntryCommand plain = PlainEntryCommand(resolved, path ? path : "");
+            !plain.program.empty() && SpawnDetached(plain.argv, plain.program))
             return;
     }
     SpawnDetached(OpenCommand(kind, resolved));

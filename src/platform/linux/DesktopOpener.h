@@ -53,8 +53,9 @@ std::vector<std::string> ExoOpenCommand(const std::string& absolutePath);
 
 // Starts a program detached from us: in a session of its own, never our
 // child (so never our zombie), without the launcher's own session variables.
-// Returns false when the program could not be started.
-bool SpawnDetached(const std::vector<std::string>& argv);
+// Returns false when the program could not be started. `program`, when given, is the file run
+// with these arguments (argv[0] as it was written); else argv[0] is looked up as execvp would.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& program = {});
 
 // A relative target that names a file where the launcher runs becomes that
 // file's full path: it is classified, and started, as that file, and a bare
@@ -79,9 +80,14 @@ bool IsProgramFile(const std::string& path);
 // An application's entry that asks for no more than a program and its arguments (PlainLaunchOf):
 // started as the desktop's own launcher starts it, without `gio launch` and the wrapper it runs in
 // front of the program (two program starts, 5 to 10 ms before the program's own). The program is
-// found by its path or, a bare name, on the absolute folders of `searchPath`, as its TryExec
-// program must be; empty where GIO starts the entry (anything more, or a program not found).
-std::vector<std::string> PlainEntryCommand(const std::string& entryPath, const std::string& searchPath);
+// found by its path or, a bare name, on `searchPath`, as its TryExec program must be; its words
+// are passed as written. Empty where GIO starts the entry: anything more, a program not found,
+// or a search path with a relative folder in it (GIO would look there, in the home folder).
+struct EntryCommand {
+    std::string program;            // the file to run
+    std::vector<std::string> argv;  // argv[0] as the entry writes it
+};
+EntryCommand PlainEntryCommand(const std::string& entryPath, const std::string& searchPath);
 
 // Opens targets in order on a thread of its own: starting a program takes a
 // few milliseconds, and a minute with a thousand timed runs must not hold the

@@ -43,6 +43,22 @@ SingleInstance::Outcome SingleInstance::Acquire(const Request& request) {
     return Outcome::First;
 }
 
+namespace {
+
+// Whether the name is held by a socket of another user, which no wait sends away.
+bool HeldByAnotherUser(const sockaddr_un& address, socklen_t length) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    ucred holder{};
+    socklen_t size = sizeof holder;
+    const bool other = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                       getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &holder, &size) == 0 && holder.uid != getuid();
+    close(fd);
+    return other;
+}
+
+}  // namespace
+
 void SingleInstance::OpenChannel() {
     sockaddr_un address;
     const socklen_t length = InstanceAddress(InstanceSocketName(folder_), address);
@@ -61,7 +77,7 @@ void SingleInstance::OpenChannel() {
         const int why = errno;
         if (listenFd_ >= 0) close(listenFd_);
         listenFd_ = -1;
-        if (why != EADDRINUSE || tries == kTries) {
+        if (why != EADDRINUSE || tries == kTries || (tries == 1 && HeldByAnotherUser(address, length))) {
             std::fputs(("varnholm: 无法打开启动器的通道（" + std::string(std::strerror(why)) +
                         "）：之后的启动（例如 varnholm --toggle）无法唤出这个窗口。\n")
                            .c_str(),
