@@ -156,7 +156,8 @@ std::optional<PlainLaunch> PlainLaunchOf(std::string_view content, std::string_v
     // Only the escapes of the format's strings: any other is for its own reader to judge.
     if (const auto raw = keys.find("Exec"); raw != keys.end())
         for (std::size_t at = raw->second.find('\\'); at != std::string::npos; at = raw->second.find('\\', at + 2))
-            if (at + 1 == raw->second.size() || std::string_view("sntr\\").find(raw->second[at + 1]) == std::string_view::npos)
+            if (at + 1 == raw->second.size() ||
+                std::string_view("sntr\\").find(raw->second[at + 1]) == std::string_view::npos)
                 return std::nullopt;
     // Unset, or said false as the format spells it.
     const auto off = [&value](std::string_view key) {
@@ -164,8 +165,8 @@ std::optional<PlainLaunch> PlainLaunchOf(std::string_view content, std::string_v
         return !v || *v == "false" || *v == "0";
     };
     const std::optional<std::string> exec = value("Exec");
-    if (value("Type") != "Application" || !exec || !ValidUtf8(*exec) || !off("Hidden") || !off("Terminal") || !off("DBusActivatable") ||
-        value("Path"))
+    if (value("Type") != "Application" || !exec || !ValidUtf8(*exec) || !off("Hidden") || !off("Terminal") ||
+        !off("DBusActivatable") || value("Path"))
         return std::nullopt;
     std::optional<std::vector<std::string>> words = ExecWords(*exec, entryPath);
     if (!words) return std::nullopt;

@@ -18,8 +18,9 @@ std::string DesktopEntryName(std::string_view content);
 // %f %F %u %U and the codes of older versions giving nothing (no file is handed over), %% a
 // percent sign and %k the entry's own path; with the TryExec program that must be there first.
 // Nothing where the desktop's helper must judge: another type, a hidden entry, a terminal,
-// D-Bus activation, a working folder, %i, %c or a code it does not know, a character or quote
-// the shell would read, a key given twice.
+// D-Bus activation, a working folder, %i, %c or a code it does not know, a code in the program's
+// place, a character or quote the shell would read, a key given twice, a file GLib's reader
+// would refuse (its first group not [Desktop Entry], a line that is no key, an Exec not UTF-8).
 struct PlainLaunch {
     std::vector<std::string> argv;
     std::string tryExec;  // "" when none
