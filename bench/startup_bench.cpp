@@ -226,6 +226,15 @@ int main(int argc, char** argv) {
                     name, Median(l.viewable) / Median(floorSeries->viewable), Median(v), Min(v), Max(v),
                     Median(l.paint) / Median(floorSeries->paint), Median(p), Min(p), Max(p));
     }
+    if (series.size() > 3) {
+        const Series& other = series[3];
+        const std::vector<double> v = roundRatios(other.viewable, l.viewable);
+        const std::vector<double> p = roundRatios(other.paint, l.paint);
+        const std::vector<double> pf = roundRatios(other.paint, fair.paint);
+        std::printf("  ratio other build / launcher  viewable round by round %.3f  first paint round by round %.3f;"
+                    "  other / fair floor first paint %.2f (round by round %.2f)\n",
+                    Median(v), Median(p), Median(other.paint) / Median(fair.paint), Median(pf));
+    }
     std::printf("  aims against the fair floor: viewable <= 1.00, first paint <= 0.90\n");
     // VARNHOLM_BENCH_KEEP=1 keeps the folder, to look at one start with VARNHOLM_TRACE=1.
     if (const char* keep = std::getenv("VARNHOLM_BENCH_KEEP"); keep && *keep == '1')

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QToolTip>
 
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "GuiTestSupport.h"
 #include "ui/cells/CellButton.h"
 #include "ui/cells/CellIcons.h"
+#include "ui/FontconfigFamily.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -184,6 +188,34 @@ TEST(CellButton, TheKeyIsDrawnInTheTopLeftCornerOfAnEmptyAndAFullCell) {
     const QImage blue = Solid(Qt::blue);
     f.button->ShowCell("标题", "/bin/true", &blue);
     EXPECT_GT(inkInCorner(), 10);
+}
+
+// The cells' font is made with the family fontconfig names for Arial: it must draw
+// what a font made with the name itself draws, Latin and Chinese alike.
+TEST(CellFont, TheFamilyFontconfigNamesDrawsAsTheRequestedNameDoes) {
+    const auto drawn = [](const QFont& font) {
+        QImage image(160, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, "F10 Ab 记事本 Qy");
+        return image;
+    };
+    for (const char* requested : {"Arial", "Helvetica", "Times New Roman", "Courier New", "宋体", "No Such Family 7f3"}) {
+        SCOPED_TRACE(requested);
+        const std::string family = FontconfigFamilyFor(requested);
+        // One Qt has under that very name: the font finds it without a fallback.
+        ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromStdString(family))) << family;
+        QFont byName(requested);
+        QFont byFamily(QString::fromStdString(family));
+        for (QFont* font : {&byName, &byFamily}) {
+            font->setPointSizeF(9);
+            font->setHintingPreference(QFont::PreferNoHinting);
+        }
+        EXPECT_EQ(QFontInfo(byFamily).family().toStdString(), QFontInfo(byName).family().toStdString());
+        EXPECT_TRUE(drawn(byFamily) == drawn(byName));
+    }
 }
 
 TEST(CellButton, TheNextMoveLightsItAgainAfterTheHoverWasLost) {

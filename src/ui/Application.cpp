@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "ui/window/MainWindow.h"
+#include "ui/FontconfigFamily.h"
 #include "app/CommandLine.h"
 #include "platform/linux/Environment.h"
 #include "ui/window/DeferredIconStyle.h"
@@ -165,8 +166,13 @@ int RunApplication(int argc, char** argv) {
                             Passable(EnvironmentValue("DESKTOP_STARTUP_ID"))};
     TracePhase("main");
     // Fontconfig reads its configuration and caches while Qt connects to the
-    // display: the first font the window asks for then finds it ready.
-    std::thread fonts([] { FcInit(); });
+    // display: the first font the window asks for then finds it ready, and so
+    // does the family that stands in for the cells' Arial.
+    std::string cellFamily;
+    std::thread fonts([&cellFamily] {
+        FcInit();
+        cellFamily = FontconfigFamilyFor(kCellFontFamily);
+    });
     gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
     QApplication qapp(argc, argv);
     fonts.join();
@@ -193,7 +199,8 @@ int RunApplication(int argc, char** argv) {
     Launcher core({messages, ports.opener, ports.hotkeys(), ports.autostart, ports.oldEntries, ports.clock,
                    ports.downloads, ports.disk, &ports.desktopBindings(), &ports.starter, &ports.later},
                   folders.executablePath, folders.data);
-    MainWindow dialog(core, MainWindow::Build::FrameFirst);
+    MainWindow dialog(core, MainWindow::Build::FrameFirst,
+                      cellFamily.empty() ? QString(kCellFontFamily) : QString::fromStdString(cellFamily));
     messages.SetOwner(&dialog);
     core.ShowIn(dialog.placement(), dialog);
     TracePhase("window built");

@@ -71,11 +71,12 @@ QString Wrapped(const QString& text) {
     return lines.join('\n');
 }
 
-// 9 points beside key letters of 8: both smaller together where the window is made to fit the screen.
+// The key letters' family at 9 points beside their 8 (both smaller together where the window is
+// made to fit the screen), unhinted as the window's own font.
 QFont CaptionFont(const QFont& keyLabelFont) {
-    QFont font("Arial");
+    QFont font(keyLabelFont.family());
     font.setPointSizeF(keyLabelFont.pointSizeF() > 0 ? keyLabelFont.pointSizeF() * 9 / 8 : 9);
-    font.setHintingPreference(QFont::PreferNoHinting);  // as the window's own font
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

@@ -16,7 +16,7 @@
 
 namespace varnholm {
 
-MainWindow::MainWindow(Launcher& core, Build build)
+MainWindow::MainWindow(Launcher& core, Build build, const QString& cellFamily)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::WindowStaysOnTopHint),
@@ -25,7 +25,7 @@ MainWindow::MainWindow(Launcher& core, Build build)
     // without it mutter refuses to minimise the window at all.
     setWindowTitle(kProgramTitle);
 
-    metrics_ = WindowMetrics::ForScreen();
+    metrics_ = WindowMetrics::ForScreen(cellFamily);
     setFont(metrics_.dialogFont);
 
     placement_ = new WindowPlacement(*this, row_, [this] { core_.Deactivated(); });

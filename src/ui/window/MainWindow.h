@@ -27,7 +27,7 @@ public:
     // Whole: every control at once. FrameFirst: the menu bar and the window's
     // size only, so the window can be shown while BuildContents makes the rest.
     enum class Build { Whole, FrameFirst };
-    explicit MainWindow(Launcher& core, Build build = Build::Whole);
+    explicit MainWindow(Launcher& core, Build build = Build::Whole, const QString& cellFamily = kCellFontFamily);
     ~MainWindow() override;
     // The check boxes, search row, tabs and cell buttons; shown at once when the window is.
     void BuildContents();

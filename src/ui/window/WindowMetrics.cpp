@@ -23,7 +23,7 @@ QSize Needed(const QFont& font, const DialogUnits& du) {
 
 }  // namespace
 
-WindowMetrics WindowMetrics::ForScreen() {
+WindowMetrics WindowMetrics::ForScreen(const QString& cellFamily) {
     WindowMetrics m;
     m.dialogFont = QApplication::font();
     m.dialogFont.setPointSize(9);
@@ -45,8 +45,10 @@ WindowMetrics WindowMetrics::ForScreen() {
         }
     }
     m.fit = m.dialogFont.pointSizeF() / standard;
-    m.keyLabelFont = QFont("Arial");
+    m.keyLabelFont = QFont(cellFamily);
     m.keyLabelFont.setPointSizeF(8 * m.fit);
+    // Unhinted as the button it is painted on: measured and painted by one font engine, not two.
+    m.keyLabelFont.setHintingPreference(QFont::PreferNoHinting);
     return m;
 }
 

@@ -10,6 +10,8 @@ namespace varnholm {
 
 inline constexpr int kDialogWidthDlu = 483;
 inline constexpr int kDialogHeightDlu = 197;
+// The cells' key letters and captions.
+inline constexpr char kCellFontFamily[] = "Arial";
 
 struct WindowMetrics {
     QFont dialogFont;
@@ -17,8 +19,9 @@ struct WindowMetrics {
     DialogUnits units;
     qreal fit = 1.0;  // how much smaller than standard (1: not at all)
 
-    // For the primary screen's free area.
-    static WindowMetrics ForScreen();
+    // For the primary screen's free area; the cells in `cellFamily`, the family
+    // installed in Arial's place where that is known already.
+    static WindowMetrics ForScreen(const QString& cellFamily = kCellFontFamily);
 };
 
 }  // namespace varnholm
