@@ -40,7 +40,12 @@ inline void TracePhase(const char* phase) {
     clock_gettime(CLOCK_MONOTONIC, &mono);
     // The monotonic clock too, in brackets: a harness that noted it at fork gets exact figures.
     const double nowMs = mono.tv_sec * 1000.0 + mono.tv_nsec / 1e6;
-    std::fprintf(stderr, "varnholm-trace %8.1f ms  %s  [%.3f]\n", nowMs - start, phase, nowMs);
+    // And the calling thread's processor time: a phase whose wall time grew while this did
+    // not waited (for the display, a lock); one where both grew was the machine's slower moment.
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "varnholm-trace %8.1f ms  %s  [%.3f] cpu %.2f ms\n", nowMs - start, phase, nowMs,
+                 cpu.tv_sec * 1000.0 + cpu.tv_nsec / 1e6);
 }
 
 }  // namespace varnholm
