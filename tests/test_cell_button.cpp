@@ -16,6 +16,7 @@
 #include "ui/cells/CellButton.h"
 #include "ui/cells/CellIcons.h"
 #include "ui/FontconfigFamily.h"
+#include "ui/window/WindowMetrics.h"
 
 using namespace varnholm;
 using namespace varnholm::testing;
@@ -191,30 +192,39 @@ TEST(CellButton, TheKeyIsDrawnInTheTopLeftCornerOfAnEmptyAndAFullCell) {
 }
 
 // The cells' font is made with the family fontconfig names for Arial: it must draw
-// what a font made with the name itself draws, Latin and Chinese alike.
+// what a font made with the name itself draws. For Arial, whose alias binds a
+// family, in every script a title may be in; for names that fall to the
+// language's default, in the Latin and Chinese of the board.
 TEST(CellFont, TheFamilyFontconfigNamesDrawsAsTheRequestedNameDoes) {
-    const auto drawn = [](const QFont& font) {
-        QImage image(160, 24, QImage::Format_ARGB32);
+    const auto drawn = [](const QFont& font, const QString& text) {
+        QImage image(420, 24, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, "F10 Ab 记事本 Qy");
+        p.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
         return image;
     };
-    for (const char* requested : {"Arial", "Helvetica", "Times New Roman", "Courier New", "宋体", "No Such Family 7f3"}) {
-        SCOPED_TRACE(requested);
-        const std::string family = FontconfigFamilyFor(requested);
+    const QString board = "F10 Ab 记事本 Qy";
+    const QString everyScript = board + " ひらがな 한국어 Привет Ελληνικά שלום مرحبا ไทย हिन्दी";
+    const struct {
+        const char* requested;
+        QString text;
+    } cases[] = {{kCellFontFamily, everyScript}, {"Helvetica", board},      {"Times New Roman", board},
+                 {"Courier New", board},         {"宋体", board},           {"No Such Family 7f3", board}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        const std::string family = FontconfigFamilyFor(c.requested);
         // One Qt has under that very name: the font finds it without a fallback.
         ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromStdString(family))) << family;
-        QFont byName(requested);
+        QFont byName(c.requested);
         QFont byFamily(QString::fromStdString(family));
         for (QFont* font : {&byName, &byFamily}) {
             font->setPointSizeF(9);
             font->setHintingPreference(QFont::PreferNoHinting);
         }
         EXPECT_EQ(QFontInfo(byFamily).family().toStdString(), QFontInfo(byName).family().toStdString());
-        EXPECT_TRUE(drawn(byFamily) == drawn(byName));
+        EXPECT_TRUE(drawn(byFamily, c.text) == drawn(byName, c.text));
     }
 }
 
