@@ -211,7 +211,8 @@ TEST(CellFont, TheFamilyFontconfigNamesDrawsAsTheRequestedNameDoes) {
         const char* requested;
         QString text;
     } cases[] = {{kCellFontFamily, everyScript}, {"Helvetica", board},      {"Times New Roman", board},
-                 {"Courier New", board},         {"宋体", board},           {"No Such Family 7f3", board}};
+                 {"Courier New", board},         {"宋体", board},           {"No Such Family 7f3", board},
+                 {"Sans Serif", board},          {"Sans", board}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);
         const std::string family = FontconfigFamilyFor(c.requested);
@@ -226,6 +227,20 @@ TEST(CellFont, TheFamilyFontconfigNamesDrawsAsTheRequestedNameDoes) {
         EXPECT_EQ(QFontInfo(byFamily).family().toStdString(), QFontInfo(byName).family().toStdString());
         EXPECT_TRUE(drawn(byFamily, c.text) == drawn(byName, c.text));
     }
+}
+
+// The application's font takes fontconfig's family in place of a generic name only.
+TEST(CellFont, AGenericNameGivesWayToItsFamilyAndADesktopsOwnFamilyStays) {
+    const GenericFamilies families = {"DejaVu Sans", "Noto Sans"};
+    const struct {
+        const char* family;
+        const char* expected;
+    } cases[] = {{"Sans Serif", "DejaVu Sans"}, {"sans serif", "DejaVu Sans"}, {"SANS", "Noto Sans"},
+                 {"Cantarell", ""},             {"DejaVu Sans", ""},         {"Sans Serif Pro", ""}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(InstalledFamilyInPlaceOf(c.family, families), c.expected) << c.family;
+    // Nothing to take where fontconfig has nothing, or names the very same family.
+    EXPECT_EQ(InstalledFamilyInPlaceOf("Sans Serif", {"", "Sans"}), "");
+    EXPECT_EQ(InstalledFamilyInPlaceOf("Sans", {"", "Sans"}), "");
 }
 
 TEST(CellButton, TheNextMoveLightsItAgainAfterTheHoverWasLost) {

@@ -151,6 +151,17 @@ void SetUpApplication() {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
 }
 
+// The application's font by the family fontconfig gives for its generic name: Qt takes such
+// a name through engines of its own and a sorted list of every font, once per script, first.
+// A desktop's own family is left as it is, and Qt still follows the desktop's changes of it.
+void TakeInstalledFamily(const GenericFamilies& families) {
+    QFont font = QApplication::font();
+    const std::string family = InstalledFamilyInPlaceOf(font.family().toStdString(), families);
+    if (family.empty()) return;
+    font.setFamilies({QString::fromStdString(family)});
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -167,11 +178,13 @@ int RunApplication(int argc, char** argv) {
     TracePhase("main");
     // Fontconfig reads its configuration and caches while Qt connects to the
     // display: the first font the window asks for then finds it ready, and so
-    // does the family that stands in for the cells' Arial.
+    // do the families that stand in for the cells' Arial and a desktop's generic font.
     std::string cellFamily;
-    std::thread fonts([&cellFamily] {
+    GenericFamilies generic;
+    std::thread fonts([&cellFamily, &generic] {
         FcInit();
         cellFamily = FontconfigFamilyFor(kCellFontFamily);
+        generic = FontconfigGenericFamilies();
     });
     gPreviousHandler = qInstallMessageHandler(PlainDisplayFailure);
     QApplication qapp(argc, argv);
@@ -181,6 +194,7 @@ int RunApplication(int argc, char** argv) {
     // control is made; the connection is opened here meanwhile, off the way to the first paint.
     const std::jthread bus([] { QDBusConnection::sessionBus(); });
     SetUpApplication();
+    TakeInstalledFamily(generic);
     TracePhase("QApplication");
 
     const ProgramFolders folders = ChooseFolders();

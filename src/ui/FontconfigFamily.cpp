@@ -1,6 +1,7 @@
 #include "ui/FontconfigFamily.h"
 
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
 
 namespace varnholm {
 
@@ -28,6 +29,19 @@ std::string FontconfigFamilyFor(const std::string& family) {
         found = reinterpret_cast<const char*>(name);
     if (match) FcPatternDestroy(match);
     return found;
+}
+
+GenericFamilies FontconfigGenericFamilies() {
+    GenericFamilies families;
+    for (std::size_t i = 0; i < kGenericFontNames.size(); ++i) families[i] = FontconfigFamilyFor(kGenericFontNames[i]);
+    return families;
+}
+
+std::string InstalledFamilyInPlaceOf(const std::string& family, const GenericFamilies& families) {
+    for (std::size_t i = 0; i < kGenericFontNames.size(); ++i)
+        if (strcasecmp(family.c_str(), kGenericFontNames[i]) == 0)
+            return families[i] == family ? std::string() : families[i];
+    return {};
 }
 
 }  // namespace varnholm
