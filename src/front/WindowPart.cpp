@@ -51,7 +51,10 @@ int RunWindowPart(int argc, char** argv) {
     if (!WriteAll(fd, varnholm_window_image, size)) return Fail(std::string("write: ") + std::strerror(errno));
     LetGo(varnholm_window_image, varnholm_window_image_end);
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    void* part = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as any program's own calls are: most of the part's calls into Qt are made
+    // only by boxes and commands the start never reaches, and binding them all first costs
+    // several million instructions on the way to the first paint.
+    void* part = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!part) return Fail(dlerror());
     using Entry = int (*)(int, char**);
     const auto entry = reinterpret_cast<Entry>(dlsym(part, "varnholm_window_main"));
