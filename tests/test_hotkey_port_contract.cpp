@@ -86,6 +86,28 @@ TEST_F(X11Contract, CombinationsTheServerKeepsAreRefused) {
     EXPECT_EQ(adapter.Register(1, {0x72, kModCtrl | kModShift}), HotkeyResult::Registered);
 }
 
+TEST_F(X11Contract, AGrabTakenRightAwayHoldsWithTheLockKeysOn) {
+    // Registered the moment the adapter exists: what the server says about the lock keys must
+    // already count, or a press with Num Lock on would reach the focused program instead.
+    X11Hotkeys adapter(ours, root);
+    ASSERT_EQ(adapter.Register(1, {'A', kCtrlAlt}), HotkeyResult::Registered);
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, 'a');
+    ASSERT_TRUE(codes && codes[0]);
+    constexpr std::uint16_t kCtrlAltX = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    // Num Lock is Mod2 in the server's own map, Caps Lock is Lock.
+    for (const std::uint16_t lock : {std::uint16_t{0}, std::uint16_t{XCB_MOD_MASK_2}, std::uint16_t{XCB_MOD_MASK_LOCK},
+                                     std::uint16_t{XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK}}) {
+        xcb_generic_error_t* error = xcb_request_check(
+            other, xcb_grab_key_checked(other, 0, root, kCtrlAltX | lock, codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        EXPECT_NE(error, nullptr) << "another program took Ctrl+Alt+A with lock mask " << lock;
+        free(error);
+    }
+    free(codes);
+    xcb_key_symbols_free(symbols);
+    adapter.Unregister(1);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -14,8 +14,10 @@ class X11ActiveWindow : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     X11ActiveWindow(xcb_connection_t* connection, std::uint32_t root);
+    ~X11ActiveWindow() override;
     // False when the window manager keeps no such property; focus changes are all there is then.
-    bool available() const { return available_; }
+    // The first call reads what the constructor asked the server.
+    bool available();
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 signals:
@@ -26,8 +28,13 @@ signals:
 private:
     xcb_connection_t* connection_;
     std::uint32_t root_;
+    void Settle();
+
     std::uint32_t atom_ = 0;
     bool available_ = false;
+    bool settled_ = false;
+    unsigned int activeAsk_ = 0;  // the requests' sequence numbers
+    unsigned int supportedAsk_ = 0;
 };
 
 }  // namespace varnholm

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/linux/VirtualKeys.h"
 
@@ -23,28 +24,39 @@ constexpr std::uint16_t kRelevantModifiers = kXShift | kXControl | kXMod1 | kMod
 
 X11Hotkeys::X11Hotkeys(xcb_connection_t* connection, std::uint32_t root)
     : connection_(connection), root_(root), symbols_(xcb_key_symbols_alloc(connection)) {
-    ReadLockMasks();
+    // Asked now, read when first needed: the server answers while the window is being made,
+    // where waiting for each answer in turn held up the start by a round trip apiece.
+    modifierAsk_ = xcb_get_modifier_mapping(connection_).sequence;
     // With the keyboard extension a new layout arrives as its own event, not a core one.
-    if (xcb_query_extension_reply_t* xkb = xcb_query_extension_reply(
-            connection_, xcb_query_extension(connection_, 9, "XKEYBOARD"), nullptr)) {
-        if (xkb->present) xkbFirstEvent_ = xkb->first_event;
-        free(xkb);
-    }
+    xkbAsk_ = xcb_query_extension(connection_, 9, "XKEYBOARD").sequence;
+    answersPending_ = true;
+    xcb_flush(connection_);
     regrabTimer_.setSingleShot(true);
     regrabTimer_.setInterval(20);  // let the new mapping settle before grabbing again
     connect(&regrabTimer_, &QTimer::timeout, this, [this] { Regrab(); });
 }
 
 X11Hotkeys::~X11Hotkeys() {
+    TakeAnswers();
     for (const auto& [id, grab] : grabs_) UngrabAll(grab.keycodes, grab.xModifiers);
     xcb_flush(connection_);
     xcb_key_symbols_free(symbols_);
 }
 
-void X11Hotkeys::ReadLockMasks() {
+void X11Hotkeys::TakeAnswers() {
+    if (!std::exchange(answersPending_, false)) return;
+    ReadLockMasks(modifierAsk_);
+    if (xcb_query_extension_reply_t* xkb =
+            xcb_query_extension_reply(connection_, xcb_query_extension_cookie_t{xkbAsk_}, nullptr)) {
+        if (xkb->present) xkbFirstEvent_ = xkb->first_event;
+        free(xkb);
+    }
+}
+
+void X11Hotkeys::ReadLockMasks(unsigned int modifierMappingAsk) {
     numLockMask_ = scrollLockMask_ = 0;
     xcb_get_modifier_mapping_reply_t* map =
-        xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
+        xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping_cookie_t{modifierMappingAsk}, nullptr);
     if (!map) return;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
     const int perModifier = map->keycodes_per_modifier;
@@ -115,6 +127,7 @@ void X11Hotkeys::UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint1
 }
 
 HotkeyResult X11Hotkeys::Register(std::int32_t id, HotkeyCode code) {
+    TakeAnswers();
     if (const auto own = grabs_.find(id); own != grabs_.end())
         return own->second.code == code ? HotkeyResult::Registered : HotkeyResult::IdHoldsOther;
     pending_.erase(id);
@@ -147,6 +160,7 @@ bool X11Hotkeys::KeptByServer(const std::vector<std::uint8_t>& keycodes, std::ui
 }
 
 void X11Hotkeys::Unregister(std::int32_t id) {
+    TakeAnswers();
     pending_.erase(id);
     const auto it = grabs_.find(id);
     if (it == grabs_.end()) return;
@@ -157,8 +171,9 @@ void X11Hotkeys::Unregister(std::int32_t id) {
 
 void X11Hotkeys::Regrab() {
     // Release with the lock masks the grabs were made with, then read the new ones.
+    TakeAnswers();
     for (const auto& [id, grab] : grabs_) UngrabAll(grab.keycodes, grab.xModifiers);
-    ReadLockMasks();
+    ReadLockMasks(xcb_get_modifier_mapping(connection_).sequence);
     std::map<std::int32_t, Grab> wanted;
     wanted.swap(grabs_);
     wanted.merge(pending_);
@@ -170,6 +185,7 @@ void X11Hotkeys::Regrab() {
 
 bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") return false;
+    TakeAnswers();  // which event number the keyboard extension has
     auto* event = static_cast<xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7F;
     if (xkbFirstEvent_ != 0 && type == xkbFirstEvent_) {

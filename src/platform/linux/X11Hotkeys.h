@@ -47,7 +47,9 @@ private:
     bool KeptByServer(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers) const;
     bool GrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers);
     void UngrabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers);
-    void ReadLockMasks();
+    // The keyboard's lock modifiers and the keyboard extension's events, asked for at construction.
+    void TakeAnswers();
+    void ReadLockMasks(unsigned int modifierMappingAsk);
     void Regrab();
 
     xcb_connection_t* connection_;
@@ -58,6 +60,9 @@ private:
     std::map<std::int32_t, Grab> grabs_;
     std::map<std::int32_t, Grab> pending_;  // lost in a keyboard change; tried again at the next one
     std::uint8_t xkbFirstEvent_ = 0;
+    bool answersPending_ = false;
+    unsigned int modifierAsk_ = 0;  // the requests' sequence numbers
+    unsigned int xkbAsk_ = 0;
     std::map<std::uint8_t, std::uint32_t> lastRelease_;  // keycode -> time, to spot auto-repeat
     QTimer regrabTimer_;
     static inline std::uint32_t pressBeingHandled_ = 0;

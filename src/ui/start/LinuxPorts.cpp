@@ -25,7 +25,7 @@ LinuxPorts::LinuxPorts(QApplication& app, const std::string& program, const std:
     x11Hotkeys_ = std::make_unique<X11Hotkeys>(c, root);
     app.installNativeEventFilter(x11Hotkeys_.get());
     activeWindow_ = std::make_unique<X11ActiveWindow>(c, root);
-    if (activeWindow_->available()) app.installNativeEventFilter(activeWindow_.get());
+    app.installNativeEventFilter(activeWindow_.get());
 }
 
 LinuxPorts::~LinuxPorts() {
