@@ -26,10 +26,10 @@ signals:
     void activeWindowChanged(quint32 window);
 
 private:
-    xcb_connection_t* connection_;
-    std::uint32_t root_;
     void Settle();
 
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
     std::uint32_t atom_ = 0;
     bool available_ = false;
     bool settled_ = false;
