@@ -2,24 +2,12 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/linux/X11Atoms.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace varnholm {
-namespace {
-
-unsigned int AskAtom(xcb_connection_t* c, const char* name) {
-    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name).sequence;
-}
-
-xcb_atom_t AtomAnswered(xcb_connection_t* c, unsigned int ask) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom_cookie_t{ask}, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return atom;
-}
-
-}  // namespace
 
 X11ActiveWindow::X11ActiveWindow(xcb_connection_t* connection, std::uint32_t root)
     : connection_(connection), root_(root) {
