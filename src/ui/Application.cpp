@@ -159,6 +159,9 @@ void TakeInstalledFamily(const GenericFamilies& families) {
     const std::string family = InstalledFamilyInPlaceOf(font.family().toStdString(), families);
     if (family.empty()) return;
     font.setFamilies({QString::fromStdString(family)});
+    // Unhinted as the window's own font: a text field lays out its empty text once in the
+    // application's font before it takes its own, and a hinted one is a font engine more.
+    font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
 }
 
