@@ -1,7 +1,9 @@
 #include "front/WindowPart.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "front/ElfBuildId.h"
+#include "platform/linux/ProgramFolders.h"
+
+// Where the package installs the part as a file of its own, from the executable's folder.
+#ifndef VARNHOLM_PART_FOLDER
+#define VARNHOLM_PART_FOLDER "../lib/varnholm"
+#endif
 
 // The window part's image, placed in the executable by the build.
 extern "C" const unsigned char varnholm_window_image[];
@@ -41,21 +52,54 @@ void LetGo(const unsigned char* begin, const unsigned char* end) {
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
+// The part as a file of the same build as the image carried here, opened: beside the
+// executable (a build folder) or where the package installs it. -1 when there is none.
+int OpenPartFile(std::string_view image) {
+    const std::string id = ElfBuildId(image);
+    const std::string executable = ExecutablePath();
+    const std::string folder = executable.substr(0, executable.rfind('/') + 1);
+    if (id.empty() || folder.empty()) return -1;
+    for (const std::string& path : {folder + "varnholm-window.so", folder + VARNHOLM_PART_FOLDER "/varnholm-window.so"}) {
+        // Never waiting on a pipe of that name: only a plain file is read.
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        std::string head(64 * 1024, '\0');  // the notes come right after the headers
+        const ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, head.data(), head.size(), 0) : -1;
+        const std::string_view read = std::string_view(head).substr(0, n > 0 ? static_cast<std::size_t>(n) : 0);
+        const std::uint64_t length = ElfLoadedLength(read);
+        if (ElfBuildId(read) == id && length > 0 && static_cast<std::uint64_t>(st.st_size) >= length) return fd;
+        close(fd);
+    }
+    return -1;
+}
+
 }  // namespace
 
 int RunWindowPart(int argc, char** argv) {
     const std::size_t size = static_cast<std::size_t>(varnholm_window_image_end - varnholm_window_image);
-    // A file in memory only: nothing on disk to go stale, be replaced or be left behind.
-    const int fd = memfd_create("varnholm-window", MFD_CLOEXEC);
-    if (fd < 0) return Fail(std::string("memfd_create: ") + std::strerror(errno));
-    if (!WriteAll(fd, varnholm_window_image, size)) return Fail(std::string("write: ") + std::strerror(errno));
-    LetGo(varnholm_window_image, varnholm_window_image_end);
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const std::string_view image(reinterpret_cast<const char*>(varnholm_window_image), size);
     // Bound lazily, as any program's own calls are: most of the part's calls into Qt are made
     // only by boxes and commands the start never reaches, and binding them all first costs
     // several million instructions on the way to the first paint.
-    void* part = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!part) return Fail(dlerror());
+    constexpr int kMode = RTLD_LAZY | RTLD_LOCAL;
+    void* part = nullptr;
+    // Installed beside the program, the part is mapped from the file as it is (the disk's
+    // cache holds it from one start to the next) rather than copied in first. The very file
+    // that was checked is loaded, by its descriptor.
+    if (const int file = OpenPartFile(image); file >= 0) {
+        part = dlopen(("/proc/self/fd/" + std::to_string(file)).c_str(), kMode);
+        close(file);
+    }
+    if (!part) {
+        // A file in memory only: nothing on disk to go stale, be replaced or be left behind.
+        const int fd = memfd_create("varnholm-window", MFD_CLOEXEC);
+        if (fd < 0) return Fail(std::string("memfd_create: ") + std::strerror(errno));
+        if (!WriteAll(fd, varnholm_window_image, size)) return Fail(std::string("write: ") + std::strerror(errno));
+        LetGo(varnholm_window_image, varnholm_window_image_end);
+        part = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), kMode);
+        if (!part) return Fail(dlerror());
+    }
     using Entry = int (*)(int, char**);
     const auto entry = reinterpret_cast<Entry>(dlsym(part, "varnholm_window_main"));
     if (!entry) return Fail(dlerror());

@@ -64,6 +64,11 @@ wid=
 wait_for eval 'wid=$(xdotool search --all --onlyvisible --pid $pid --name "^Ombrel Varnholm" 2>/dev/null | head -1); [ -n "$wid" ]' ||
   fail "the installed launcher showed no window"
 wait_for viewable "$wid" || fail "the installed launcher's window is not viewable"
+# Its window part is the package's file, mapped as it lies, not a copy made in memory.
+part=$(find "$root/usr/lib" -path '*/varnholm/varnholm-window.so' | head -1)
+[ -n "$part" ] || fail "the package has no window part beside the launcher"
+file "$part" | holds ', stripped' || fail "the window part in the package is not stripped"
+grep -qF "$(readlink -f "$part")" "/proc/$pid/maps" || fail "the installed launcher did not map its window part's file"
 sleep 1  # the window manager has framed and activated it
 run varnholm --toggle || fail "--toggle failed"
 wait_for eval '! viewable $wid' || fail "--toggle did not put the window away"
