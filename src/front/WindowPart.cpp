@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileIo.h"
+#include "common/Text.h"
 #include "front/ElfBuildId.h"
 #include "platform/linux/ProgramFolders.h"
 
@@ -27,6 +29,8 @@ extern "C" const unsigned char varnholm_window_image_end[];
 
 namespace varnholm {
 namespace {
+
+constexpr const char* kPartFile = "varnholm-window.so";
 
 int Fail(const std::string& what) {
     std::fputs(("varnholm: the window part could not be loaded: " + what + "\n").c_str(), stderr);
@@ -56,10 +60,9 @@ void LetGo(const unsigned char* begin, const unsigned char* end) {
 // executable (a build folder) or where the package installs it. -1 when there is none.
 int OpenPartFile(std::string_view image) {
     const std::string id = ElfBuildId(image);
-    const std::string executable = ExecutablePath();
-    const std::string folder = executable.substr(0, executable.rfind('/') + 1);
+    const std::string folder = FolderOf(ExecutablePath());
     if (id.empty() || folder.empty()) return -1;
-    for (const std::string& path : {folder + "varnholm-window.so", folder + VARNHOLM_PART_FOLDER "/varnholm-window.so"}) {
+    for (const std::string& path : {JoinPath(folder, kPartFile), JoinPath(JoinPath(folder, VARNHOLM_PART_FOLDER), kPartFile)}) {
         // Never waiting on a pipe of that name: only a plain file is read.
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
